@@ -1,0 +1,95 @@
+// Registry of controllers by type and optional tag.
+//
+// put():       registers an instance now (onInit runs at once).
+// lazyPut():   registers a factory; the instance is created at the first find().
+//              A recreatable entry keeps its factory after release and is created
+//              anew at its next look-up.
+// find():      the registered instance (created if lazy); aborts the call with
+//              std::logic_error when nothing is registered.
+// remove():    releases the instance (onClose, then delete).
+//
+// Entries registered while a route is being built belong to that route and are
+// released by releaseRoute(); permanent entries never are.
+#pragma once
+
+#include "common/frame/controller.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+
+namespace qor {
+
+class Registry {
+ public:
+  using Factory = std::function<std::unique_ptr<Controller>()>;
+
+  template <class T>
+  static T& put(std::unique_ptr<T> obj, const QString& tag = {}, bool permanent = false) {
+    return *static_cast<T*>(putImpl(typeid(T), tag, std::move(obj), permanent));
+  }
+  template <class T, class... A>
+  static T& put(const QString& tag = {}, bool permanent = false) {
+    return put<T>(std::make_unique<T>(), tag, permanent);
+  }
+
+  template <class T>
+  static void lazyPut(std::function<std::unique_ptr<T>()> factory, const QString& tag = {},
+                      bool recreatable = false) {
+    lazyPutImpl(typeid(T), tag, [f = std::move(factory)]() -> std::unique_ptr<Controller> { return f(); },
+                recreatable);
+  }
+  template <class T>
+  static void lazyPut(const QString& tag = {}, bool recreatable = false) {
+    lazyPut<T>([] { return std::make_unique<T>(); }, tag, recreatable);
+  }
+
+  template <class T>
+  static T& find(const QString& tag = {}) {
+    auto* p = findImpl(typeid(T), tag);
+    if (!p) throw std::logic_error(std::string("not registered: ") + typeid(T).name());
+    return *static_cast<T*>(p);
+  }
+  template <class T>
+  static T* tryFind(const QString& tag = {}) {
+    return static_cast<T*>(findImpl(typeid(T), tag));
+  }
+  // True when an instance or a factory is registered.
+  template <class T>
+  static bool isRegistered(const QString& tag = {}) {
+    return registeredImpl(typeid(T), tag);
+  }
+  // True when an instance exists now (a lazy entry may not have one yet).
+  template <class T>
+  static bool isCreated(const QString& tag = {}) {
+    return createdImpl(typeid(T), tag);
+  }
+  // Releases the entry; a permanent one only with force. Returns whether
+  // anything was released.
+  template <class T>
+  static bool remove(const QString& tag = {}, bool force = false) {
+    return removeImpl(typeid(T), tag, force);
+  }
+
+  // The route whose controllers are being registered now ("" for none).
+  static void setBuildingRoute(const QString& route);
+  static QString buildingRoute();
+  // Releases the controllers that belong to the route.
+  static void releaseRoute(const QString& route);
+  // Releases everything, permanent entries included (tests, shutdown).
+  static void reset();
+
+ private:
+  static Controller* putImpl(std::type_index t, const QString& tag, std::unique_ptr<Controller> obj,
+                             bool permanent);
+  static void lazyPutImpl(std::type_index t, const QString& tag, Factory f, bool recreatable);
+  static Controller* findImpl(std::type_index t, const QString& tag);
+  static bool registeredImpl(std::type_index t, const QString& tag);
+  static bool createdImpl(std::type_index t, const QString& tag);
+  static bool removeImpl(std::type_index t, const QString& tag, bool force);
+};
+
+}  // namespace qor
