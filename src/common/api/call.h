@@ -14,7 +14,10 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/grpcpp.h>
+#include <grpcpp/support/proto_buffer_reader.h>
+#include <grpcpp/support/proto_buffer_writer.h>
 
 #include <coroutine>
 #include <functional>
@@ -35,6 +38,8 @@ struct CallOptions {
 template <class Resp>
 class Reply {
  public:
+  // An empty result counts as a failed call.
+  Reply() : _status(grpc::StatusCode::UNKNOWN, "no reply") {}
   explicit Reply(Resp resp) : _resp(std::move(resp)) {}
   explicit Reply(grpc::Status status) : _status(std::move(status)) {}
 
@@ -57,18 +62,18 @@ class Reply {
   grpc::Status _status;
 };
 
-// Starts one unary call: (context, request, response, done-callback).
-template <class Req, class Resp>
-using UnaryStarter = std::function<void(grpc::ClientContext*, const Req*, Resp*,
-                                        std::function<void(grpc::Status)>)>;
-
+// One unary call on the wire. The request is encoded here and the reply decoded
+// here, so that a reply that does not decode is reported as a failed call
+// (the typed callback stubs would hand it over as an OK status).
 template <class Req, class Resp>
 class UnaryCall {
  public:
-  UnaryCall(const CallOptions& opts, Req req, UnaryStarter<Req, Resp> start)
-      : _st(std::make_shared<State>()), _start(std::move(start)) {
-    _st->req = std::move(req);
+  UnaryCall(std::shared_ptr<grpc::GenericStub> stub, std::string method, const CallOptions& opts,
+            const Req& req)
+      : _st(std::make_shared<State>()), _stub(std::move(stub)), _method(std::move(method)) {
     for (const auto& [k, v] : opts.metadata) _st->ctx.AddMetadata(k, v);
+    bool own = false;
+    _st->encoded = grpc::SerializationTraits<Req>::Serialize(req, &_st->req, &own);
   }
 
   bool await_ready() const noexcept { return false; }
@@ -76,61 +81,74 @@ class UnaryCall {
   void await_suspend(std::coroutine_handle<> h) {
     _st->handle = h;
     auto st = _st;
-    // The callback runs on a gRPC thread (or inline); resuming always goes
-    // through the event loop of the application thread.
-    _start(&st->ctx, &st->req, &st->resp, [st](grpc::Status status) {
+    auto resume = [st](grpc::Status status) {
       st->status = std::move(status);
       auto* app = QCoreApplication::instance();
       if (!app) return;  // shutting down: nobody is left to resume
+      // The callback runs on a gRPC thread (or inline); resuming always goes
+      // through the event loop of the application thread.
       QMetaObject::invokeMethod(
           app, [st] { st->handle.resume(); }, Qt::QueuedConnection);
-    });
+    };
+    if (!st->encoded.ok()) {
+      resume(st->encoded);
+      return;
+    }
+    _stub->UnaryCall(&st->ctx, _method, grpc::StubOptions(), &st->req, &st->resp, resume);
   }
 
   Reply<Resp> await_resume() {
     if (!_st->status.ok()) return Reply<Resp>(_st->status);
-    return Reply<Resp>(std::move(_st->resp));
+    Resp out;
+    grpc::Status decoded = grpc::SerializationTraits<Resp>::Deserialize(&_st->resp, &out);
+    if (!decoded.ok())
+      return Reply<Resp>(grpc::Status(grpc::StatusCode::INTERNAL, "reply does not decode"));
+    return Reply<Resp>(std::move(out));
   }
 
  private:
   struct State {
     grpc::ClientContext ctx;
-    Req req;
-    Resp resp;
+    grpc::ByteBuffer req;
+    grpc::ByteBuffer resp;
+    grpc::Status encoded;
     grpc::Status status;
     std::coroutine_handle<> handle;
   };
   std::shared_ptr<State> _st;
-  UnaryStarter<Req, Resp> _start;
+  std::shared_ptr<grpc::GenericStub> _stub;
+  std::string _method;
 };
 
-// Base of the generated-stub wrappers (ShopClient, ...): the channel and the
-// call options the client was built with, and nothing else.
+// Base of the service clients (ShopClient, ...): the channel and the call
+// options the client was built with, and nothing else.
 template <class Service>
 class ClientBase {
  public:
-  using Stub = typename Service::Stub;
   ClientBase(std::shared_ptr<grpc::Channel> channel, CallOptions opts)
-      : _stub(std::shared_ptr<Stub>(Service::NewStub(std::move(channel)))),
-        _opts(std::move(opts)) {}
+      : _stub(std::make_shared<grpc::GenericStub>(std::move(channel))), _opts(std::move(opts)) {}
 
   const CallOptions& options() const { return _opts; }
 
+  // "/package.Service/Method"
+  static std::string path(const char* method) {
+    return std::string("/") + Service::service_full_name() + "/" + method;
+  }
+
  protected:
-  std::shared_ptr<Stub> _stub;
+  template <class Req, class Resp>
+  UnaryCall<Req, Resp> call(const char* method, const Req& req) const {
+    return UnaryCall<Req, Resp>(_stub, path(method), _opts, req);
+  }
+
+  std::shared_ptr<grpc::GenericStub> _stub;
   CallOptions _opts;
 };
 
 }  // namespace qor
 
 // One client operation per method: `name(req)` returns an awaitable call.
-#define QOR_RPC(name, Method, Req, Resp)                                         \
-  ::qor::UnaryCall<Req, Resp> name(const Req& req) const {                       \
-    auto stub = _stub;                                                           \
-    return ::qor::UnaryCall<Req, Resp>(                                          \
-        _opts, req,                                                              \
-        [stub](::grpc::ClientContext* c, const Req* q, Resp* r,                  \
-               std::function<void(::grpc::Status)> done) {                       \
-          stub->async()->Method(c, q, r, std::move(done));                       \
-        });                                                                      \
+#define QOR_RPC(name, Method, Req, Resp)                    \
+  ::qor::UnaryCall<Req, Resp> name(const Req& req) const {  \
+    return call<Req, Resp>(#Method, req);                   \
   }
