@@ -1,0 +1,106 @@
+#include "gate.h"
+
+#include "auth.h"
+
+#include <google/protobuf/util/json_util.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace devbackend {
+namespace {
+
+// The headers every call carries, in the order the console builds them.
+constexpr std::string_view kHeaders[] = {
+    "gateway-appversion", "gateway-appcode", "gateway-osversion", "gateway-deviceid",
+    "gateway-devicename", "gateway-timestamp", "gateway-nonce",   "gateway-signature",
+    "gateway-userid",     "gateway-token",
+};
+
+std::string_view view(const grpc::string_ref& r) { return {r.data(), r.size()}; }
+
+std::optional<std::string_view> header(const grpc::ServerContext& ctx, std::string_view name) {
+  const auto& md = ctx.client_metadata();
+  auto it = md.find(grpc::string_ref(name.data(), name.size()));
+  if (it == md.end()) return std::nullopt;
+  return view(it->second);
+}
+
+grpc::Status refuse(const std::string& why) {
+  return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, why);
+}
+
+}  // namespace
+
+std::string maskedToken(std::string_view token) {
+  return token.empty() ? std::string() : "sha256:" + sha256Hex(token);
+}
+
+CallLog::CallLog(const std::filesystem::path& file) : _out(file, std::ios::app) {}
+
+std::string CallLog::requestJson(const google::protobuf::Message& req) {
+  const google::protobuf::Message* shown = &req;
+  std::unique_ptr<google::protobuf::Message> copy;
+  const std::string& type = req.GetDescriptor()->full_name();
+  if (type == "quser.LoginReq" || type == "quser.SetPasswdReq") {
+    copy.reset(req.New());
+    copy->CopyFrom(req);
+    const auto* field = copy->GetDescriptor()->FindFieldByName("Passwd");
+    const auto* refl = copy->GetReflection();
+    if (field && refl->HasField(*copy, field)) refl->SetString(copy.get(), field, "***");
+    shown = copy.get();
+  }
+  google::protobuf::util::JsonPrintOptions opts;
+  opts.always_print_primitive_fields = false;
+  opts.preserve_proto_field_names = true;
+  std::string out;
+  if (!google::protobuf::util::MessageToJsonString(*shown, &out, opts).ok()) return "{}";
+  return out;
+}
+
+void CallLog::write(const grpc::ServerContext& ctx, std::string_view method,
+                    const google::protobuf::Message& req) {
+  nlohmann::ordered_json line;
+  line["method"] = std::string(method);
+  nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+  // gRPC hands the server its metadata as a map ordered by name; that is the
+  // order written here.
+  for (const auto& [k, v] : ctx.client_metadata()) {
+    const std::string key(view(k));
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, "-bin") == 0) continue;
+    headers[key] = key == "gateway-token" ? maskedToken(view(v)) : std::string(view(v));
+  }
+  line["headers"] = std::move(headers);
+  line["request"] = nlohmann::ordered_json::parse(requestJson(req), nullptr, false);
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::lock_guard lock(_mu);
+  _out << text << '\n';
+  _out.flush();
+}
+
+grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& caller,
+                       std::int64_t now) {
+  for (std::string_view name : kHeaders)
+    if (!header(ctx, name)) return refuse("missing header " + std::string(name));
+  const std::string_view ts = *header(ctx, "gateway-timestamp");
+  const std::string_view nonce = *header(ctx, "gateway-nonce");
+  if (!isDigits(ts) || !isDigits(nonce)) return refuse("bad timestamp or nonce");
+  const std::string expected = metaSignature(ts, nonce, *header(ctx, "gateway-appcode"));
+  if (!sameSecret(*header(ctx, "gateway-signature"), expected)) return refuse("bad signature");
+  if (access == Access::open) return grpc::Status::OK;
+
+  const auto uid = parseInt(*header(ctx, "gateway-userid"));
+  const std::string_view token = *header(ctx, "gateway-token");
+  if (!uid || *uid <= 0 || token.empty()) return refuse("not logged in");
+  const auto tokenUid = verifyToken(token, now);
+  if (!tokenUid) return refuse("invalid or expired token");
+  if (*tokenUid != *uid) return refuse("token of another user");
+  caller.uid = *uid;
+  return grpc::Status::OK;
+}
+
+Backend::Backend(Config c, std::int64_t now)
+    : cfg(std::move(c)), store(now, cfg.publicBase), _log(cfg.dir / "calls.jsonl") {}
+
+}  // namespace devbackend

@@ -1,0 +1,90 @@
+// What every call goes through before its handler: the call log, the checks
+// of the metadata and the token, and the store's lock.
+#pragma once
+
+#include "auth.h"
+#include "store.h"
+
+#include <google/protobuf/message.h>
+#include <grpcpp/grpcpp.h>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace devbackend {
+
+struct Config {
+  std::filesystem::path dir;  // DIR: calls.jsonl, data/<bucket>/...
+  std::string publicBase;     // "https://host:port" of the front
+  std::string linkSecret;     // shared with the front's secure_link check
+  std::filesystem::path dataDir() const { return dir / "data"; }
+};
+
+// One JSON line per call in DIR/calls.jsonl: the method, the headers and the
+// request, with every secret masked (the token as its digest, passwords as "***").
+class CallLog {
+ public:
+  explicit CallLog(const std::filesystem::path& file);
+  void write(const grpc::ServerContext& ctx, std::string_view method,
+             const google::protobuf::Message& req);
+  // The request as protobuf JSON, passwords masked.
+  static std::string requestJson(const google::protobuf::Message& req);
+
+ private:
+  std::mutex _mu;
+  std::ofstream _out;
+};
+
+// Who may call: `open` methods are those a logged-out console calls (any
+// user id and token); `user` methods need a valid token of the user named by
+// "gateway-userid".
+enum class Access { open, user };
+
+struct Caller {
+  std::int64_t uid = 0;
+};
+
+// OK, or UNAUTHENTICATED with the reason.
+grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& caller,
+                       std::int64_t now);
+
+class Backend {
+ public:
+  Backend(Config cfg, std::int64_t now);
+
+  const Config cfg;
+  Store store;
+
+  // Logs the call, checks it, then runs `fn(caller)` under the store's lock.
+  template <class Fn>
+  grpc::Status serve(grpc::ServerContext* ctx, std::string_view method,
+                     const google::protobuf::Message& req, Access access, Fn&& fn) {
+    try {
+      _log.write(*ctx, method, req);
+      Caller caller;
+      grpc::Status st = checkCall(*ctx, access, caller, nowSeconds());
+      if (!st.ok()) return st;
+      std::lock_guard lock(store.mutex);
+      if (access == Access::user && !store.users.count(caller.uid))
+        return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");
+      fn(caller);
+      return grpc::Status::OK;
+    } catch (const std::exception& e) {
+      return grpc::Status(grpc::StatusCode::INTERNAL, e.what());
+    }
+  }
+
+ private:
+  CallLog _log;
+};
+
+// "sha256:" and the lowercase hex digest, or "" for "": how a token appears
+// in the call log.
+std::string maskedToken(std::string_view token);
+
+}  // namespace devbackend
