@@ -1,0 +1,431 @@
+#include "common/extension/ex_widget.h"
+
+#include "common/style/colors.h"
+
+#include <QEnterEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor {
+
+QMargins Pad::margins() const {
+  auto side = [this](const std::optional<int>& own, const std::optional<int>& axis) {
+    return std::max(0, value.value_or(own.value_or(axis.value_or(0))));
+  };
+  return QMargins(side(left, horizontal), side(top, vertical), side(right, horizontal),
+                  side(bottom, vertical));
+}
+
+namespace ex {
+
+namespace {
+
+QWidget* orEmpty(QWidget* w) { return w ? w : new QWidget; }
+
+// Puts `child` alone into `wrapper` (no margins) and lets the wrapper behave
+// towards its parent as the child did.
+QWidget* wrap(QWidget* child, QWidget* wrapper, Qt::Alignment a = {}) {
+  child = orEmpty(child);
+  auto* lay = new QVBoxLayout(wrapper);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(child, 0, a);
+  wrapper->setSizePolicy(child->sizePolicy());
+  const QVariant flex = child->property(kFlexProperty);
+  if (flex.isValid()) wrapper->setProperty(kFlexProperty, flex);
+  return wrapper;
+}
+
+QWidget* wrap(QWidget* child) { return wrap(child, new QWidget); }
+
+QWidget* childOf(QWidget* wrapper) {
+  auto* lay = wrapper->layout();
+  return lay && lay->count() > 0 ? lay->itemAt(0)->widget() : nullptr;
+}
+
+// An exact size on an axis: the child takes whatever the wrapper gets there.
+void forceChild(QWidget* wrapper, bool horizontal, bool vertical) {
+  QWidget* child = childOf(wrapper);
+  if (!child) return;
+  QSizePolicy p = child->sizePolicy();
+  if (horizontal) p.setHorizontalPolicy(QSizePolicy::Ignored);
+  if (vertical) p.setVerticalPolicy(QSizePolicy::Ignored);
+  child->setSizePolicy(p);
+}
+
+// Places its one item at the item's own size, left and vertically centred,
+// and asks for no minimum: what does not fit is cut off by the owner.
+class FitLayout : public QLayout {
+ public:
+  explicit FitLayout(QWidget* owner) : QLayout(owner) { setContentsMargins(0, 0, 0, 0); }
+  ~FitLayout() override {
+    while (QLayoutItem* it = takeAt(0)) delete it;
+  }
+  void addItem(QLayoutItem* item) override {
+    if (_item) {
+      delete item;  // one child only
+      return;
+    }
+    _item = item;
+  }
+  int count() const override { return _item ? 1 : 0; }
+  QLayoutItem* itemAt(int i) const override { return i == 0 ? _item : nullptr; }
+  QLayoutItem* takeAt(int i) override {
+    if (i != 0 || !_item) return nullptr;
+    QLayoutItem* it = _item;
+    _item = nullptr;
+    return it;
+  }
+  QSize sizeHint() const override { return _item ? _item->sizeHint() : QSize(0, 0); }
+  QSize minimumSize() const override { return QSize(0, 0); }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  void setGeometry(const QRect& r) override {
+    QLayout::setGeometry(r);
+    if (!_item) return;
+    const QSize s = _item->sizeHint().expandedTo(_item->minimumSize());
+    _item->setGeometry(QRect(QPoint(r.x(), r.y() + (r.height() - s.height()) / 2), s));
+  }
+
+ private:
+  QLayoutItem* _item = nullptr;
+};
+
+class OvalBox : public QWidget {
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    setMask(QRegion(rect(), QRegion::Ellipse));
+  }
+};
+
+class DecoratedBox : public QWidget {
+ public:
+  DecoratedBox(qreal radius, Decoration d) : _radius(radius), _d(std::move(d)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const bool fill = _d.color.isValid() && _d.color.alpha() > 0;
+    const bool stroke = _d.border && _d.border->width > 0 && _d.border->color.isValid();
+    if (!fill && !stroke) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal inset = stroke ? _d.border->width / 2.0 : 0.0;
+    const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    path.addRoundedRect(r, _radius, _radius);
+    if (fill) p.fillPath(path, _d.color);
+    if (stroke) p.strokePath(path, QPen(_d.border->color, _d.border->width));
+  }
+
+ private:
+  qreal _radius;
+  Decoration _d;
+};
+
+// Tap, long press and ink for the whole of its area.
+class GestureBox : public QWidget {
+ public:
+  std::function<void()> tap;
+  std::function<void()> longPress;
+
+  GestureBox() : _hold(new QTimer) {
+    _hold->setSingleShot(true);
+    _hold->setInterval(500);
+    QObject::connect(_hold, &QTimer::timeout, _hold, [this] {
+      _held = true;
+      _endInk();
+      if (longPress) {
+        auto fn = longPress;  // the call may delete this widget: nothing after it
+        fn();
+      }
+    });
+  }
+  ~GestureBox() override {
+    // The timer outlives a deletion from inside its own timeout.
+    _hold->stop();
+    _hold->disconnect();
+    _hold->deleteLater();
+  }
+
+  void enableInk() {
+    if (_ink) return;
+    _ink = true;
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    _spread = new QVariantAnimation(this);
+    _spread->setStartValue(0.0);
+    _spread->setEndValue(1.0);
+    _spread->setDuration(200);
+    QObject::connect(_spread, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    _fade = new QVariantAnimation(this);
+    _fade->setStartValue(1.0);
+    _fade->setEndValue(0.0);
+    _fade->setDuration(200);
+    QObject::connect(_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || (!tap && !longPress)) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+    _pressed = true;
+    _held = false;
+    _origin = e->position();
+    if (longPress) _hold->start();
+    if (_ink) {
+      _fade->stop();
+      _opacity = 1.0;
+      _spread->stop();
+      _spread->start();
+    }
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!_pressed) {
+      e->ignore();
+      return;
+    }
+    // Moving away by more than a finger's slop is no long press.
+    if (_hold->isActive() && QLineF(_origin, e->position()).length() > 18) _hold->stop();
+    e->accept();
+  }
+
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || !_pressed) {
+      e->ignore();
+      return;
+    }
+    e->accept();
+    _pressed = false;
+    _hold->stop();
+    _endInk();
+    if (_held || !tap || !rect().contains(e->position().toPoint())) return;
+    auto fn = tap;  // the call may delete this widget: nothing after it
+    fn();
+  }
+
+  void enterEvent(QEnterEvent* e) override {
+    _hover = true;
+    if (_ink) update();
+    QWidget::enterEvent(e);
+  }
+
+  void leaveEvent(QEvent* e) override {
+    _hover = false;
+    if (_ink) update();
+    QWidget::leaveEvent(e);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    if (!_ink) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = AppColors::onSurface();
+    if (_hover && isEnabled()) {
+      tint.setAlphaF(0.08f);
+      p.fillRect(rect(), tint);
+    }
+    const bool rippling = _pressed || _fade->state() == QAbstractAnimation::Running;
+    if (!rippling) return;
+    const double spread = _spread->state() == QAbstractAnimation::Running
+                              ? _spread->currentValue().toDouble()
+                              : 1.0;
+    const double opacity =
+        _fade->state() == QAbstractAnimation::Running ? _fade->currentValue().toDouble() : _opacity;
+    // Radius that reaches the farthest corner from the press.
+    const QPointF c = _origin;
+    double reach = 0;
+    for (const QPointF corner : {QPointF(0, 0), QPointF(width(), 0), QPointF(0, height()),
+                                 QPointF(width(), height())}) {
+      reach = std::max(reach, QLineF(c, corner).length());
+    }
+    tint.setAlphaF(float(0.12 * opacity));
+    p.setClipRect(rect());
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    const double r = reach * spread;
+    p.drawEllipse(c, r, r);
+  }
+
+ private:
+  void _endInk() {
+    if (!_ink) return;
+    _opacity = 0.0;
+    _fade->stop();
+    _fade->start();
+  }
+
+  QTimer* _hold;
+  bool _pressed = false;
+  bool _held = false;
+  bool _ink = false;
+  bool _hover = false;
+  double _opacity = 0.0;
+  QPointF _origin;
+  QVariantAnimation* _spread = nullptr;
+  QVariantAnimation* _fade = nullptr;
+};
+
+GestureBox* gestureBox(QWidget* w) {
+  if (auto* g = dynamic_cast<GestureBox*>(w)) return g;
+  auto* g = new GestureBox;
+  wrap(w, g);
+  return g;
+}
+
+}  // namespace
+
+QWidget* padding(QWidget* w, const Pad& pad) {
+  QWidget* box = wrap(w);
+  box->layout()->setContentsMargins(pad.margins());
+  return box;
+}
+
+QWidget* width(QWidget* w, int v) { return constrained(w, Box{.width = v}); }
+
+QWidget* height(QWidget* w, int v) { return constrained(w, Box{.height = v}); }
+
+QWidget* constrained(QWidget* w, const Box& b) {
+  QWidget* box = wrap(w);
+  if (b.maxWidth) box->setMaximumWidth(std::max(0, *b.maxWidth));
+  if (b.maxHeight) box->setMaximumHeight(std::max(0, *b.maxHeight));
+  if (b.width) box->setFixedWidth(std::clamp(*b.width, 0, b.maxWidth.value_or(QWIDGETSIZE_MAX)));
+  if (b.height) {
+    box->setFixedHeight(std::clamp(*b.height, 0, b.maxHeight.value_or(QWIDGETSIZE_MAX)));
+  }
+  QSizePolicy p = box->sizePolicy();
+  if (b.width) p.setHorizontalPolicy(QSizePolicy::Fixed);
+  if (b.height) p.setVerticalPolicy(QSizePolicy::Fixed);
+  box->setSizePolicy(p);
+  forceChild(box, b.width.has_value(), b.height.has_value());
+  return box;
+}
+
+QWidget* tight(QWidget* w) { return constrained(w, Box{.width = 100, .height = 35}); }
+
+QWidget* tightSize(QWidget* w) { return constrained(w, Box{.width = 30, .height = 30}); }
+
+QWidget* expanded(QWidget* w, int flex) {
+  w = orEmpty(w);
+  w->setProperty(kFlexProperty, std::max(1, flex));
+  return w;
+}
+
+int flexOf(const QWidget* w) {
+  if (!w) return 0;
+  const QVariant v = w->property(kFlexProperty);
+  return v.isValid() ? std::max(0, v.toInt()) : 0;
+}
+
+QWidget* align(QWidget* w, Qt::Alignment a) {
+  QWidget* box = wrap(w, new QWidget, a);
+  box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  return box;
+}
+
+QWidget* alignLeft(QWidget* w) { return align(w, Qt::AlignLeft | Qt::AlignVCenter); }
+
+QWidget* alignRight(QWidget* w) { return align(w, Qt::AlignRight | Qt::AlignVCenter); }
+
+QWidget* alignCenter(QWidget* w) { return align(w, Qt::AlignCenter); }
+
+QWidget* center(QWidget* w) { return align(w, Qt::AlignCenter); }
+
+QWidget* positioned(QWidget* w, const Anchor& a) {
+  w = orEmpty(w);
+  w->setProperty(kAnchorProperty, QVariant::fromValue(a));
+  return w;
+}
+
+std::optional<Anchor> anchorOf(const QWidget* w) {
+  if (!w) return std::nullopt;
+  const QVariant v = w->property(kAnchorProperty);
+  if (!v.isValid() || !v.canConvert<Anchor>()) return std::nullopt;
+  return v.value<Anchor>();
+}
+
+QWidget* fittedBox(QWidget* w) {
+  w = orEmpty(w);
+  auto* box = new QWidget;
+  auto* lay = new FitLayout(box);
+  lay->addWidget(w);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  if (flexOf(w) > 0) box->setProperty(kFlexProperty, flexOf(w));
+  return box;
+}
+
+QWidget* clipOval(QWidget* w) { return wrap(w, new OvalBox); }
+
+QWidget* backgroundColor(QWidget* w, const QColor& c) {
+  return wrap(w, new DecoratedBox(0, Decoration{.color = c}));
+}
+
+QWidget* decorated(QWidget* w, qreal radius, const Decoration& d) {
+  QWidget* box = wrap(w, new DecoratedBox(std::max<qreal>(0, radius), d));
+  if (d.shadow) {
+    auto* fx = new QGraphicsDropShadowEffect(box);
+    fx->setColor(d.shadow->color);
+    fx->setOffset(d.shadow->offset);
+    fx->setBlurRadius(d.shadow->blur);
+    box->setGraphicsEffect(fx);
+  }
+  return box;
+}
+
+QWidget* card(QWidget* w, const QColor& color) {
+  QColor shade = AppColors::outline();
+  shade.setAlphaF(0.15f);
+  return decorated(w, 5,
+                   Decoration{.color = color.isValid() ? color : AppColors::background(),
+                              .shadow = Shadow{.color = shade, .offset = {0, 3}, .blur = 8}});
+}
+
+QWidget* onTap(QWidget* w, std::function<void()> fn) {
+  GestureBox* g = gestureBox(w);
+  g->tap = std::move(fn);
+  return g;
+}
+
+QWidget* onLongPress(QWidget* w, std::function<void()> fn) {
+  GestureBox* g = gestureBox(w);
+  g->longPress = std::move(fn);
+  return g;
+}
+
+QWidget* inkWell(QWidget* w, std::function<void()> fn) {
+  GestureBox* g = gestureBox(w);
+  g->tap = std::move(fn);
+  g->enableInk();
+  return g;
+}
+
+QWidget* sizedBox(int w, int h) {
+  auto* box = new QWidget;
+  box->setFixedSize(std::max(0, w), std::max(0, h));
+  return box;
+}
+
+QWidget* space(int extent) {
+  // Square until a row or column turns it into a gap along its own axis.
+  QWidget* box = sizedBox(extent, extent);
+  box->setProperty(kGapProperty, std::max(0, extent));
+  return box;
+}
+
+}  // namespace ex
+
+}  // namespace qor
