@@ -1,5 +1,7 @@
 #include "common/frame/registry.h"
 
+#include <QCoreApplication>
+
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,11 +28,17 @@ QString& building() {
   return r;
 }
 
+// onClose runs at once; the object itself is deleted from the event loop, since
+// its own code may be on the stack (a controller that navigates away from its
+// route releases itself).
 void release(Entry& e) {
   if (!e.obj) return;
   auto obj = std::move(e.obj);
   obj->onClose();
-  obj.reset();
+  if (QCoreApplication::instance())
+    obj.release()->deleteLater();
+  else
+    obj.reset();
 }
 
 }  // namespace
@@ -56,7 +64,13 @@ void Registry::lazyPutImpl(std::type_index t, const QString& tag, Factory f, boo
   auto& m = entries();
   Key key{t, tag};
   auto it = m.find(key);
-  if (it != m.end() && (it->second.obj || it->second.factory)) return;  // first registration wins
+  if (it != m.end() && (it->second.obj || it->second.factory)) {
+    // First registration wins; an entry that no route owns any more (a released
+    // recreatable one) is taken over by the route being built.
+    Entry& e = it->second;
+    if (!e.permanent && e.route.isEmpty()) e.route = building();
+    return;
+  }
   Entry& e = m[key];
   e.factory = std::move(f);
   e.recreatable = recreatable;
@@ -98,6 +112,7 @@ bool Registry::removeImpl(std::type_index t, const QString& tag, bool force) {
   bool had = e.obj != nullptr;
   if (e.recreatable && !force) {
     release(e);
+    e.route.clear();
     return had;
   }
   // Take the entry out before its onClose runs, so that onClose can use the registry.
@@ -121,7 +136,11 @@ void Registry::releaseRoute(const QString& route) {
 void Registry::reset() {
   auto all = std::move(entries());
   entries().clear();
-  for (auto& [k, e] : all) release(e);
+  for (auto& [k, e] : all) {
+    if (!e.obj) continue;
+    e.obj->onClose();
+    e.obj.reset();
+  }
 }
 
 }  // namespace qor

@@ -3,10 +3,12 @@
 // put():       registers an instance now (onInit runs at once).
 // lazyPut():   registers a factory; the instance is created at the first find().
 //              A recreatable entry keeps its factory after release and is created
-//              anew at its next look-up.
+//              anew at its next look-up; it then belongs to the next route that
+//              registers it again.
 // find():      the registered instance (created if lazy); aborts the call with
 //              std::logic_error when nothing is registered.
-// remove():    releases the instance (onClose, then delete).
+// remove():    releases the instance: onClose runs at once, the object is
+//              deleted from the event loop (deleteLater).
 //
 // Entries registered while a route is being built belong to that route and are
 // released by releaseRoute(); permanent entries never are.
@@ -79,7 +81,21 @@ class Registry {
   static QString buildingRoute();
   // Releases the controllers that belong to the route.
   static void releaseRoute(const QString& route);
-  // Releases everything, permanent entries included (tests, shutdown).
+
+  // Makes `route` the building route for its lifetime, then restores the one before.
+  class ScopedRoute {
+   public:
+    explicit ScopedRoute(const QString& route) : _previous(buildingRoute()) {
+      setBuildingRoute(route);
+    }
+    ~ScopedRoute() { setBuildingRoute(_previous); }
+    ScopedRoute(const ScopedRoute&) = delete;
+    ScopedRoute& operator=(const ScopedRoute&) = delete;
+
+   private:
+    QString _previous;
+  };
+  // Releases everything, permanent entries included, and deletes at once (tests, shutdown).
   static void reset();
 
  private:

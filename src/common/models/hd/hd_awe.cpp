@@ -29,7 +29,15 @@ nlohmann::ordered_json AweModel::toJson() const {
   j["title"] = json::utf8(title);
   // A non-array value set by a caller is kept as the only answer, so that the
   // written item can be read again.
-  if (data) j["data"] = data->is_array() ? *data : nlohmann::ordered_json::array({*data});
+  if (data) {
+    if (data->is_array()) {
+      j["data"] = *data;
+    } else {
+      auto one = nlohmann::ordered_json::array();
+      one.push_back(*data);
+      j["data"] = std::move(one);
+    }
+  }
   if (unit && !unit->isEmpty()) j["unit"] = json::utf8(*unit);
   if (range && !range->isEmpty()) j["range"] = json::utf8(*range);
   if (!opts.isEmpty()) {

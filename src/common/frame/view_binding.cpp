@@ -1,0 +1,113 @@
+#include "common/frame/view_binding.h"
+
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+class ReadyOnShow : public QObject {
+ public:
+  ReadyOnShow(QWidget* view, Controller* c) : QObject(view), _controller(c) {
+    if (view->isVisible())
+      fire();
+    else
+      view->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) fire();
+    return false;
+  }
+
+ private:
+  void fire() {
+    QTimer::singleShot(0, _controller.data(), [c = _controller] {
+      if (c) c->markReady();
+    });
+    deleteLater();
+  }
+  QPointer<Controller> _controller;
+};
+
+}  // namespace
+
+void bindObs(QWidget* part, std::initializer_list<ObsBase*> obs, std::function<void()> rebuild) {
+  if (!part || !rebuild) return;
+  for (ObsBase* o : obs)
+    if (o) QObject::connect(o, &ObsBase::changed, part, rebuild);
+  rebuild();
+}
+
+void readyOnShow(QWidget* view, Controller* controller) {
+  if (!view || !controller || controller->isReady()) return;
+  new ReadyOnShow(view, controller);
+}
+
+PartBox::PartBox(std::function<QWidget*()> build, QWidget* parent)
+    : QWidget(parent), _build(std::move(build)) {
+  setObjectName(QStringLiteral("PartBox"));
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  rebuild();
+}
+
+void PartBox::rebuild() {
+  QWidget* next = _build ? _build() : nullptr;
+  if (QWidget* old = _content.data()) {
+    layout()->removeWidget(old);
+    old->hide();
+    // The old content may be running the code that asked for this rebuild.
+    old->deleteLater();
+  }
+  _content = next;
+  if (next) layout()->addWidget(next);
+}
+
+PartSet::PartSet(QWidget* view, Controller* controller)
+    : QObject(view), _route(Registry::buildingRoute()) {
+  setObjectName(QStringLiteral("PartSet"));
+  if (controller) {
+    connect(controller, &Controller::updated, this, [this](const QStringList& ids) { rebuild(ids); });
+    readyOnShow(view, controller);
+  }
+}
+
+void PartSet::add(const QString& id, std::function<void()> rebuild) {
+  if (rebuild) _parts.emplace_back(id, std::move(rebuild));
+}
+
+PartBox* PartSet::box(const QString& id, std::function<QWidget*()> build) {
+  auto* b = new PartBox(std::move(build));
+  b->setObjectName(QStringLiteral("PartBox_") + id);
+  QPointer<PartBox> guard(b);
+  add(id, [guard] {
+    if (guard) guard->rebuild();
+  });
+  return b;
+}
+
+void PartSet::rebuild(const QStringList& ids) {
+  if (!_route.isEmpty() && !Nav::isOpen(_route)) return;
+  // Controllers that the rebuilt parts register belong to the view's route.
+  Registry::ScopedRoute owner(_route.isEmpty() ? Registry::buildingRoute() : _route);
+  // A copy: a rebuild may add parts.
+  const auto parts = _parts;
+  for (const auto& [id, fn] : parts)
+    if (ids.isEmpty() || ids.contains(id)) fn();
+}
+
+QStringList PartSet::ids() const {
+  QStringList out;
+  for (const auto& p : _parts)
+    if (!out.contains(p.first)) out << p.first;
+  return out;
+}
+
+}  // namespace qor

@@ -1,0 +1,65 @@
+#include "common/utils/file_dialogs.h"
+
+#include "common/utils/file.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace qor {
+namespace {
+
+// Opens `dialog` without a nested event loop and yields the first selected
+// path, or none when it was cancelled.
+Task<std::optional<QString>> run(QFileDialog* dialog) {
+  QPointer<QFileDialog> guard(dialog);
+  dialog->open();
+  const int result = co_await qCoro(dialog, &QDialog::finished);
+  std::optional<QString> path;
+  if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
+    path = guard->selectedFiles().first();
+  if (guard) guard->deleteLater();
+  co_return path;
+}
+
+QFileDialog* makeDialog(const char* objectName, const QString& caption) {
+  auto* dialog = new QFileDialog(QApplication::activeWindow(), caption);
+  dialog->setObjectName(QLatin1String(objectName));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  return dialog;
+}
+
+class WidgetFileUi final : public FileUi {
+ public:
+  Task<std::optional<QString>> openImage() override {
+    QFileDialog* dialog = makeDialog("fileDialogOpenImage", QStringLiteral("选择图片"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"));
+    co_return co_await run(dialog);
+  }
+
+  Task<std::optional<QString>> saveAs(QString proposed) override {
+    QFileDialog* dialog = makeDialog("fileDialogSave", QStringLiteral("保存文件"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->selectFile(proposed);
+    co_return co_await run(dialog);
+  }
+
+  Task<std::optional<QString>> chooseFolder() override {
+    QFileDialog* dialog = makeDialog("fileDialogFolder", QStringLiteral("选择文件夹"));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    co_return co_await run(dialog);
+  }
+};
+
+}  // namespace
+
+void installFileDialogs() { setFileUi(std::make_shared<WidgetFileUi>()); }
+
+}  // namespace qor

@@ -1,0 +1,82 @@
+// The progress overlay and its toasts, one per process.
+//
+//   Loading::show();                   // progress ("Loading..."), input blocked
+//   ... the call ...
+//   Loading::success();                // 500 ms later: the toast "Success"
+//   co_await Loading::dismiss();       // 2 s later: hidden, input free
+//
+// `show` switches blocking mode on and `dismiss` switches it off; in blocking
+// mode whatever shows (progress or a toast) blocks input while it is visible.
+// Toasts hide themselves 2 s after they show. A new display replaces what
+// shows. Nothing cancels a delay once asked for: a success asked for just
+// before a dismiss still shows, and the dismissal removes it.
+//
+// The state and its timers live here; a view (the overlay widget) draws it.
+#pragma once
+
+#include "common/frame/task.h"
+
+#include <QColor>
+#include <QString>
+
+namespace qor {
+
+struct LoadingState {
+  enum class Kind { none, progress, success, error, toast };
+  Kind kind = Kind::none;
+  QString text;
+  bool blocking = false;  // blocking mode: from show() to the end of dismiss()
+
+  bool visible() const { return kind != Kind::none; }
+  bool inputBlocked() const { return blocking && visible(); }
+};
+
+// The overlay's look and its display time, set once at start-up.
+struct LoadingStyle {
+  int displayMs = 2000;  // how long toasts stay
+  int indicatorSize = 35;
+  double lineWidth = 2;
+  double radius = 10;
+  QColor background = QColor(0, 0, 0, 178);  // black at 70 %
+  QColor foreground = QColor(255, 255, 255);
+};
+
+class LoadingView {
+ public:
+  virtual ~LoadingView() = default;
+  virtual void render(const LoadingState& state) = 0;
+};
+
+class Loading {
+ public:
+  static constexpr int kToastDelayMs = 500;
+  static constexpr int kDismissDelayMs = 2000;
+
+  // Sets the overlay's global style (start-up).
+  static void setStyle(const LoadingStyle& style = {});
+  static const LoadingStyle& style();
+
+  // Blocking mode on, and the progress indicator with `status` ("Loading..." when empty).
+  static void show(const QString& status = {});
+  // 2 s later: blocking mode off and the overlay hidden; completes after that.
+  static Task<> dismiss();
+  // 500 ms later: the success toast with `msg` ("Success" when empty).
+  static void success(const QString& msg = {});
+  // 500 ms later: the error toast with `msg`.
+  static void error(const QString& msg);
+  // A plain toast, shown at once.
+  static void toast(const QString& text);
+
+  static const LoadingState& state();
+
+  // The view that draws the state; none draws nothing.
+  static void setView(LoadingView* view);
+  static LoadingView* view();
+
+  // Scales every delay (0.1 makes the 2 s a 200 ms); tests only.
+  static void setTimeScaleForTest(double scale);
+  // Hides everything, blocking off, and voids the delays still running; tests only.
+  static void resetForTest();
+};
+
+}  // namespace qor

@@ -1,0 +1,40 @@
+#include "common/utils/net.h"
+
+#include "common/build_config.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QThread>
+
+namespace qor {
+
+QNetworkAccessManager& network() {
+  static QPointer<QNetworkAccessManager> manager;
+  Q_ASSERT(!QCoreApplication::instance() ||
+           QThread::currentThread() == QCoreApplication::instance()->thread());
+  if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+  return *manager;
+}
+
+QSslConfiguration sslConfiguration() {
+  static const QSslConfiguration config = [] {
+    QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+    // Setting the roots explicitly turns off on-demand loading of the system's
+    // roots, so they go in first.
+    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    roots += QSslCertificate::fromData(QByteArray(build::kTrustPem), QSsl::Pem);
+    c.setCaCertificates(roots);
+    return c;
+  }();
+  return config;
+}
+
+QNetworkRequest netRequest(const QUrl& url) {
+  QNetworkRequest req(url);
+  req.setSslConfiguration(sslConfiguration());
+  return req;
+}
+
+}  // namespace qor

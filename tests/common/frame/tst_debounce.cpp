@@ -1,0 +1,58 @@
+// The keyword fields' debounce: one call once the input has been quiet.
+#include "common/frame/debounce.h"
+
+#include <QtTest>
+
+using namespace qor;
+
+class TstDebounce : public QObject {
+  Q_OBJECT
+ private slots:
+  void defaultDelayIsHalfASecond() {
+    Debounce d([] {});
+    QCOMPARE(d.delayMs(), 500);
+  }
+
+  void firesOnceAfterQuiet() {
+    int calls = 0;
+    Debounce d([&] { ++calls; }, 60);
+    QElapsedTimer since;
+    for (int i = 0; i < 5; ++i) {
+      d.trigger();
+      since.start();
+      QTest::qWait(15);  // typing, faster than the delay
+    }
+    QCOMPARE(calls, 0);
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(since.elapsed() >= 60);  // never before the quiet period
+    QTest::qWait(150);
+    QCOMPARE(calls, 1);
+  }
+
+  void eachQuietPeriodFiresAgain() {
+    int calls = 0;
+    Debounce d([&] { ++calls; }, 20);
+    d.trigger();
+    QTRY_COMPARE(calls, 1);
+    d.trigger();
+    QTRY_COMPARE(calls, 2);
+  }
+
+  void cancelAndFlush() {
+    int calls = 0;
+    Debounce d([&] { ++calls; }, 20);
+    d.trigger();
+    d.cancel();
+    QTest::qWait(60);
+    QCOMPARE(calls, 0);
+    d.trigger();
+    d.flush();
+    QCOMPARE(calls, 1);
+    QVERIFY(!d.isPending());
+    d.flush();  // nothing pending: nothing runs
+    QCOMPARE(calls, 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstDebounce)
+#include "tst_debounce.moc"

@@ -1,0 +1,172 @@
+// Views following their controller (rebuild by id, ready after the first show)
+// and the observable values they show.
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+
+#include <QtTest>
+#include <QLabel>
+
+using namespace qor;
+
+namespace {
+
+class Ctl : public Controller {
+  Q_OBJECT
+ public:
+  int readies = 0;
+  void onReady() override { ++readies; }
+};
+
+class Late : public Controller {
+  Q_OBJECT
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace
+
+class TstViewBinding : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() {
+    Nav::reset();
+    Registry::reset();
+    flushDeletes();
+  }
+
+  void updateRebuildsThePartsNamed_data() {
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("rebuilt");
+    QTest::newRow("one id, two parts") << QStringList{"list"} << "list,list2";
+    QTest::newRow("one id, one part") << QStringList{"head"} << "head";
+    QTest::newRow("two ids") << QStringList{"head", "list"} << "head,list,list2";
+    QTest::newRow("every part") << QStringList{} << "head,list,list2";
+    QTest::newRow("unknown id") << QStringList{"nothing"} << "";
+  }
+  void updateRebuildsThePartsNamed() {
+    QFETCH(QStringList, ids);
+    QFETCH(QString, rebuilt);
+    QWidget view;
+    Ctl c;
+    auto* parts = new PartSet(&view, &c);
+    QStringList log;
+    parts->add("head", [&] { log << "head"; });
+    parts->add("list", [&] { log << "list"; });
+    parts->add("list", [&] { log << "list2"; });
+    c.update(ids);
+    QCOMPARE(log.join(','), rebuilt);
+    QCOMPARE(parts->ids(), (QStringList{"head", "list"}));
+  }
+
+  void boxIsMadeAnewOnItsId() {
+    QWidget view;
+    Ctl c;
+    auto* parts = new PartSet(&view, &c);
+    int n = 0;
+    PartBox* box = parts->box("grid", [&] { return new QLabel(QString::number(++n)); });
+    box->setParent(&view);
+    QPointer<QWidget> first = box->content();
+    QCOMPARE(qobject_cast<QLabel*>(first.data())->text(), QString("1"));
+    c.update({"other"});
+    QCOMPARE(box->content(), first.data());
+    c.update({"grid"});
+    QVERIFY(box->content() != first.data());
+    QCOMPARE(qobject_cast<QLabel*>(box->content())->text(), QString("2"));
+    QVERIFY(first);  // deleted from the event loop
+    flushDeletes();
+    QVERIFY(!first);
+  }
+
+  void readyAfterTheFirstShowOnly() {
+    QWidget view;
+    Ctl c;
+    new PartSet(&view, &c);
+    QCoreApplication::processEvents();
+    QCOMPARE(c.readies, 0);
+    view.show();
+    QCOMPARE(c.readies, 0);  // from the event loop, after the show
+    QTRY_COMPARE(c.readies, 1);
+    view.hide();
+    view.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(c.readies, 1);
+    QVERIFY(c.isReady());
+  }
+
+  void readyWhenBoundToAVisibleView() {
+    QWidget view;
+    view.show();
+    Ctl c;
+    readyOnShow(&view, &c);
+    QTRY_COMPARE(c.readies, 1);
+  }
+
+  void readyNeverReachesAReleasedController() {
+    QWidget view;
+    auto* c = new Ctl;
+    readyOnShow(&view, c);
+    delete c;
+    view.show();
+    QCoreApplication::processEvents();  // no crash
+  }
+
+  void bindObsRebuildsWhileThePartLives() {
+    Obs<QString> shop{QStringLiteral("甲")};
+    Obs<int> count{0};
+    auto* label = new QLabel;
+    QPointer<QLabel> guard(label);
+    int runs = 0;
+    bindObs(label, {&shop, &count}, [&, label] {
+      ++runs;
+      label->setText(shop() + QString::number(count()));
+    });
+    QCOMPARE(label->text(), QString("甲0"));
+    shop = QStringLiteral("乙");
+    count = 3;
+    QCOMPARE(label->text(), QString("乙3"));
+    count = 3;  // no change: no rebuild
+    QCOMPARE(runs, 3);
+    delete label;
+    shop = QStringLiteral("丙");
+    QCOMPARE(runs, 3);
+  }
+
+  // A rebuild of a screen whose route was removed (its controller asked for
+  // one right after navigating away) leaves it as it is; parts of an open
+  // route register their controllers for that route.
+  void partsFollowTheirRoute() {
+    class View : public NavView {
+     public:
+      std::unique_ptr<QWidget> screen;
+      PartSet* parts = nullptr;
+      Ctl ctl;
+      int rebuilds = 0;
+      void buildRoute(const RouteEntry& e) override {
+        if (e.name != "/") return;
+        screen = std::make_unique<QWidget>();
+        parts = new PartSet(screen.get(), &ctl);
+        parts->add("main", [this] {
+          ++rebuilds;
+          Registry::lazyPut<Late>();
+          (void)Registry::find<Late>();
+        });
+      }
+      void showRoute(const RouteEntry&) override {}
+      void removeRoute(const RouteEntry&) override {}
+    } view;
+    Nav::setView(&view);
+    (void)Nav::to("/");
+    view.ctl.update({"main"});
+    QCOMPARE(view.rebuilds, 1);
+    Nav::off("/login");
+    QVERIFY(!Registry::isRegistered<Late>());  // went with "/"
+    view.ctl.update({"main"});
+    QCOMPARE(view.rebuilds, 1);
+    QVERIFY(!Registry::isRegistered<Late>());
+    Nav::reset();
+  }
+};
+
+QTEST_MAIN(TstViewBinding)
+#include "tst_view_binding.moc"
