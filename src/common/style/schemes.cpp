@@ -60,13 +60,98 @@ ColorScheme ColorScheme::fromSeed(QRgb seed, bool dark) {
   return s;
 }
 
+// The schemes of the console's seed are computed once, when the console is
+// written, and kept here: solving the colour model at every start costs more
+// than the rest of start-up. tst_schemes checks them against fromSeed().
+namespace {
+ColorScheme bakedLight() {
+  ColorScheme s;
+  s.dark = false;
+  s.primary = QColor::fromRgb(0x0061A4);
+  s.onPrimary = QColor::fromRgb(0xFFFFFF);
+  s.primaryContainer = QColor::fromRgb(0xD1E4FF);
+  s.onPrimaryContainer = QColor::fromRgb(0x001D36);
+  s.secondary = QColor::fromRgb(0x535F70);
+  s.onSecondary = QColor::fromRgb(0xFFFFFF);
+  s.secondaryContainer = QColor::fromRgb(0xD7E3F7);
+  s.onSecondaryContainer = QColor::fromRgb(0x101C2B);
+  s.tertiary = QColor::fromRgb(0x6B5778);
+  s.onTertiary = QColor::fromRgb(0xFFFFFF);
+  s.tertiaryContainer = QColor::fromRgb(0xF2DAFF);
+  s.onTertiaryContainer = QColor::fromRgb(0x251431);
+  s.error = QColor::fromRgb(0xBA1A1A);
+  s.onError = QColor::fromRgb(0xFFFFFF);
+  s.errorContainer = QColor::fromRgb(0xFFDAD6);
+  s.onErrorContainer = QColor::fromRgb(0x410002);
+  s.background = QColor::fromRgb(0xFAF9FC);
+  s.onBackground = QColor::fromRgb(0x1A1C1E);
+  s.surface = QColor::fromRgb(0xFAF9FC);
+  s.onSurface = QColor::fromRgb(0x1A1C1E);
+  s.surfaceVariant = QColor::fromRgb(0xDFE2EB);
+  s.onSurfaceVariant = QColor::fromRgb(0x43474E);
+  s.surfaceContainerLowest = QColor::fromRgb(0xFFFFFF);
+  s.surfaceContainerLow = QColor::fromRgb(0xF4F3F7);
+  s.surfaceContainer = QColor::fromRgb(0xEEEDF1);
+  s.surfaceContainerHigh = QColor::fromRgb(0xE8E8EB);
+  s.surfaceContainerHighest = QColor::fromRgb(0xE2E2E6);
+  s.outline = QColor::fromRgb(0x73777F);
+  s.outlineVariant = QColor::fromRgb(0xC3C7CF);
+  s.inverseSurface = QColor::fromRgb(0x2F3033);
+  s.onInverseSurface = QColor::fromRgb(0xF1F0F4);
+  s.inversePrimary = QColor::fromRgb(0x9ECAFF);
+  s.shadow = QColor::fromRgb(0x000000);
+  s.scrim = QColor::fromRgb(0x000000);
+  return s;
+}
+
+ColorScheme bakedDark() {
+  ColorScheme s;
+  s.dark = true;
+  s.primary = QColor::fromRgb(0x9ECAFF);
+  s.onPrimary = QColor::fromRgb(0x003258);
+  s.primaryContainer = QColor::fromRgb(0x00497D);
+  s.onPrimaryContainer = QColor::fromRgb(0xD1E4FF);
+  s.secondary = QColor::fromRgb(0xBBC7DB);
+  s.onSecondary = QColor::fromRgb(0x253140);
+  s.secondaryContainer = QColor::fromRgb(0x3B4858);
+  s.onSecondaryContainer = QColor::fromRgb(0xD7E3F7);
+  s.tertiary = QColor::fromRgb(0xD6BEE4);
+  s.onTertiary = QColor::fromRgb(0x3B2948);
+  s.tertiaryContainer = QColor::fromRgb(0x523F5F);
+  s.onTertiaryContainer = QColor::fromRgb(0xF2DAFF);
+  s.error = QColor::fromRgb(0xFFB4AB);
+  s.onError = QColor::fromRgb(0x690005);
+  s.errorContainer = QColor::fromRgb(0x93000A);
+  s.onErrorContainer = QColor::fromRgb(0xFFDAD6);
+  s.background = QColor::fromRgb(0x121316);
+  s.onBackground = QColor::fromRgb(0xE2E2E6);
+  s.surface = QColor::fromRgb(0x121316);
+  s.onSurface = QColor::fromRgb(0xE2E2E6);
+  s.surfaceVariant = QColor::fromRgb(0x43474E);
+  s.onSurfaceVariant = QColor::fromRgb(0xC3C7CF);
+  s.surfaceContainerLowest = QColor::fromRgb(0x0D0E11);
+  s.surfaceContainerLow = QColor::fromRgb(0x1A1C1E);
+  s.surfaceContainer = QColor::fromRgb(0x1E2022);
+  s.surfaceContainerHigh = QColor::fromRgb(0x282A2D);
+  s.surfaceContainerHighest = QColor::fromRgb(0x333538);
+  s.outline = QColor::fromRgb(0x8D9199);
+  s.outlineVariant = QColor::fromRgb(0x43474E);
+  s.inverseSurface = QColor::fromRgb(0xE2E2E6);
+  s.onInverseSurface = QColor::fromRgb(0x2F3033);
+  s.inversePrimary = QColor::fromRgb(0x0061A4);
+  s.shadow = QColor::fromRgb(0x000000);
+  s.scrim = QColor::fromRgb(0x000000);
+  return s;
+}
+}  // namespace
+
 const ColorScheme& lightColorScheme() {
-  static const ColorScheme s = ColorScheme::fromSeed(kSeedColor, false);
+  static const ColorScheme s = bakedLight();
   return s;
 }
 
 const ColorScheme& darkColorScheme() {
-  static const ColorScheme s = ColorScheme::fromSeed(kSeedColor, true);
+  static const ColorScheme s = bakedDark();
   return s;
 }
 

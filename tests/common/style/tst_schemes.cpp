@@ -109,6 +109,30 @@ class TestSchemes : public QObject {
     QVERIFY(d.dark);
   }
 
+  // The schemes kept in the source are what the colour model computes.
+  void keptSchemesMatchTheModel_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void keptSchemesMatchTheModel() {
+    QFETCH(bool, dark);
+    const ColorScheme kept = dark ? darkColorScheme() : lightColorScheme();
+    const ColorScheme c = ColorScheme::fromSeed(kSeedColor, dark);
+    QCOMPARE(kept.dark, c.dark);
+#define SAME(role) QCOMPARE(kept.role.name(), c.role.name())
+    SAME(primary); SAME(onPrimary); SAME(primaryContainer); SAME(onPrimaryContainer);
+    SAME(secondary); SAME(onSecondary); SAME(secondaryContainer); SAME(onSecondaryContainer);
+    SAME(tertiary); SAME(onTertiary); SAME(tertiaryContainer); SAME(onTertiaryContainer);
+    SAME(error); SAME(onError); SAME(errorContainer); SAME(onErrorContainer);
+    SAME(background); SAME(onBackground); SAME(surface); SAME(onSurface);
+    SAME(surfaceVariant); SAME(onSurfaceVariant); SAME(surfaceContainerLowest);
+    SAME(surfaceContainerLow); SAME(surfaceContainer); SAME(surfaceContainerHigh);
+    SAME(surfaceContainerHighest); SAME(outline); SAME(outlineVariant); SAME(inverseSurface);
+    SAME(onInverseSurface); SAME(inversePrimary); SAME(shadow); SAME(scrim);
+#undef SAME
+  }
+
   // Every role sits at its tone, on the hue of its palette.
   void rolesAtTheirTones_data() {
     QTest::addColumn<QColor>("color");
