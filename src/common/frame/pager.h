@@ -1,0 +1,115 @@
+// The paging state of a list that loads page after page: the page the next
+// request asks for (from 1), the rows received so far, whether the data has
+// ended, whether a load is under way, and a generation that every fresh load
+// raises so that the reply of an older load is dropped.
+//
+// A controller holds the pager (and so the rows); the view renders them
+// (PagedList::sync). The usual load:
+//
+//   Task<bool> getData(bool reset = true) {
+//     auto gen = reset ? _pager.refresh() : _pager.loadMore();
+//     if (!gen) co_return false;                // a load-more under way, or the end
+//     req.set_page(_pager.page());
+//     req.set_pagesize(_pager.pageSize());
+//     QPointer self(this);
+//     auto r = co_await QorProd::to().prodShop(req);
+//     if (!self) co_return false;
+//     if (r && r->code() == 0) {
+//       const bool added = _pager.append(*gen, r->data());  // false: a stale reply
+//       update({"prod_index"});
+//       co_return added;
+//     }
+//     _pager.end(*gen);                         // any other code: the end of the data
+//     update({"prod_index"});
+//     co_return false;
+//   }
+//
+// Rules: refresh() may start while another load is under way (that load's
+// reply is then stale); loadMore() is refused while any load is under way or
+// the data has ended. Only the reply of the current generation changes the
+// state, and it ends the load.
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+#include <optional>
+#include <utility>
+
+namespace qor {
+
+class PagerBase {
+ public:
+  explicit PagerBase(int pageSize = 20) : _pageSize(pageSize > 0 ? pageSize : 20) {}
+  virtual ~PagerBase() = default;
+
+  // The page that the next request asks for (1 after a refresh).
+  int page() const { return _page; }
+  int pageSize() const { return _pageSize; }
+  // Raised by every refresh(); a view that sees it change rebuilds from scratch.
+  quint64 generation() const { return _generation; }
+  // A load (fresh or next page) is under way.
+  bool busy() const { return _busy; }
+  // A reply other than code 0 ended the data; refresh() starts it again.
+  bool atEnd() const { return _end; }
+  // Whether a reply of `generation` is still wanted.
+  bool isCurrent(quint64 generation) const { return _busy && generation == _generation; }
+
+  virtual qsizetype count() const = 0;
+
+ protected:
+  quint64 _beginRefresh();
+  std::optional<quint64> _beginLoadMore();
+  // A code-0 reply of `generation`: advances the page. False when stale.
+  bool _acceptPage(quint64 generation);
+  // Any other reply of `generation`: the end of the data. False when stale.
+  bool _acceptEnd(quint64 generation);
+
+ private:
+  int _pageSize;
+  int _page = 1;
+  quint64 _generation = 0;
+  bool _busy = false;
+  bool _end = false;
+};
+
+template <class T>
+class Pager : public PagerBase {
+ public:
+  using PagerBase::PagerBase;
+
+  // A fresh load: page 1, the rows emptied, the end forgotten, a new
+  // generation (returned, for the reply).
+  quint64 refresh() {
+    _items.clear();
+    return _beginRefresh();
+  }
+
+  // The next page: its generation, or none while a load is under way or after
+  // the end of the data.
+  std::optional<quint64> loadMore() { return _beginLoadMore(); }
+
+  // A code-0 reply: appends its rows (any range of T) and advances the page.
+  // Returns false, and changes nothing, for a stale reply.
+  template <class Range>
+  bool append(quint64 generation, const Range& rows) {
+    if (!_acceptPage(generation)) return false;
+    for (const auto& r : rows) _items.append(r);
+    return true;
+  }
+
+  // Any other reply (or a failed call): the end of the data; the rows stay.
+  // Returns false, and changes nothing, for a stale reply.
+  bool end(quint64 generation) { return _acceptEnd(generation); }
+
+  const QList<T>& items() const { return _items; }
+  // The rows, for a change made in place (a row's state after an action).
+  QList<T>& items() { return _items; }
+  qsizetype count() const override { return _items.size(); }
+  bool isEmpty() const { return _items.isEmpty(); }
+
+ private:
+  QList<T> _items;
+};
+
+}  // namespace qor

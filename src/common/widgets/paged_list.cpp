@@ -1,0 +1,348 @@
+#include "common/widgets/paged_list.h"
+
+#include "common/style/colors.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/text_widget.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor {
+
+namespace detail {
+
+// The scrolled content: rows (or tiles), then the footer; without rows the
+// empty text in the middle of the view.
+class PagedBody : public QWidget {
+ public:
+  explicit PagedBody(PagedList* owner) : _owner(owner) {
+    setObjectName(QStringLiteral("body"));
+    footer = new TextWidget(QString(), TextStyle::of(12, 400, AppColors::outline()));
+    footer->setObjectName(QStringLiteral("footer"));
+    footer->setParent(this);
+    footer->setAlignment(Qt::AlignHCenter);
+    footer->setCursor(Qt::PointingHandCursor);
+    footer->installEventFilter(owner);
+    empty = new TextWidget(QString(), TextWidget::labelStyle(AppColors::outline()));
+    empty->setObjectName(QStringLiteral("empty"));
+    empty->setParent(this);
+    empty->setAlignment(Qt::AlignHCenter);
+  }
+
+  void relayout() {
+    if (!_owner->_scroll) return;
+    QWidget* view = _owner->_scroll->viewport();
+    const int vw = view->width();
+    const int vh = view->height();
+    const int left = padding.left();
+    const int w = std::max(0, vw - padding.left() - padding.right());
+    int y = padding.top();
+    if (grid) {
+      const int cross = std::max(0, grid->crossSpacing);
+      const int mainGap = std::max(0, grid->mainSpacing);
+      const int maxTile = std::max(1, grid->maxTileWidth);
+      const int cols = std::max(1, int(std::ceil(double(w) / double(maxTile + cross))));
+      const double tileW = std::max(0.0, double(w - cross * (cols - 1)) / cols);
+      const double ratio = grid->aspectRatio > 0 ? grid->aspectRatio : 1.0;
+      const int tileH = int(std::lround(tileW / ratio));
+      for (qsizetype i = 0; i < items.size(); ++i) {
+        const int col = int(i % cols);
+        const int rowIdx = int(i / cols);
+        const int x = left + int(std::lround(col * (tileW + cross)));
+        items[i]->setGeometry(x, y + rowIdx * (tileH + mainGap), int(tileW), tileH);
+      }
+      if (!items.isEmpty()) {
+        const int rows = int((items.size() + cols - 1) / cols);
+        y += rows * tileH + (rows - 1) * mainGap;
+      }
+    } else {
+      for (qsizetype i = 0; i < items.size(); ++i) {
+        QWidget* it = items[i];
+        int h = it->hasHeightForWidth() ? it->heightForWidth(w) : it->sizeHint().height();
+        h = std::clamp(h, it->minimumHeight(), it->maximumHeight());
+        if (i > 0) y += spacing;
+        it->setGeometry(left, y, w, std::max(0, h));
+        y += std::max(0, h);
+      }
+    }
+    if (!footer->isHidden()) {
+      const int fh = footer->sizeHint().height() + 16;
+      if (!items.isEmpty()) y += 4;
+      footer->setGeometry(left, y + 6, w, fh - 12);
+      y += fh;
+    }
+    y += padding.bottom();
+    if (!empty->isHidden()) {
+      const int eh = empty->sizeHint().height();
+      empty->setGeometry(left, std::max(y, (vh - eh) / 2), w, eh);
+      y = std::max(y, (vh + eh) / 2);
+    }
+    _laying = true;
+    resize(vw, std::max(y, vh));
+    _laying = false;
+  }
+
+  QList<QWidget*> items;
+  TextWidget* footer = nullptr;
+  TextWidget* empty = nullptr;
+  std::optional<PagedGrid> grid;
+  int spacing = 0;
+  QMargins padding;
+
+ protected:
+  bool event(QEvent* e) override {
+    // A row that changed its size hint asks its parent for a new layout.
+    if (e->type() == QEvent::LayoutRequest && !_laying) {
+      relayout();
+      _owner->_scheduleCheck();
+    }
+    return QWidget::event(e);
+  }
+
+ private:
+  PagedList* _owner;
+  bool _laying = false;
+};
+
+}  // namespace detail
+
+PagedList::PagedList(Builder builder, QWidget* parent)
+    : QWidget(parent), _builder(std::move(builder)), _emptyText(QString::fromUtf8(kEmptyText)) {
+  setObjectName(QStringLiteral("PagedList"));
+  setFocusPolicy(Qt::StrongFocus);
+  _scroll = new QScrollArea(this);
+  _scroll->setObjectName(QStringLiteral("scroll"));
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(false);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _scroll->viewport()->setAutoFillBackground(false);
+  _body = new detail::PagedBody(this);
+  _scroll->setWidget(_body);
+  _body->setAutoFillBackground(false);
+  _scroll->viewport()->installEventFilter(this);
+  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _scheduleCheck(); });
+  connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _scheduleCheck(); });
+
+  _bar = new QWidget(this);
+  _bar->setObjectName(QStringLiteral("bar"));
+  auto* barLay = new QHBoxLayout(_bar);
+  barLay->setContentsMargins(0, 0, 10, 0);
+  barLay->addStretch(1);
+  _refresh = new QToolButton(_bar);
+  _refresh->setObjectName(QStringLiteral("refresh"));
+  _refresh->setText(QString::fromUtf8(kRefreshText));
+  _refresh->setToolTip(QStringLiteral("%1 (F5)").arg(QString::fromUtf8(kRefreshText)));
+  _refresh->setIcon(icons::icon(u"refresh", AppColors::primary(), 18));
+  _refresh->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  _refresh->setAutoRaise(true);
+  _refresh->setCursor(Qt::PointingHandCursor);
+  connect(_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+  barLay->addWidget(_refresh);
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+  v->addWidget(_bar);
+  v->addWidget(_scroll, 1);
+
+  _updateState();
+}
+
+PagedList::~PagedList() = default;
+
+TextWidget* PagedList::footer() const { return _body->footer; }
+
+TextWidget* PagedList::emptyLabel() const { return _body->empty; }
+
+void PagedList::setSpacing(int px) {
+  _body->spacing = std::max(0, px);
+  _body->relayout();
+}
+
+void PagedList::setGrid(std::optional<PagedGrid> grid) {
+  _body->grid = grid;
+  _body->relayout();
+}
+
+void PagedList::setPadding(const QMargins& m) {
+  _body->padding = m;
+  _body->relayout();
+}
+
+void PagedList::setEmptyText(const QString& text) {
+  _emptyText = text;
+  _updateState();
+}
+
+void PagedList::setRefreshButtonVisible(bool on) { _bar->setVisible(on); }
+
+void PagedList::setOnLoadMore(std::function<void()> fn) {
+  _onLoadMore = std::move(fn);
+  _updateState();
+  _scheduleCheck();
+}
+
+int PagedList::count() const { return int(_body->items.size()); }
+
+QWidget* PagedList::itemAt(int index) const {
+  return index >= 0 && index < _body->items.size() ? _body->items[index] : nullptr;
+}
+
+void PagedList::sync(const PagerBase& pager) {
+  const bool fresh = pager.generation() != _generation;
+  _generation = pager.generation();
+  _loading = pager.busy();
+  _end = pager.atEnd();
+  if (!pager.busy()) {
+    _refreshing = false;
+    _asked = false;
+  }
+  const int n = int(std::clamp<qsizetype>(pager.count(), 0, INT_MAX));
+  if (fresh || n < count()) _build(n, fresh);
+  else if (n > count()) _append(n);
+  else _build(n, false);
+  _updateState();
+  _scheduleCheck();
+}
+
+void PagedList::setCount(int n) {
+  _build(std::max(0, n), false);
+  _updateState();
+  _scheduleCheck();
+}
+
+void PagedList::finishRefresh() {
+  if (!_refreshing) return;
+  _refreshing = false;
+  _asked = false;
+  _end = false;
+  _updateState();
+  _scheduleCheck();
+}
+
+void PagedList::finishLoad(bool hasMore) {
+  if (!_asked) return;
+  _asked = false;
+  _end = !hasMore;
+  _updateState();
+  _scheduleCheck();
+}
+
+void PagedList::rebuild() {
+  _build(count(), false);
+  _updateState();
+}
+
+void PagedList::refresh() {
+  _scroll->verticalScrollBar()->setValue(0);
+  _refreshing = true;
+  _asked = false;
+  _updateState();
+  if (!_onRefresh) {
+    _refreshing = false;
+    _updateState();
+    return;
+  }
+  auto fn = _onRefresh;
+  fn();
+}
+
+void PagedList::_build(int n, bool toTop) {
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  const int keep = toTop ? 0 : bar->value();
+  for (QWidget* w : std::as_const(_body->items)) {
+    // A row may be the one whose callback led here: it goes once that is over.
+    w->hide();
+    w->deleteLater();
+  }
+  _body->items.clear();
+  _append(n);
+  bar->setValue(std::min(keep, bar->maximum()));
+}
+
+void PagedList::_append(int n) {
+  for (int i = count(); i < n; ++i) {
+    QWidget* w = _builder ? _builder(i) : nullptr;
+    if (!w) w = new QWidget;
+    w->setParent(_body);
+    w->show();
+    _body->items.append(w);
+  }
+  _body->relayout();
+}
+
+void PagedList::_updateState() {
+  const bool hasRows = count() > 0;
+  TextWidget* f = _body->footer;
+  f->setVisible(hasRows && _onLoadMore);
+  if (_end) f->setText(QString::fromUtf8(kEndText));
+  else if (_loading || _asked) f->setText(QString::fromUtf8(kLoadingText));
+  else f->setText(QString::fromUtf8(kMoreText));
+  TextWidget* e = _body->empty;
+  e->setVisible(!hasRows);
+  e->setText(_loading || _refreshing ? QString::fromUtf8(kLoadingText) : _emptyText);
+  _body->relayout();
+}
+
+void PagedList::_requestMore() {
+  if (!_onLoadMore || _end || _loading || _asked || _refreshing || count() == 0) return;
+  _asked = true;
+  _updateState();
+  auto fn = _onLoadMore;
+  fn();
+}
+
+void PagedList::_scheduleCheck() {
+  if (_checkPending) return;
+  _checkPending = true;
+  QTimer::singleShot(0, this, [this] {
+    _checkPending = false;
+    _check();
+  });
+}
+
+void PagedList::_check() {
+  // A list that is not on screen (a hidden tab) asks for nothing.
+  if (!_onLoadMore || !isVisible() || _body->footer->isHidden()) return;
+  const QScrollBar* bar = _scroll->verticalScrollBar();
+  const int viewBottom = bar->value() + _scroll->viewport()->height();
+  if (_body->footer->geometry().top() < viewBottom) _requestMore();
+}
+
+void PagedList::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  _scheduleCheck();
+}
+
+bool PagedList::eventFilter(QObject* o, QEvent* e) {
+  if (o == _scroll->viewport() && e->type() == QEvent::Resize) {
+    _body->relayout();
+    _scheduleCheck();
+  } else if (o == _body->footer && e->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() == Qt::LeftButton) _requestMore();
+    return true;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void PagedList::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
+    e->accept();
+    refresh();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace qor

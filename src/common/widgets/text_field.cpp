@@ -1,0 +1,195 @@
+#include "common/widgets/text_field.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qor::detail {
+
+TextField::TextField(const Config& c, QWidget* parent) : QWidget(parent), _cfg(c) {
+  setObjectName(QStringLiteral("TextField"));
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  if (_cfg.maxLines <= 1) {
+    _line = new QLineEdit(this);
+    _line->setObjectName(QStringLiteral("edit"));
+    _line->setFrame(false);
+    _line->setReadOnly(_cfg.readOnly);
+    if (_cfg.obscure) _line->setEchoMode(QLineEdit::Password);
+    connect(_line, &QLineEdit::textEdited, this,
+            [this](const QString& t) { _onUserEdit(t, _line->cursorPosition()); });
+    connect(_line, &QLineEdit::returnPressed, this, [this] { emit submitted(text()); });
+    lay->addWidget(_line);
+    setFocusProxy(_line);
+  } else {
+    _multi = new QPlainTextEdit(this);
+    _multi->setObjectName(QStringLiteral("edit"));
+    _multi->setFrameShape(QFrame::NoFrame);
+    _multi->setReadOnly(_cfg.readOnly);
+    _multi->setTabChangesFocus(true);
+    _multi->document()->setDocumentMargin(0);
+    _multi->viewport()->installEventFilter(this);
+    connect(_multi, &QPlainTextEdit::textChanged, this, [this] {
+      if (_applying) return;
+      _onUserEdit(_multi->toPlainText(), _multi->textCursor().position());
+    });
+    lay->addWidget(_multi);
+    setFocusProxy(_multi);
+    _fitLines();
+  }
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QWidget* TextField::editor() const {
+  return _line ? static_cast<QWidget*>(_line) : static_cast<QWidget*>(_multi);
+}
+
+QString TextField::text() const { return _line ? _line->text() : _multi->toPlainText(); }
+
+void TextField::setText(const QString& t) {
+  if (t == text()) {
+    _previous = t;
+    return;
+  }
+  _applyText(t, int(t.size()));
+  _previous = t;
+}
+
+void TextField::clear() {
+  if (_ctl) _ctl->set(QString());
+  setText(QString());
+}
+
+void TextField::_applyText(const QString& t, int cursor) {
+  _applying = true;
+  if (_line) {
+    _line->setText(t);
+    _line->setCursorPosition(std::clamp(cursor, 0, int(t.size())));
+  } else {
+    _multi->setPlainText(t);
+    QTextCursor c = _multi->textCursor();
+    c.setPosition(std::clamp(cursor, 0, _multi->document()->characterCount() - 1));
+    _multi->setTextCursor(c);
+    _fitLines();
+  }
+  _applying = false;
+}
+
+void TextField::_onUserEdit(const QString& proposed, int cursor) {
+  QString kept = _filter ? _filter(proposed, _previous) : proposed;
+  if (kept != proposed) {
+    // What the filter took away was at the cursor (just typed or pasted).
+    const int c = int(kept.size()) - (int(proposed.size()) - cursor);
+    _applyText(kept, c);
+  } else if (_multi) {
+    _fitLines();
+  }
+  if (kept == _previous) return;
+  _previous = kept;
+  if (_ctl) _ctl->set(kept);
+  emit edited(kept);
+}
+
+void TextField::setPlaceholder(const QString& hint) {
+  if (_line) _line->setPlaceholderText(hint);
+  else _multi->setPlaceholderText(hint);
+}
+
+void TextField::setPlaceholderColor(const QColor& c) {
+  QWidget* e = editor();
+  QPalette p = e->palette();
+  p.setColor(QPalette::PlaceholderText, c);
+  e->setPalette(p);
+}
+
+void TextField::setTextColor(const QColor& c) {
+  QWidget* e = editor();
+  QPalette p = e->palette();
+  p.setColor(QPalette::Active, QPalette::Text, c);
+  p.setColor(QPalette::Inactive, QPalette::Text, c);
+  e->setPalette(p);
+}
+
+void TextField::setTextFont(const QFont& f) {
+  editor()->setFont(f);
+  if (_multi) _fitLines();
+}
+
+void TextField::setAlignment(Qt::Alignment a) {
+  if (_line) {
+    _line->setAlignment(a | Qt::AlignVCenter);
+  } else {
+    QTextOption o = _multi->document()->defaultTextOption();
+    o.setAlignment(a);
+    _multi->document()->setDefaultTextOption(o);
+  }
+}
+
+void TextField::bind(Obs<QString>* controller) {
+  if (_ctlConn) disconnect(_ctlConn);
+  _ctl = controller;
+  if (!controller) return;
+  setText(controller->value());
+  _ctlConn = connect(controller, &ObsBase::changed, this, [this] {
+    if (_ctl && _ctl->value() != text()) setText(_ctl->value());
+  });
+}
+
+void TextField::_fitLines() {
+  if (!_multi) return;
+  const QFontMetrics fm(_multi->font());
+  int lines = 0;
+  for (QTextBlock b = _multi->document()->begin(); b.isValid(); b = b.next()) {
+    lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+  }
+  lines = std::clamp(lines, std::max(1, _cfg.minLines), std::max(1, _cfg.maxLines));
+  const int h = lines * fm.lineSpacing() + 2 * int(_multi->document()->documentMargin()) + 4;
+  _multi->setFixedHeight(h);
+}
+
+bool TextField::eventFilter(QObject* o, QEvent* e) {
+  if (_multi && o == _multi->viewport() && e->type() == QEvent::Resize) _fitLines();
+  return QWidget::eventFilter(o, e);
+}
+
+QString TextField::numericOnly(const QString& proposed) {
+  QString out;
+  out.reserve(proposed.size());
+  for (QChar ch : proposed) {
+    if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('.')) out += ch;
+  }
+  return out;
+}
+
+int TextField::characterCount(const QString& s) {
+  int n = 0;
+  QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, s);
+  while (f.toNextBoundary() >= 0) ++n;
+  return n;
+}
+
+QString TextField::limitLength(const QString& proposed, const QString& previous, int max) {
+  if (max <= 0 || characterCount(proposed) <= max) return proposed;
+  if (characterCount(previous) == max) return previous;
+  QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, proposed);
+  int n = 0;
+  qsizetype pos = 0;
+  while (n < max) {
+    const qsizetype next = f.toNextBoundary();
+    if (next < 0) break;
+    pos = next;
+    ++n;
+  }
+  return proposed.left(pos);
+}
+
+}  // namespace qor::detail

@@ -1,0 +1,478 @@
+#include "common/widgets/treeview/tree_view.h"
+
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/text_widget.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qor {
+
+namespace detail {
+
+// The plus or minus sign in front of a parent row.
+class TreeExpander : public QWidget {
+ public:
+  explicit TreeExpander(TreeNode* row) : _row(row) {
+    setObjectName(QStringLiteral("expander"));
+    setFixedSize(22, 22);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+  bool showsMinus() const { return _row->node().expanded; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const ExpanderThemeData e;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(e.color), 2, Qt::SolidLine, Qt::FlatCap));
+    const QPointF c = QRectF(rect()).center();
+    const qreal half = e.size * 0.3;
+    p.drawLine(QPointF(c.x() - half, c.y()), QPointF(c.x() + half, c.y()));
+    if (!showsMinus()) p.drawLine(QPointF(c.x(), c.y() - half), QPointF(c.x(), c.y() + half));
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    _pressed = e->button() == Qt::LeftButton;
+    e->accept();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    _pressed = false;
+    e->accept();
+    if (tap) _row->_handleExpand();
+  }
+
+ private:
+  TreeNode* _row;
+  bool _pressed = false;
+};
+
+// The icon and label of a row: taps select, open or close by the view's flags.
+class TreeLabelPart : public QWidget {
+ public:
+  explicit TreeLabelPart(TreeNode* row) : _row(row), _single(new QTimer(this)) {
+    setObjectName(QStringLiteral("label_part"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_TranslucentBackground);
+    _single->setSingleShot(true);
+    QObject::connect(_single, &QTimer::timeout, this, [this] { _row->_tap(); });
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    _pressed = e->button() == Qt::LeftButton;
+    _swallow = false;
+    e->accept();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    e->accept();
+    if (!_row->takesDoubleTap()) {
+      _pressed = true;  // a second tap like the first
+      return;
+    }
+    // The double tap acts now; the release that follows belongs to it.
+    _single->stop();
+    _pressed = false;
+    _swallow = true;
+    _row->_doubleTap();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    e->accept();
+    if (_swallow) {
+      _swallow = false;
+      return;
+    }
+    const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    _pressed = false;
+    if (!tap) return;
+    if (!_row->takesDoubleTap()) {
+      _row->_tap();
+      return;
+    }
+    if (_single->isActive()) {
+      // A second tap in time, on a platform that sends no double-click event.
+      _single->stop();
+      _row->_doubleTap();
+      return;
+    }
+    _single->start(QApplication::doubleClickInterval());
+  }
+
+ private:
+  TreeNode* _row;
+  QTimer* _single;
+  bool _pressed = false;
+  bool _swallow = false;
+};
+
+// The children's area: as high as its content times the height factor, and
+// clipped to that.
+class TreeClipBox : public QWidget {
+ public:
+  explicit TreeClipBox(QWidget* inner) : _inner(inner) {
+    setObjectName(QStringLiteral("children"));
+    _inner->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  void setFactor(qreal f) {
+    _factor = std::clamp<qreal>(f, 0, 1);
+    updateGeometry();
+    _place();
+  }
+
+  int innerHeight(int w) const {
+    return _inner->hasHeightForWidth() ? _inner->heightForWidth(w) : _inner->sizeHint().height();
+  }
+
+  QSize sizeHint() const override {
+    const int w = width() > 0 ? width() : _inner->sizeHint().width();
+    return QSize(_inner->sizeHint().width(), int(std::ceil(innerHeight(w) * _factor)));
+  }
+  QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return int(std::ceil(innerHeight(w) * _factor)); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      _place();
+    }
+    return QWidget::event(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    _place();
+  }
+
+ private:
+  void _place() { _inner->setGeometry(0, 0, width(), innerHeight(width())); }
+
+  QWidget* _inner;
+  qreal _factor = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+QEasingCurve easeIn() {
+  QEasingCurve c(QEasingCurve::BezierSpline);
+  c.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
+  return c;
+}
+
+}  // namespace
+
+// ---- TreeNode ----
+
+TreeNode::TreeNode(TreeView* view, const Node& node, QWidget* parent)
+    : QWidget(parent), _view(view), _node(node), _open(node.expanded) {
+  setObjectName(QStringLiteral("TreeNode"));
+  _anim = new QVariantAnimation(this);
+  _anim->setEasingCurve(QEasingCurve::Linear);
+  connect(_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    _factor = v.toReal();
+    _updateChildrenArea();
+  });
+  connect(_anim, &QVariantAnimation::finished, this, [this] { _updateChildrenArea(); });
+  _factor = _open ? 1.0 : 0.0;  // an expanded node starts fully open
+  _buildRow();
+  _applyLook();
+  _syncChildren();
+  _updateChildrenArea();
+}
+
+TreeNode::~TreeNode() { _anim->stop(); }
+
+void TreeNode::_buildRow() {
+  const TreeViewTheme& theme = _view ? _view->theme() : TreeViewTheme();
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->setSpacing(0);
+
+  _row = new QWidget;
+  _row->setObjectName(QStringLiteral("row"));
+  auto* h = new QHBoxLayout(_row);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
+  _expander = new detail::TreeExpander(this);
+  _blank = new QWidget;
+  _blank->setObjectName(QStringLiteral("blank"));
+  _blank->setFixedSize(20, 1);
+  h->addWidget(_expander, 0, Qt::AlignVCenter);
+  h->addWidget(_blank, 0, Qt::AlignVCenter);
+
+  _labelPart = new detail::TreeLabelPart(this);
+  auto* lh = new QHBoxLayout(_labelPart);
+  lh->setContentsMargins(0, 2, 0, 2);
+  lh->setSpacing(0);
+  const int iconSize = std::max(0, theme.iconTheme.size);
+  _iconBox = new QWidget;
+  _iconBox->setFixedWidth(iconSize + theme.iconPadding());
+  auto* ib = new QHBoxLayout(_iconBox);
+  ib->setContentsMargins(0, 0, 0, 0);
+  _icon = nullptr;
+  lh->addWidget(_iconBox, 0, Qt::AlignVCenter);
+  _label = new TextWidget(_node.label, theme.labelStyle(), {.maxLines = 0, .softWrap = true});
+  _label->setObjectName(QStringLiteral("label"));
+  lh->addWidget(_label, 1, Qt::AlignVCenter);
+  h->addWidget(_labelPart, 1);
+  v->addWidget(_row);
+
+  _inner = new QWidget;
+  _innerLayout = new QVBoxLayout(_inner);
+  _innerLayout->setContentsMargins(iconSize, 0, 0, 0);
+  _innerLayout->setSpacing(0);
+  _clip = new detail::TreeClipBox(_inner);
+  v->addWidget(_clip);
+}
+
+void TreeNode::_applyLook() {
+  const TreeViewTheme theme = _view ? _view->theme() : TreeViewTheme();
+  const bool parentRow = _node.isParent();
+  const bool selected = isSelected();
+  _expander->setVisible(parentRow);
+  _blank->setVisible(!parentRow);
+  _expander->update();
+
+  // Background of the whole row.
+  _row->setAutoFillBackground(selected);
+  QPalette rp = _row->palette();
+  rp.setColor(QPalette::Window, theme.colorScheme.primary);
+  _row->setPalette(rp);
+
+  const QColor iconColor = selected ? theme.colorScheme.onPrimary
+                                    : (theme.iconTheme.color.isValid() ? theme.iconTheme.color
+                                                                       : theme.colorScheme.onSurface);
+  if (_icon) {
+    _icon->hide();
+    _icon->deleteLater();
+  }
+  _icon = new IconWidget(IconWidgetType::icon,
+                         {.icon = _node.icon, .size = std::max(0, theme.iconTheme.size),
+                          .color = iconColor});
+  _icon->setObjectName(QStringLiteral("icon"));
+  _iconBox->layout()->addWidget(_icon);
+  _iconBox->layout()->setAlignment(_icon, Qt::AlignCenter);
+
+  TextStyle style = parentRow ? theme.parentLabelStyle() : theme.labelStyle();
+  if (selected) style = style.withColor(theme.colorScheme.onPrimary);
+  else if (!style.color.isValid()) style = style.withColor(theme.colorScheme.onSurface);
+  auto* label = new TextWidget(_node.label, style, {.maxLines = 0, .softWrap = true});
+  label->setObjectName(QStringLiteral("label"));
+  auto* lh = static_cast<QHBoxLayout*>(_labelPart->layout());
+  lh->replaceWidget(_label, label);
+  _label->hide();
+  _label->deleteLater();
+  _label = label;
+  lh->setStretchFactor(_label, 1);
+}
+
+void TreeNode::_syncChildren() {
+  const QList<Node>& kids = _node.children;
+  for (qsizetype i = 0; i < kids.size(); ++i) {
+    if (i < _childRows.size()) {
+      _childRows[i]->setNode(kids[i]);
+    } else {
+      auto* row = new TreeNode(_view, kids[i]);
+      _innerLayout->addWidget(row);
+      _childRows.append(row);
+    }
+  }
+  while (_childRows.size() > kids.size()) {
+    TreeNode* gone = _childRows.takeLast();
+    _innerLayout->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();  // it may be the row whose callback led here
+  }
+}
+
+bool TreeNode::isSelected() const {
+  if (!_view) return false;
+  const auto& sel = _view->controller().selectedKey();
+  return sel && *sel == _node.key;
+}
+
+bool TreeNode::takesDoubleTap() const {
+  return _view && _node.isParent() && _view->allowParentSelect() &&
+         _view->supportParentDoubleTap();
+}
+
+QWidget* TreeNode::labelPart() const { return _labelPart; }
+
+QWidget* TreeNode::expander() const { return _node.isParent() ? _expander : nullptr; }
+
+qreal TreeNode::heightFactor() const { return easeIn().valueForProgress(_factor); }
+
+bool TreeNode::childrenShown() const { return (_open && _node.expanded) || _factor > 0; }
+
+void TreeNode::setNode(const Node& node) {
+  const bool wasExpanded = _node.expanded;
+  _node = node;
+  if (wasExpanded != node.expanded) {
+    _open = node.expanded;
+    _animateTo(_open);
+  }
+  _applyLook();
+  _syncChildren();
+  _updateChildrenArea();
+}
+
+void TreeNode::_animateTo(bool open) {
+  const qreal target = open ? 1.0 : 0.0;
+  _anim->stop();
+  if (qFuzzyCompare(_factor + 1.0, target + 1.0)) {
+    _factor = target;
+    _updateChildrenArea();
+    return;
+  }
+  const int ms = _view ? _view->theme().expandSpeedMs() : TreeViewTheme::kExpandSpeedMs;
+  _anim->setStartValue(_factor);
+  _anim->setEndValue(target);
+  _anim->setDuration(std::max(1, int(std::lround(ms * std::abs(target - _factor)))));
+  _anim->start();
+}
+
+void TreeNode::_updateChildrenArea() {
+  _clip->setFactor(heightFactor());
+  _clip->setVisible(_node.isParent() && childrenShown());
+}
+
+void TreeNode::_handleExpand() {
+  _open = !_open;
+  _animateTo(_open);
+  if (_view) _view->_reportExpansion(_node.key, _open);
+}
+
+void TreeNode::_tap() {
+  if (!_node.isParent()) {
+    if (_view) _view->_reportTap(_node.key);
+    return;
+  }
+  if (_view && _view->allowParentSelect()) {
+    _view->_reportTap(_node.key);
+    return;
+  }
+  _handleExpand();
+}
+
+void TreeNode::_doubleTap() {
+  if (takesDoubleTap()) _handleExpand();
+}
+
+// ---- TreeView ----
+
+TreeView::TreeView(TreeViewController controller, ExpansionFn onExpansionChanged, TapFn onNodeTap,
+                   TreeViewTheme theme, const TreeViewOptions& o, QWidget* parent)
+    : QWidget(parent),
+      _controller(std::move(controller)),
+      _onExpansionChanged(std::move(onExpansionChanged)),
+      _onNodeTap(std::move(onNodeTap)),
+      _theme(std::move(theme)),
+      _opts(o) {
+  setObjectName(QStringLiteral("TreeView"));
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(0, 0, 0, 0);
+  _scroll = new QScrollArea;
+  _scroll->setObjectName(QStringLiteral("scroll"));
+  _scroll->setFrameShape(QFrame::NoFrame);
+  _scroll->setWidgetResizable(true);
+  _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  _content = new QWidget;
+  _content->setObjectName(QStringLiteral("content"));
+  _column = new QVBoxLayout(_content);
+  _column->setContentsMargins(0, 0, 0, 0);
+  _column->setSpacing(0);
+  _column->addStretch(1);
+  _scroll->setWidget(_content);
+  v->addWidget(_scroll);
+  _sync();
+}
+
+TreeView::~TreeView() = default;
+
+TreeView* TreeView::of(const QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+    if (auto* t = qobject_cast<TreeView*>(p)) return t;
+  }
+  return nullptr;
+}
+
+void TreeView::setController(TreeViewController controller) {
+  _controller = std::move(controller);
+  _sync();
+}
+
+void TreeView::setTheme(const TreeViewTheme& theme) {
+  if (theme == _theme) return;
+  _theme = theme;
+  // Sizes are fixed when a row is made: make them all anew.
+  for (TreeNode* r : std::as_const(_rows)) {
+    _column->removeWidget(r);
+    r->hide();
+    r->deleteLater();
+  }
+  _rows.clear();
+  _sync();
+}
+
+void TreeView::_sync() {
+  const QList<Node>& top = _controller.children();
+  for (qsizetype i = 0; i < top.size(); ++i) {
+    if (i < _rows.size()) {
+      _rows[i]->setNode(top[i]);
+    } else {
+      auto* row = new TreeNode(this, top[i]);
+      _column->insertWidget(int(i), row);
+      _rows.append(row);
+    }
+  }
+  while (_rows.size() > top.size()) {
+    TreeNode* gone = _rows.takeLast();
+    _column->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();
+  }
+}
+
+TreeNode* TreeView::rowOf(const QString& key) const {
+  QList<TreeNode*> stack(_rows.rbegin(), _rows.rend());
+  while (!stack.isEmpty()) {
+    TreeNode* r = stack.takeLast();
+    if (r->node().key == key) return r;
+    const QList<TreeNode*> kids = r->childRows();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.append(*it);
+  }
+  return nullptr;
+}
+
+void TreeView::_reportTap(const QString& key) {
+  if (!_onNodeTap) return;
+  auto fn = _onNodeTap;  // the owner may rebuild (delete) the tree
+  fn(key);
+}
+
+void TreeView::_reportExpansion(const QString& key, bool open) {
+  if (!_onExpansionChanged) return;
+  auto fn = _onExpansionChanged;
+  fn(key, open);
+}
+
+}  // namespace qor

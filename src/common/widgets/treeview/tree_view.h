@@ -1,0 +1,169 @@
+// A collapsible tree of labelled rows over a TreeViewController.
+//
+//   _tree = new TreeView(c->treeCtl,
+//                        [c](const QString& key, bool open) { c->onExpand(key, open); },
+//                        [c](const QString& key) { c->onSelect(key); },
+//                        TreeViewTheme::active(),
+//                        {.allowParentSelect = true, .supportParentDoubleTap = true});
+//   ...
+//   _tree->setController(c->treeCtl);     // after the owner computed a new model
+//
+// The owner keeps the model: a tap reports onNodeTap(key), opening or closing
+// a row reports onExpansionChanged(key, open); the owner computes the new
+// controller and hands it back with setController(), which updates the rows
+// in place (they keep their open state and animation). Each row also keeps
+// its own open flag, so a row opens at once, before the owner answers.
+//
+// Taps on the label part of a row:
+//
+// | node   | allowParentSelect | supportParentDoubleTap | tap          | double tap |
+// | leaf   | any               | any                    | onNodeTap    | -          |
+// | parent | false             | any                    | open / close | -          |
+// | parent | true              | false                  | onNodeTap    | -          |
+// | parent | true              | true                   | onNodeTap    | open/close |
+//
+// Where a row takes both, a single tap is reported once the double-click
+// interval has passed without a second click. The plus or minus sign in front
+// of a parent always opens or closes it. Opening and closing animate for
+// 80 ms; a closing row takes its children out of the layout at the end.
+#pragma once
+
+#include "common/widgets/treeview/node.h"
+#include "common/widgets/treeview/tree_view_controller.h"
+#include "common/widgets/treeview/tree_view_theme.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QTimer;
+class QVariantAnimation;
+class QVBoxLayout;
+
+namespace qor {
+
+class TextWidget;
+class IconWidget;
+class TreeView;
+
+namespace detail {
+class TreeClipBox;
+class TreeExpander;
+class TreeLabelPart;
+}  // namespace detail
+
+// Designated initialisers must follow this order of fields.
+struct TreeViewOptions {
+  bool allowParentSelect = false;
+  bool supportParentDoubleTap = false;
+};
+
+// One row with its subtree.
+class TreeNode : public QWidget {
+  Q_OBJECT
+ public:
+  TreeNode(TreeView* view, const Node& node, QWidget* parent = nullptr);
+  ~TreeNode() override;
+
+  const Node& node() const { return _node; }
+  // The row's own open flag.
+  bool isOpen() const { return _open; }
+  // The children's area is part of the layout (open, or still animating).
+  bool childrenShown() const;
+  // 0 closed, 1 open.
+  qreal heightFactor() const;
+  bool isSelected() const;
+  // Whether the label part tells a single tap from a double tap.
+  bool takesDoubleTap() const;
+
+  QWidget* row() const { return _row; }
+  QWidget* labelPart() const;
+  QWidget* expander() const;  // none for a leaf
+  TextWidget* labelText() const { return _label; }
+  QList<TreeNode*> childRows() const { return _childRows; }
+
+  // A new node for this row (the owner's new model).
+  void setNode(const Node& node);
+
+ private:
+  friend class detail::TreeLabelPart;
+  friend class detail::TreeExpander;
+  friend class TreeView;
+
+  void _buildRow();
+  void _syncChildren();
+  void _applyLook();
+  void _animateTo(bool open);
+  void _updateChildrenArea();
+  void _handleExpand();
+  void _tap();
+  void _doubleTap();
+
+  QPointer<TreeView> _view;
+  Node _node;
+  bool _open = false;
+  QVariantAnimation* _anim = nullptr;
+  qreal _factor = 0;
+  QWidget* _row = nullptr;
+  detail::TreeExpander* _expander = nullptr;
+  QWidget* _blank = nullptr;
+  detail::TreeLabelPart* _labelPart = nullptr;
+  IconWidget* _icon = nullptr;
+  QWidget* _iconBox = nullptr;
+  TextWidget* _label = nullptr;
+  detail::TreeClipBox* _clip = nullptr;
+  QWidget* _inner = nullptr;
+  QVBoxLayout* _innerLayout = nullptr;
+  QList<TreeNode*> _childRows;
+};
+
+class TreeView : public QWidget {
+  Q_OBJECT
+ public:
+  using TapFn = std::function<void(const QString& key)>;
+  using ExpansionFn = std::function<void(const QString& key, bool expanded)>;
+
+  TreeView(TreeViewController controller, ExpansionFn onExpansionChanged, TapFn onNodeTap,
+           TreeViewTheme theme = TreeViewTheme::active(), const TreeViewOptions& o = {},
+           QWidget* parent = nullptr);
+  ~TreeView() override;
+
+  // The tree view around a row (or any widget inside it); none outside one.
+  static TreeView* of(const QWidget* w);
+
+  const TreeViewController& controller() const { return _controller; }
+  // A new model: the rows follow it in place.
+  void setController(TreeViewController controller);
+  const TreeViewTheme& theme() const { return _theme; }
+  void setTheme(const TreeViewTheme& theme);
+  bool allowParentSelect() const { return _opts.allowParentSelect; }
+  bool supportParentDoubleTap() const { return _opts.supportParentDoubleTap; }
+  void setOnNodeTap(TapFn fn) { _onNodeTap = std::move(fn); }
+  void setOnExpansionChanged(ExpansionFn fn) { _onExpansionChanged = std::move(fn); }
+
+  // The top-level rows, and the first row of a key (depth first); none when
+  // no row shows it.
+  QList<TreeNode*> rows() const { return _rows; }
+  TreeNode* rowOf(const QString& key) const;
+  QScrollArea* scrollArea() const { return _scroll; }
+
+ private:
+  friend class TreeNode;
+  void _sync();
+  void _reportTap(const QString& key);
+  void _reportExpansion(const QString& key, bool open);
+
+  TreeViewController _controller;
+  ExpansionFn _onExpansionChanged;
+  TapFn _onNodeTap;
+  TreeViewTheme _theme;
+  TreeViewOptions _opts;
+  QScrollArea* _scroll = nullptr;
+  QWidget* _content = nullptr;
+  QVBoxLayout* _column = nullptr;
+  QList<TreeNode*> _rows;
+};
+
+}  // namespace qor

@@ -1,0 +1,141 @@
+// Paging state: page numbers, the end of the data, generations and the busy flag.
+#include "common/frame/pager.h"
+
+#include <QtTest>
+
+#include <vector>
+
+using namespace qor;
+
+class TstPager : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pagesAdvanceOnCodeZeroReplies();
+  void emptyPageStillAdvances();
+  void endStopsLoadMoreUntilRefresh();
+  void loadMoreIsNotAskedTwiceAtOnce();
+  void staleRepliesAreDropped_data();
+  void staleRepliesAreDropped();
+  void refreshDuringLoadMoreDropsItsReply();
+  void appendTakesAnyRange();
+  void badPageSizeFallsBack();
+};
+
+void TstPager::pagesAdvanceOnCodeZeroReplies() {
+  Pager<int> p(20);
+  QCOMPARE(p.page(), 1);
+  const quint64 g = p.refresh();
+  QVERIFY(p.busy());
+  QCOMPARE(p.page(), 1);
+  QVERIFY(p.append(g, QList<int>{1, 2, 3}));
+  QVERIFY(!p.busy());
+  QCOMPARE(p.page(), 2);
+  auto more = p.loadMore();
+  QVERIFY(more);
+  QCOMPARE(*more, g);
+  QVERIFY(p.append(*more, QList<int>{4}));
+  QCOMPARE(p.page(), 3);
+  QCOMPARE(p.items(), (QList<int>{1, 2, 3, 4}));
+  QCOMPARE(p.count(), 4);
+  QVERIFY(!p.atEnd());
+}
+
+void TstPager::emptyPageStillAdvances() {
+  // The end of the data is learnt only from a reply other than code 0.
+  Pager<int> p;
+  const quint64 g = p.refresh();
+  QVERIFY(p.append(g, QList<int>{}));
+  QCOMPARE(p.page(), 2);
+  QVERIFY(!p.atEnd());
+  QVERIFY(p.loadMore());
+}
+
+void TstPager::endStopsLoadMoreUntilRefresh() {
+  Pager<int> p;
+  quint64 g = p.refresh();
+  QVERIFY(p.append(g, QList<int>{1, 2}));
+  auto more = p.loadMore();
+  QVERIFY(more);
+  QVERIFY(p.end(*more));
+  QVERIFY(p.atEnd());
+  QVERIFY(!p.busy());
+  QCOMPARE(p.items(), (QList<int>{1, 2}));  // the rows stay
+  QCOMPARE(p.page(), 2);
+  QVERIFY(!p.loadMore());                    // no further page after the end
+
+  g = p.refresh();                           // a fresh load starts again
+  QVERIFY(!p.atEnd());
+  QCOMPARE(p.page(), 1);
+  QVERIFY(p.items().isEmpty());
+  QVERIFY(p.append(g, QList<int>{7}));
+  QVERIFY(p.loadMore());
+}
+
+void TstPager::loadMoreIsNotAskedTwiceAtOnce() {
+  Pager<int> p;
+  const quint64 g = p.refresh();
+  QVERIFY(!p.loadMore());  // the fresh load is under way
+  QVERIFY(p.append(g, QList<int>{1}));
+  auto first = p.loadMore();
+  QVERIFY(first);
+  QVERIFY(!p.loadMore());  // the first next page is under way
+  QVERIFY(p.append(*first, QList<int>{2}));
+  QVERIFY(p.loadMore());
+}
+
+void TstPager::staleRepliesAreDropped_data() {
+  QTest::addColumn<bool>("codeZero");
+  QTest::newRow("code 0 reply") << true;
+  QTest::newRow("other code") << false;
+}
+
+void TstPager::staleRepliesAreDropped() {
+  QFETCH(bool, codeZero);
+  // Two keyword loads overlap: the first one's reply comes last.
+  Pager<int> p;
+  const quint64 first = p.refresh();
+  const quint64 second = p.refresh();
+  QVERIFY(second != first);
+  QVERIFY(p.append(second, QList<int>{20, 21}));
+  const bool taken = codeZero ? p.append(first, QList<int>{10}) : p.end(first);
+  QVERIFY(!taken);
+  QCOMPARE(p.items(), (QList<int>{20, 21}));
+  QCOMPARE(p.page(), 2);
+  QVERIFY(!p.atEnd());
+  QVERIFY(!p.busy());
+  // A reply that arrives twice counts once.
+  QVERIFY(!p.append(second, QList<int>{22}));
+  QCOMPARE(p.count(), 2);
+}
+
+void TstPager::refreshDuringLoadMoreDropsItsReply() {
+  Pager<int> p;
+  quint64 g = p.refresh();
+  QVERIFY(p.append(g, QList<int>{1, 2}));
+  auto more = p.loadMore();
+  QVERIFY(more);
+  g = p.refresh();
+  QVERIFY(!p.end(*more));         // the old next page ends nothing
+  QVERIFY(!p.atEnd());
+  QVERIFY(p.busy());              // the fresh load is still under way
+  QVERIFY(p.append(g, QList<int>{5}));
+  QCOMPARE(p.items(), (QList<int>{5}));
+}
+
+void TstPager::appendTakesAnyRange() {
+  Pager<QString> p;
+  const quint64 g = p.refresh();
+  const std::vector<QString> rows{QStringLiteral("a"), QStringLiteral("b")};
+  QVERIFY(p.append(g, rows));
+  QCOMPARE(p.items(), (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void TstPager::badPageSizeFallsBack() {
+  QCOMPARE(Pager<int>(0).pageSize(), 20);
+  QCOMPARE(Pager<int>(-5).pageSize(), 20);
+  QCOMPARE(Pager<int>(8).pageSize(), 8);
+}
+
+QTEST_GUILESS_MAIN(TstPager)
+#include "tst_pager.moc"
