@@ -47,7 +47,11 @@ void complete(const std::shared_ptr<Pending>& p, const QVariant& result) {
     h.resume();
 }
 
-Task<QVariant> awaitPending(std::shared_ptr<Pending> p) { co_return co_await PendingAwaiter{p}; }
+Task<QVariant> awaitPending(std::shared_ptr<Pending> p) {
+  // A named awaiter: GCC 12 destroys a temporary built inside co_await twice.
+  PendingAwaiter a{std::move(p)};
+  co_return co_await a;
+}
 
 int nextSerial() {
   static int n = 0;

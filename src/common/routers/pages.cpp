@@ -1,17 +1,16 @@
 #include "common/routers/pages.h"
 
 #include "common/utils/window_util.h"
+#include "pages/system/domain/view.h"
+#include "pages/system/login/view.h"
+#include "pages/system/main/binding.h"
+#include "pages/system/main/view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace qor {
 namespace {
-
-// Stands in for MainBinding of the main window until that lands: registers nothing yet.
-struct MainBinding {
-  static void dependencies() {}
-};
 
 // Stands in for a screen not built yet: an empty page named like the screen's
 // class, with its route in small grey text. Screens that set the window's size
@@ -32,10 +31,10 @@ QWidget* placeholder(const char* screen, const char* route, QSizeF window = {}) 
 
 QList<AppRoute> AppPages::routes() {
   return {
-      {"/", [] { return placeholder("MainPage", "/", {1600, 900}); }, &MainBinding::dependencies},
-      {"/login", [] { return placeholder("LoginPage", "/login", {350, 500}); }},
+      {"/", [] { return new MainPage; }, &MainBinding::dependencies},
+      {"/login", [] { return new LoginPage; }},
       {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
-      {"/domain", [] { return placeholder("DomainPage", "/domain", {1000, 350}); }},
+      {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},

@@ -240,7 +240,8 @@ void TstPictureWidgets::avatarFallbackByKind_data() {
 void TstPictureWidgets::avatarFallbackByKind() {
   QFETCH(QorOss, kind);
   QFETCH(QString, fallback);
-  AvatarWidget w(LogoInfo(kind, 3, "x.jpg"), {.size = 52});
+  // A record that no backend holds: the load fails whether or not a dev host runs.
+  AvatarWidget w(LogoInfo(kind, 987654321, "no-such-picture-987654321.jpg"), {.size = 52});
   QTRY_COMPARE_WITH_TIMEOUT(w.state(), AvatarWidget::State::failed, 10000);
   QCOMPARE(w.shownAsset(), fallback);
   QVERIFY(!w.picture().isNull());

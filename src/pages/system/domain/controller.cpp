@@ -1,0 +1,82 @@
+#include "pages/system/domain/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/window_util.h"
+#include "pages/system/screen_window.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QVariant>
+
+#include <string>
+
+namespace qor {
+
+QVariant DomainController::shopArgument(const qshop::ShopInfo& shop) {
+  return QVariant(QByteArray::fromStdString(shop.SerializeAsString()));
+}
+
+qshop::ShopInfo DomainController::shopFromArgument(const QVariant& value) {
+  qshop::ShopInfo shop;
+  if (value.typeId() != QMetaType::QByteArray) return shop;
+  const QByteArray bytes = value.toByteArray();
+  if (!shop.ParseFromArray(bytes.constData(), int(bytes.size()))) shop.Clear();
+  return shop;
+}
+
+void DomainController::onReady() { _ready(); }
+
+Task<> DomainController::_ready() {
+  QPointer<DomainController> self(this);
+  WindowUtil::addListener(this, [self] {
+    if (self) self->onWindowClose();
+  });
+  co_await getData();
+}
+
+Task<> DomainController::getData() {
+  QPointer<DomainController> self(this);
+  const Session* session = Registry::tryFind<Session>();
+  qshop::KeyPageReq req;
+  req.set_tp(99);
+  req.set_id(session ? session->profile().id() : 0);
+  auto r = co_await QorShop::to().getMyShop(req);
+  if (!self || !r) co_return;  // a failed call changes nothing and shows nothing
+  if (r->code() == 0) {
+    shops = QList<qshop::ShopInfo>(r->data().begin(), r->data().end());
+    update({QStringLiteral("domain")});
+    co_return;
+  }
+  Loading::toast(QStringLiteral("获取数据失败:(%1)%2")
+                     .arg(r->code())
+                     .arg(QString::fromStdString(r->msg())));
+}
+
+Task<> DomainController::onTap(qshop::ShopInfo shop) {
+  QPointer<DomainController> self(this);
+  if (Session* session = Registry::tryFind<Session>()) {
+    co_await session->setShop(std::move(shop));
+    if (!self) co_return;
+  }
+  Nav::off(QStringLiteral("/"));
+}
+
+Task<> DomainController::onAdd() {
+  QPointer<DomainController> self(this);
+  qshop::ShopInfo fresh;
+  fresh.set_id(-1);
+  QVariantMap args{{QStringLiteral("shop"), shopArgument(fresh)}};
+  QString route = QStringLiteral("/shop_info");
+  co_await Nav::to(std::move(route), std::move(args));
+  if (!self) co_return;
+  setScreenWindow(1000, 300);
+  co_await getData();
+}
+
+void DomainController::onWindowClose() { WindowUtil::onWindowClose(); }
+
+}  // namespace qor

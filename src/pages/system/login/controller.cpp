@@ -1,0 +1,85 @@
+#include "pages/system/login/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/i18n/translation.h"
+#include "common/services/session.h"
+#include "common/utils/encrypt.h"
+#include "common/utils/loading.h"
+#include "common/utils/validator.h"
+#include "common/utils/window_util.h"
+
+#include <QPointer>
+
+namespace qor {
+namespace {
+
+bool isAccount(const QString& acct) { return isEmail(acct) || isPhone(acct); }
+
+}  // namespace
+
+void LoginController::onReady() {
+  QPointer<LoginController> self(this);
+  WindowUtil::addListener(this, [self] {
+    if (self) self->onWindowClose();
+  });
+}
+
+Task<> LoginController::onSignIn() {
+  const QString acct = acctCtl().trimmed();
+  if (validateForm && !validateForm()) co_return;
+  if (!isAccount(acct)) {
+    Loading::toast(trKey(QStringLiteral("user_acct")));
+    co_return;
+  }
+  // The password is digested as typed, spaces included.
+  quser::LoginReq req;
+  req.set_acct(acct.toStdString());
+  req.set_passwd(qorMd5(pwdCtl()).toStdString());
+
+  Loading::show();
+  auto r = co_await QorUser::to().login(req);
+  // The controller may be gone by now; from here on only the reply and the
+  // process-wide services are used.
+  if (r) {
+    switch (r->code()) {
+      case 0: {
+        if (Session* session = Registry::tryFind<Session>()) {
+          quser::Profile profile = r->data();
+          QString token = QString::fromStdString(r->token());
+          co_await session->login(std::move(profile), std::move(token));
+        }
+        Loading::success();
+        Nav::offAll(QStringLiteral("/domain"));
+        break;
+      }
+      case 4:
+      case 11:
+      case 13:
+        Loading::toast(trKey(QStringLiteral("login_failed")));
+        break;
+      case 3:
+        Loading::toast(trKey(QStringLiteral("err_database")));
+        break;
+      default:
+        Loading::error(trKey(QStringLiteral("err_server")));
+        break;
+    }
+  }
+  // A failed call shows nothing but this.
+  co_await Loading::dismiss();
+}
+
+void LoginController::onForgetPwd() {
+  const QString acct = acctCtl().trimmed();
+  if (!acct.isEmpty() && isAccount(acct)) {
+    (void)Nav::to(QStringLiteral("/passwd"), {{QStringLiteral("acct"), acct}});
+    return;
+  }
+  Loading::toast(trKey(QStringLiteral("user_acct")));
+}
+
+void LoginController::onWindowClose() { WindowUtil::onWindowClose(); }
+
+}  // namespace qor

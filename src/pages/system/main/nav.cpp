@@ -1,0 +1,347 @@
+#include "pages/system/main/nav.h"
+
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/style/colors.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/text_widget.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace qor {
+namespace {
+
+constexpr int kIconSize = 24;
+constexpr int kVerticalPad = 10;     // above and below each destination's glyph
+constexpr int kIndicatorW = 56;
+constexpr int kIndicatorH = 32;
+constexpr int kElevation = 5;        // the shadow along the rail's right edge
+constexpr int kIconCentreX = Navi::kCollapsedWidth / 2;
+
+std::function<void(int)>& exitHandler() {
+  static std::function<void(int)> h = [](int code) { QCoreApplication::exit(code); };
+  return h;
+}
+
+QFont labelFont() { return TextWidget::labelStyle().font; }
+
+}  // namespace
+
+const QList<NaviArea>& naviAreas() {
+  static const QList<NaviArea> areas{
+      {QStringLiteral("经营指标"), QStringLiteral("speed"), QStringLiteral("DashPage"), QorMods::dash,
+       true},
+      {QStringLiteral("申请管理"), QStringLiteral("card_giftcard"), QStringLiteral("RequNavPage"),
+       QorMods::requView, false},
+      {QStringLiteral("项目管理"), QStringLiteral("widgets"), QStringLiteral("ProdNavPage"),
+       QorMods::goods, false},
+      {QStringLiteral("发布管理"), QStringLiteral("rocket_launch"), QStringLiteral("HallNavPage"),
+       QorMods::hall, true},
+      {QStringLiteral("健康助手"), QStringLiteral("health_and_safety"), QStringLiteral("AiNavPage"),
+       QorMods::ai, true},
+      {QStringLiteral("商家管理"), QStringLiteral("storefront"), QStringLiteral("ShopNavPage"),
+       QorMods::shop, false},
+      {QStringLiteral("权限管理"), QStringLiteral("manage_accounts"), QStringLiteral("ActNavPage"),
+       QorMods::actor, false},
+      {QStringLiteral("用户管理"), QStringLiteral("face_unlock"), QStringLiteral("UserNavPage"),
+       QorMods::user, true},
+  };
+  return areas;
+}
+
+QList<NaviArea> naviAreasFor(bool platform) {
+  QList<NaviArea> out;
+  for (const auto& a : naviAreas())
+    if (platform || !a.platformOnly) out << a;
+  return out;
+}
+
+// ---- AreaPage ----
+
+AreaPage::AreaPage(const QString& name, QorMods mod, QWidget* parent)
+    : QWidget(parent), _mod(mod) {
+  setObjectName(name);
+  Session* session = Registry::tryFind<Session>();
+  _granted = session && session->hasAcl(mod);
+  setProperty("granted", _granted);
+}
+
+// ---- NaviDestination ----
+
+NaviDestination::NaviDestination(int index, const NaviArea& area, QWidget* parent)
+    : QAbstractButton(parent), _index(index), _area(area) {
+  setObjectName(QStringLiteral("NaviDestination"));
+  setText(area.label);
+  setAccessibleName(area.label);
+  setToolTip(area.label);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void NaviDestination::setSelected(bool on) {
+  if (_selected == on) return;
+  _selected = on;
+  update();
+}
+
+void NaviDestination::setExtended(bool on) {
+  if (_extended == on) return;
+  _extended = on;
+  setToolTip(on ? QString() : _area.label);
+  updateGeometry();
+  update();
+}
+
+QSize NaviDestination::sizeHint() const {
+  const int h = kIndicatorH + 2 * kVerticalPad;
+  if (!_extended) return QSize(Navi::kCollapsedWidth, h);
+  const QFontMetrics fm(labelFont());
+  const int w = kIconCentreX + kIconSize / 2 + 16 + fm.horizontalAdvance(_area.label) + 20;
+  return QSize(std::max(Navi::kExtendedWidth, w), h);
+}
+
+void NaviDestination::enterEvent(QEnterEvent* e) {
+  _hovered = true;
+  update();
+  QAbstractButton::enterEvent(e);
+}
+
+void NaviDestination::leaveEvent(QEvent* e) {
+  _hovered = false;
+  update();
+  QAbstractButton::leaveEvent(e);
+}
+
+void NaviDestination::paintEvent(QPaintEvent*) {
+  const ColorScheme& cs = AppColors::scheme();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+
+  const QPointF iconCentre(kIconCentreX, height() / 2.0);
+  QRectF indicator(iconCentre.x() - kIndicatorW / 2.0, iconCentre.y() - kIndicatorH / 2.0,
+                   kIndicatorW, kIndicatorH);
+  if (_extended) indicator.setRight(width() - 12);
+  QColor fill;
+  if (_selected) {
+    fill = cs.secondaryContainer;
+  } else if (_hovered || isDown()) {
+    fill = cs.onSurface;
+    fill.setAlphaF(isDown() ? 0.12f : 0.08f);
+  }
+  if (fill.isValid()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(indicator, kIndicatorH / 2.0, kIndicatorH / 2.0);
+  }
+
+  const QColor iconColor = _selected ? cs.onSecondaryContainer : cs.onSurfaceVariant;
+  const QRectF iconRect(iconCentre.x() - kIconSize / 2.0, iconCentre.y() - kIconSize / 2.0,
+                        kIconSize, kIconSize);
+  icons::paint(&p, iconRect, icons::glyph(_area.glyph), iconColor, kIconSize);
+
+  if (_extended) {
+    p.setFont(labelFont());
+    p.setPen(_selected ? cs.onSecondaryContainer : cs.onSurfaceVariant);
+    const QRectF textRect(iconRect.right() + 16, 0, width() - iconRect.right() - 16 - 16,
+                          height());
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, _area.label);
+  }
+  if (hasFocus()) {
+    QPen pen(cs.primary, 1);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(indicator.adjusted(0.5, 0.5, -0.5, -0.5), kIndicatorH / 2.0,
+                      kIndicatorH / 2.0);
+  }
+}
+
+// ---- Navi ----
+
+void Navi::setExitHandler(std::function<void(int)> handler) {
+  exitHandler() = handler ? std::move(handler) : [](int code) { QCoreApplication::exit(code); };
+}
+
+Navi::Navi(const QList<NaviArea>& areas, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Navi"));
+  setAutoFillBackground(false);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 10, kElevation, 30);
+  col->setSpacing(0);
+
+  // Leading: the menu glyph toggles the labels.
+  _menuRow = new QWidget;
+  _menuLay = new QVBoxLayout(_menuRow);
+  _menuLay->setContentsMargins(0, 0, 0, 12);
+  auto* menu = new ButtonWidget(
+      ButtonWidgetType::icon,
+      {.onPressed = [this] { toggleExtended(); },
+       .icon = IconWidget::glyph(QStringLiteral("menu_open"), kIconSize,
+                                 AppColors::scheme().onSurfaceVariant),
+       .width = 40,
+       .height = 40});
+  menu->setObjectName(QStringLiteral("NaviMenu"));
+  menu->setToolTip(QStringLiteral("展开/收起"));
+  _menuLay->addWidget(menu, 0, Qt::AlignHCenter);
+  col->addWidget(_menuRow);
+
+  for (int i = 0; i < areas.size(); ++i) {
+    auto* d = new NaviDestination(i, areas.at(i));
+    connect(d, &QAbstractButton::clicked, this, [this, i] { select(i); });
+    _destinations << d;
+    col->addWidget(d);
+  }
+  col->addStretch(1);
+
+  // Trailing: the power glyph at the bottom left logs out and ends the process.
+  _powerRow = new QWidget;
+  _powerLay = new QVBoxLayout(_powerRow);
+  _powerLay->setContentsMargins(0, 0, 0, 0);
+  auto* power = new ButtonWidget(
+      ButtonWidgetType::icon,
+      {.onPressed = [this] { _exit(); },
+       .icon = IconWidget::glyph(QStringLiteral("power_settings_new"), kIconSize,
+                                 AppColors::scheme().onSurfaceVariant),
+       .width = 40,
+       .height = 40});
+  power->setObjectName(QStringLiteral("NaviPower"));
+  power->setToolTip(QStringLiteral("退出"));
+  _powerLay->addWidget(power, 0, Qt::AlignHCenter);
+  col->addWidget(_powerRow);
+
+  _apply();
+}
+
+QStringList Navi::labels() const {
+  QStringList out;
+  for (auto* d : _destinations) out << d->label();
+  return out;
+}
+
+void Navi::toggleExtended() {
+  _extended = !_extended;
+  _apply();
+}
+
+void Navi::select(int i) {
+  if (i < 0 || i >= _destinations.size()) return;
+  _selectedIndex = i;
+  _apply();
+  emit selected(i);
+}
+
+void Navi::_apply() {
+  for (auto* d : _destinations) {
+    d->setSelected(d->index() == _selectedIndex);
+    d->setExtended(_extended);
+  }
+  // Collapsed, the glyphs sit in one centred column; extended, the two
+  // buttons move to the left edge, above the glyph column.
+  const Qt::Alignment a = _extended ? Qt::AlignLeft : Qt::AlignHCenter;
+  _menuLay->setAlignment(_menuLay->itemAt(0)->widget(), a);
+  _powerLay->setAlignment(_powerLay->itemAt(0)->widget(), a);
+  const int inset = _extended ? kIconCentreX - 20 : 0;
+  _menuLay->setContentsMargins(inset, 0, 0, 12);
+  _powerLay->setContentsMargins(inset, 0, 0, 0);
+  setFixedWidth((_extended ? kExtendedWidth : kCollapsedWidth) + kElevation);
+  update();
+}
+
+void Navi::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect body(0, 0, width() - kElevation, height());
+  p.fillRect(body, AppColors::scheme().surface);
+  // Elevation: a soft shadow falling to the right.
+  QLinearGradient g(body.right() + 1, 0, width(), 0);
+  QColor dark = AppColors::scheme().shadow;
+  dark.setAlphaF(0.18f);
+  QColor clear = dark;
+  clear.setAlphaF(0.0f);
+  g.setColorAt(0, dark);
+  g.setColorAt(1, clear);
+  p.fillRect(QRect(body.right() + 1, 0, kElevation, height()), g);
+}
+
+Task<> Navi::_exit() {
+  if (Session* s = Registry::tryFind<Session>()) {
+    QPointer<Session> guard(s);
+    co_await s->logout();
+    if (!guard) co_return;
+  }
+  exitHandler()(0);
+}
+
+// ---- LazyPages ----
+
+LazyPages::LazyPages(QList<Builder> builders, QWidget* parent)
+    : QStackedWidget(parent), _builders(std::move(builders)) {
+  setObjectName(QStringLiteral("NaviPages"));
+  for (int i = 0; i < _builders.size(); ++i) {
+    auto* slot = new QWidget;
+    slot->setObjectName(QStringLiteral("NaviPageSlot"));
+    auto* lay = new QVBoxLayout(slot);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    _slots << slot;
+    _built << false;
+    addWidget(slot);
+  }
+}
+
+void LazyPages::jumpTo(int index) {
+  if (index < 0 || index >= _slots.size()) return;
+  if (!_built[index]) {
+    _built[index] = true;
+    QPointer<QWidget> slot = _slots[index];
+    QWidget* page = _builders[index] ? _builders[index]() : nullptr;
+    // The page's access check may have replaced the whole screen.
+    if (page && slot) slot->layout()->addWidget(page);
+    else delete page;
+  }
+  if (_slots[index]) setCurrentIndex(index);
+}
+
+QWidget* LazyPages::page(int index) const {
+  if (index < 0 || index >= _slots.size() || !_built[index]) return nullptr;
+  QLayoutItem* it = _slots[index]->layout()->itemAt(0);
+  return it ? it->widget() : nullptr;
+}
+
+// ---- NaviRail ----
+
+NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("NaviRail"));
+  const Session* session = Registry::tryFind<Session>();
+  _platform = !session || session->sid() == 0;
+  const QList<NaviArea> areas = naviAreasFor(_platform);
+
+  QList<LazyPages::Builder> builders;
+  for (const auto& a : areas) {
+    const QString name = a.page;
+    const QorMods mod = a.mod;
+    builders << [name, mod]() -> QWidget* { return new AreaPage(name, mod); };
+  }
+  _rail = new Navi(areas);
+  _pages = new LazyPages(builders);
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(_rail);
+  row->addWidget(_pages, 1);
+
+  connect(_rail, &Navi::selected, _pages, &LazyPages::jumpTo);
+  _pages->jumpTo(0);
+}
+
+}  // namespace qor

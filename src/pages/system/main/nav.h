@@ -1,0 +1,161 @@
+// The body of the main window: the navigation rail on the left and, filling
+// the rest, the page view of the work areas, which changes only through the
+// rail.
+//
+// The areas, in rail order; the platform-only rows exist only in organisation 0
+// (Session::sid), so the rail and the page list stay aligned row by row. A page
+// is built the first time it is shown, which is when its access check runs.
+#pragma once
+
+#include "common/consts/mods.h"
+#include "common/frame/task.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QStackedWidget>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+
+namespace qor {
+
+class ButtonWidget;
+
+struct NaviArea {
+  QString label;
+  QString glyph;    // Material glyph name
+  QString page;     // the area page's class name
+  QorMods mod;      // what its access check asks for
+  bool platformOnly;
+};
+
+// All eight areas, in rail order.
+const QList<NaviArea>& naviAreas();
+// The areas of the platform (all eight) or of any other organisation (four).
+QList<NaviArea> naviAreasFor(bool platform);
+
+// Stands in for an area page until the area itself lands: runs the area's
+// access check when it is built and then shows an empty page. Named like the
+// page's class ("DashPage").
+class AreaPage : public QWidget {
+  Q_OBJECT
+ public:
+  AreaPage(const QString& name, QorMods mod, QWidget* parent = nullptr);
+  bool granted() const { return _granted; }
+  QorMods mod() const { return _mod; }
+
+ private:
+  QorMods _mod;
+  bool _granted = false;
+};
+
+// One destination of the rail: its glyph and, when the rail is extended, its
+// label beside it.
+class NaviDestination : public QAbstractButton {
+  Q_OBJECT
+ public:
+  NaviDestination(int index, const NaviArea& area, QWidget* parent = nullptr);
+
+  int index() const { return _index; }
+  QString label() const { return _area.label; }
+  QString glyph() const { return _area.glyph; }
+  bool isSelected() const { return _selected; }
+  void setSelected(bool on);
+  void setExtended(bool on);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  int _index;
+  NaviArea _area;
+  bool _selected = false;
+  bool _extended = false;
+  bool _hovered = false;
+};
+
+// The navigation rail. Its destinations are fixed when it is made.
+class Navi : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kCollapsedWidth = 80;
+  static constexpr int kExtendedWidth = 180;
+
+  Navi(const QList<NaviArea>& areas, QWidget* parent = nullptr);
+
+  int selectedIndex() const { return _selectedIndex; }
+  bool extended() const { return _extended; }
+  int count() const { return _destinations.size(); }
+  QStringList labels() const;
+  NaviDestination* destination(int i) const { return _destinations.value(i); }
+
+  // The menu glyph: labels shown beside the icons, or not.
+  void toggleExtended();
+  // A tap on destination i.
+  void select(int i);
+
+  // What the power button does after logging out; by default the process
+  // ends with this code (tests replace it).
+  static void setExitHandler(std::function<void(int)> handler);
+
+ signals:
+  void selected(int index);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Task<> _exit();
+  void _apply();
+
+  int _selectedIndex = 0;
+  bool _extended = false;
+  QList<NaviDestination*> _destinations;
+  QWidget* _menuRow = nullptr;
+  QWidget* _powerRow = nullptr;
+  QVBoxLayout* _menuLay = nullptr;
+  QVBoxLayout* _powerLay = nullptr;
+};
+
+// A page view whose pages are made when first shown; only jumpTo() changes the page.
+class LazyPages : public QStackedWidget {
+  Q_OBJECT
+ public:
+  using Builder = std::function<QWidget*()>;
+  explicit LazyPages(QList<Builder> builders, QWidget* parent = nullptr);
+
+  void jumpTo(int index);
+  // The page at `index`, null while it has not been shown yet.
+  QWidget* page(int index) const;
+
+ private:
+  QList<Builder> _builders;
+  QList<QWidget*> _slots;
+  QList<bool> _built;
+};
+
+// The rail and the page view, made from Session::sid at the time of building.
+class NaviRail : public QWidget {
+  Q_OBJECT
+ public:
+  explicit NaviRail(QWidget* parent = nullptr);
+
+  Navi* rail() const { return _rail; }
+  LazyPages* pages() const { return _pages; }
+  bool isPlatform() const { return _platform; }
+
+ private:
+  bool _platform = false;
+  Navi* _rail = nullptr;
+  LazyPages* _pages = nullptr;
+};
+
+}  // namespace qor

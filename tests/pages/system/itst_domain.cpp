@@ -1,0 +1,127 @@
+// The organisation chooser against the dev backend: what it asks for, what it
+// shows, choosing an organisation, and a failed load.
+#include "common/components/shop/shop_logo_widget.h"
+#include "common/widgets/button_widget.h"
+#include "pages/system/domain/controller.h"
+#include "shell_fixture.h"
+#include "support/devhost.h"
+
+using namespace qor;
+using shelltest::calls;
+using Kind = LoadingState::Kind;
+
+namespace {
+const QString kGetMyShop = QStringLiteral("/qshop.Shop/GetMyShop");
+}
+
+class ItstDomain : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  // Logs in as `acct` and opens the chooser as the login screen does.
+  bool open(const QString& acct) {
+    auto& s = shell.fresh();
+    const auto r = shelltest::loginAs(acct);
+    if (r.code() != 0) return false;
+    test::await(s.login(r.data(), QString::fromStdString(r.token())));
+    Nav::offAll("/domain");
+    return shell.screen() && shell.screen()->objectName() == "DomainPage";
+  }
+  QStringList shown() const {
+    QStringList out;
+    for (auto* w : shell.screen()->findChildren<ShopLogoWidget*>())
+      if (!w->isHidden()) out << QString::fromStdString(w->shop().alias());
+    return out;
+  }
+  void click(const QString& button) {
+    auto* b = shell.find<ButtonWidget>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // TP 99 and the user's id, nothing else; the reply's order is kept.
+  void listsTheUsersOrganisations_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("uid");
+    QTest::addColumn<QStringList>("aliases");
+    QTest::newRow("staff of two") << "13800000002" << "3" << QStringList{"康宁诊所", "益生药房"};
+    QTest::newRow("built-in account")
+        << "13366472024" << "1" << QStringList{"平台", "康宁诊所", "益生药房", "安心体检中心"};
+  }
+  void listsTheUsersOrganisations() {
+    QFETCH(QString, acct);
+    QFETCH(QString, uid);
+    QFETCH(QStringList, aliases);
+    const int before = calls(kGetMyShop).size();
+    QVERIFY(open(acct));
+    QCOMPARE(shell.window()->size(), QSize(1000, 350));
+    QTRY_COMPARE(shown(), aliases);
+    const auto sent = calls(kGetMyShop);
+    QCOMPARE(sent.size(), before + 1);
+    const QJsonObject req = sent.last().value("request").toObject();
+    QCOMPARE(req, (QJsonObject{{"TP", "99"}, {"ID", uid}}));
+    QVERIFY(shell.displays.all().isEmpty());
+  }
+
+  // A member who belongs to no organisation: code 4 and the composed toast.
+  void nothingFoundIsReported() {
+    QVERIFY(open("13900000101"));
+    QTRY_COMPARE(shell.displays.texts(Kind::toast).size(), 1);
+    const QString toast = shell.displays.texts(Kind::toast).first();
+    QVERIFY2(toast.startsWith("获取数据失败:(4)") && toast.size() > 12, qPrintable(toast));
+    QVERIFY(shown().isEmpty());
+    // "刷新" tries again.
+    const int before = calls(kGetMyShop).size();
+    click("DomainRefresh");
+    QTRY_COMPARE(calls(kGetMyShop).size(), before + 1);
+    QTRY_COMPARE(shell.displays.texts(Kind::toast).size(), 2);
+  }
+
+  // A tap stores the organisation, loads the rights and replaces the chooser by "/".
+  void tapChoosesTheOrganisation() {
+    QVERIFY(open("13800000002"));
+    QTRY_COMPARE(shown().size(), 2);
+    ShopLogoWidget* second = nullptr;
+    for (auto* w : shell.screen()->findChildren<ShopLogoWidget*>())
+      if (w->shop().id() == 1002) second = w;
+    QVERIFY(second);
+    QTest::mouseClick(second->card(), Qt::LeftButton, {}, second->card()->rect().center());
+    QTRY_COMPARE(Nav::stack(), QStringList{"/"});
+    auto& s = Session::to();
+    QCOMPARE(s.sid(), qint64(1002));
+    QCOMPARE(s.shop(), QString("益生药房"));
+    QVERIFY(!s.acl().isEmpty());
+    QCOMPARE(Storage::instance().getInt("sid"), qint64(1002));
+    QCOMPARE(Storage::instance().getString("shop"), QString("益生药房"));
+    QCOMPARE(shell.screen()->objectName(), QString("MainPage"));
+    // The rights had arrived before the main window opened: no refusal, no trip to "/login".
+    QTRY_VERIFY(shell.find<QWidget>("NaviRail"));
+    QCOMPARE(Nav::stack(), QStringList{"/"});
+  }
+
+  // Last: the backend goes away. The grid stays as it was and nothing shows.
+  void transportFailureKeepsTheGrid() {
+    QVERIFY(open("13800000002"));
+    QTRY_COMPARE(shown().size(), 2);
+    test::DevHost::stop();
+    click("DomainRefresh");
+    QTest::qWait(1500);
+    QCOMPARE(shown().size(), 2);
+    QVERIFY(shell.displays.all().isEmpty());
+  }
+};
+
+QTEST_MAIN(ItstDomain)
+#include "itst_domain.moc"

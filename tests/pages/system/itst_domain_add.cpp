@@ -1,0 +1,79 @@
+// The organisation chooser against the dev backend: the way through the
+// organisation editor and back.
+#include "common/components/shop/shop_logo_widget.h"
+#include "common/widgets/button_widget.h"
+#include "pages/system/domain/controller.h"
+#include "shell_fixture.h"
+#include "support/devhost.h"
+
+using namespace qor;
+using shelltest::calls;
+using Kind = LoadingState::Kind;
+
+namespace {
+// A crash ends the program at once instead of waiting on a stack dump.
+const bool kNoStackDump = qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+const QString kGetMyShop = QStringLiteral("/qshop.Shop/GetMyShop");
+}
+
+class ItstDomainAdd : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  // Logs in as `acct` and opens the chooser as the login screen does.
+  bool open(const QString& acct) {
+    auto& s = shell.fresh();
+    const auto r = shelltest::loginAs(acct);
+    if (r.code() != 0) return false;
+    test::await(s.login(r.data(), QString::fromStdString(r.token())));
+    Nav::offAll("/domain");
+    return shell.screen() && shell.screen()->objectName() == "DomainPage";
+  }
+  QStringList shown() const {
+    QStringList out;
+    for (auto* w : shell.screen()->findChildren<ShopLogoWidget*>())
+      if (!w->isHidden()) out << QString::fromStdString(w->shop().alias());
+    return out;
+  }
+  void click(const QString& button) {
+    auto* b = shell.find<ButtonWidget>(button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // "新增" opens the editor with a new organisation; coming back resizes and reloads.
+  void addGoesThroughTheEditor() {
+    QVERIFY(open("13366472024"));
+    QTRY_COMPARE(shown().size(), 4);
+    const int before = calls(kGetMyShop).size();
+    click("DomainAdd");
+    QCOMPARE(Nav::stack(), (QStringList{"/domain", "/shop_info"}));
+    const auto shop = DomainController::shopFromArgument(Nav::arguments().value("shop"));
+    QCOMPARE(shop.id(), qint64(-1));
+    QCOMPARE(shop.alias(), std::string());
+    Nav::back();
+    QTRY_COMPARE(calls(kGetMyShop).size(), before + 1);
+    QCOMPARE(shell.window()->size(), QSize(1000, 300));
+    QTRY_COMPARE(shown().size(), 4);
+    // A rebuild of the grid keeps that size.
+    click("DomainRefresh");
+    QTRY_COMPARE(calls(kGetMyShop).size(), before + 2);
+    QCOMPARE(shell.window()->size(), QSize(1000, 300));
+  }
+
+};
+
+QTEST_MAIN(ItstDomainAdd)
+#include "itst_domain_add.moc"

@@ -1,0 +1,170 @@
+// The login screen against the dev backend, in the application's window.
+#include "pages/system/login/view.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/text_form_widget.h"
+#include "shell_fixture.h"
+#include "support/devhost.h"
+
+#include <QLineEdit>
+
+using namespace qor;
+using shelltest::calls;
+using Kind = LoadingState::Kind;
+
+namespace {
+const QString kLogin = QStringLiteral("/quser.User/Login");
+}
+
+class ItstLogin : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  void type(const QString& field, const QString& text) {
+    auto* f = shell.find<TextFormWidget>(field);
+    QVERIFY(f);
+    f->field()->lineEdit()->clear();
+    QTest::keyClicks(f->field()->lineEdit(), text);
+  }
+  void signIn(const QString& acct, const QString& pwd) {
+    type("LoginAcct", acct);
+    type("LoginPwd", pwd);
+    auto* b = shell.find<ButtonWidget>("LoginSignIn");
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  QString errorOf(const QString& field) {
+    auto* f = shell.find<TextFormWidget>(field);
+    return f ? f->errorText() : QStringLiteral("<no field>");
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+  void init() {
+    shell.fresh();
+    Nav::offAll("/login");
+    QCOMPARE(shell.screen()->objectName(), QString("LoginPage"));
+    QCOMPARE(shell.window()->size(), QSize(350, 500));
+  }
+
+  // The account is sent trimmed; success leaves "/domain" as the only route.
+  void signInOpensTheChooserAlone_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::newRow("phone") << "13366472024";
+    QTest::newRow("spaces around") << "  13800000002 ";
+    QTest::newRow("e-mail") << "zhao.min@example.com";
+  }
+  void signInOpensTheChooserAlone() {
+    QFETCH(QString, acct);
+    const int before = calls(kLogin).size();
+    signIn(acct, "123456");
+    QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
+    QCOMPARE(shell.screen()->objectName(), QString("DomainPage"));
+    auto& s = Session::to();
+    QVERIFY(s.isLogin());
+    QCOMPARE(QString::fromStdString(s.profile().acct()), acct.trimmed());
+    QVERIFY(!Storage::instance().getString("token").isEmpty());
+    const auto sent = calls(kLogin);
+    QCOMPARE(sent.size(), before + 1);
+    QCOMPARE(sent.last().value("request").toObject().value("Acct").toString(), acct.trimmed());
+    // "Success" shows, then the overlay goes and input is free.
+    QTRY_VERIFY(shell.displays.texts(Kind::success).contains("Success"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.displays.texts(Kind::progress), QStringList{"Loading..."});
+    Nav::back();
+    QCOMPARE(Nav::stack(), QStringList{"/domain"});
+  }
+
+  // Refusals by the server: a toast, the screen and the fields as they were.
+  void refusedSignIn_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("pwd");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("wrong password (4)") << "13800000002" << "654321" << "用户/密码错误";
+    QTest::newRow("unknown account (4)") << "13812345678" << "123456" << "用户/密码错误";
+    // The password is digested as typed: the trailing space counts.
+    QTest::newRow("password with a space") << "13800000002" << "123456 " << "用户/密码错误";
+    QTest::newRow("frozen member (13)") << "13900000106" << "123456" << "用户/密码错误";
+  }
+  void refusedSignIn() {
+    QFETCH(QString, acct);
+    QFETCH(QString, pwd);
+    QFETCH(QString, toast);
+    signIn(acct, pwd);
+    QTRY_VERIFY(shell.displays.texts(Kind::toast).contains(toast));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
+    QVERIFY(!Session::to().isLogin());
+    QVERIFY(Storage::instance().getString("token").isEmpty());
+    QVERIFY(shell.displays.texts(Kind::success).isEmpty());
+    QVERIFY(shell.displays.texts(Kind::error).isEmpty());
+    auto* pf = shell.find<TextFormWidget>("LoginPwd");
+    QCOMPARE(pf->text(), pwd);
+  }
+
+  // Stopped before any call: by the form or by the account's shape.
+  void stoppedBeforeTheCall_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("pwd");
+    QTest::addColumn<QString>("acctError");
+    QTest::addColumn<QString>("pwdError");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("8 digits") << "12345678" << "123456" << "" << "" << "手机号/邮箱";
+    QTest::newRow("short password") << "13800000002" << "12" << "" << "长度少于 3" << "";
+    QTest::newRow("empty account") << "" << "123456" << "必填项" << "" << "";
+    QTest::newRow("long account") << "138000000021380000000" << "123456" << "长度大于 20" << ""
+                                  << "";
+    QTest::newRow("both wrong") << "ab" << "" << "长度少于 3" << "必填项" << "";
+  }
+  void stoppedBeforeTheCall() {
+    QFETCH(QString, acct);
+    QFETCH(QString, pwd);
+    QFETCH(QString, acctError);
+    QFETCH(QString, pwdError);
+    QFETCH(QString, toast);
+    const int before = calls(kLogin).size();
+    signIn(acct, pwd);
+    QTest::qWait(100);
+    QCOMPARE(errorOf("LoginAcct"), acctError);
+    QCOMPARE(errorOf("LoginPwd"), pwdError);
+    QCOMPARE(shell.displays.all(), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QCOMPARE(calls(kLogin).size(), before);
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
+  }
+
+  // Messages wait for the next press: typing does not validate.
+  void noValidationWhileTyping() {
+    type("LoginAcct", "1");
+    type("LoginPwd", "1");
+    QCOMPARE(errorOf("LoginAcct"), QString());
+    QCOMPARE(errorOf("LoginPwd"), QString());
+    signIn("13800000002", "12");
+    QCOMPARE(errorOf("LoginPwd"), QString("长度少于 3"));
+    type("LoginPwd", "1234");
+    QCOMPARE(errorOf("LoginPwd"), QString("长度少于 3"));
+  }
+
+  // Last: the backend goes away. The overlay is dismissed and nothing else shows.
+  void transportFailureShowsNothing() {
+    test::DevHost::stop();
+    signIn("13800000002", "123456");
+    QTRY_VERIFY(!shell.displays.frames.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), 20000);
+    QCOMPARE(shell.displays.all(), QStringList{"Loading..."});
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
+    QVERIFY(!Session::to().isLogin());
+    QCOMPARE(shell.find<TextFormWidget>("LoginAcct")->text(), QString("13800000002"));
+  }
+};
+
+QTEST_MAIN(ItstLogin)
+#include "itst_login.moc"

@@ -1,0 +1,160 @@
+// What the console's screen tests share: the start-up of the application as
+// main() does it (window, overlay, metadata, store, services, routes), a fresh
+// session per test, the overlay's displays as they happened, the dev backend's
+// call log, and finding widgets of the screen on top.
+#pragma once
+
+#include "app/my_app.h"
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/frame/router.h"
+#include "common/services/session.h"
+#include "common/services/storage.h"
+#include "common/utils/encrypt.h"
+#include "common/utils/loading.h"
+#include "common/utils/window_util.h"
+#include "common/widgets/overlay_widget.h"
+#include "support/testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace shelltest {
+
+using qor::LoadingState;
+
+// Records every display of the overlay and passes it on to the overlay.
+class Displays : public qor::LoadingView {
+ public:
+  qor::LoadingView* next = nullptr;
+  QList<LoadingState> frames;
+
+  void render(const LoadingState& s) override {
+    frames << s;
+    if (next) next->render(s);
+  }
+  QStringList texts(LoadingState::Kind kind) const {
+    QStringList out;
+    for (const auto& f : frames)
+      if (f.kind == kind) out << f.text;
+    return out;
+  }
+  // Every text shown, in order, whatever its kind (progress included).
+  QStringList all() const {
+    QStringList out;
+    for (const auto& f : frames)
+      if (f.kind != LoadingState::Kind::none) out << f.text;
+    return out;
+  }
+};
+
+class Shell {
+ public:
+  static constexpr double kTimeScale = 0.05;  // 2 s -> 100 ms
+
+  // Once per test program: what main() does before exec().
+  bool start() {
+    // The assets are looked for from the working folder, as beside the program.
+    if (!QDir::setCurrent(QStringLiteral(QOR_ASSETS_DIR "/.."))) return false;
+    if (!qor::test::await(qor::init())) return false;
+    qor::Loading::setTimeScaleForTest(kTimeScale);
+    app = std::make_unique<qor::MyApp>();
+    displays.next = app->overlay();
+    qor::Loading::setView(&displays);
+    return true;
+  }
+  void stop() {
+    qor::Nav::reset();
+    qor::Loading::setView(app ? app->overlay() : nullptr);
+    app.reset();
+    qor::Loading::setView(nullptr);
+  }
+
+  // Before each test: no route, nothing stored, a new session, the overlay quiet.
+  qor::Session& fresh() {
+    qor::Nav::reset();
+    qor::Nav::setView(app->router());
+    settle();
+    auto& store = qor::Storage::instance();
+    for (const char* key : {"token", "sid", "shop"}) qor::test::await(store.remove(key));
+    return renewSession();
+  }
+  // A new session, as at a new start (it restores what is stored).
+  qor::Session& renewSession() {
+    qor::Registry::remove<qor::Session>({}, /*force=*/true);
+    settle();
+    auto& s = qor::Registry::put<qor::Session>(std::make_unique<qor::Session>(), {}, true);
+    qor::Loading::resetForTest();
+    displays.frames.clear();
+    return s;
+  }
+  // Runs what the event loop has queued, deletions included.
+  static void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QWidget* screen() const { return app->router()->currentWidget(); }
+  template <class W = QWidget>
+  W* find(const QString& name) const {
+    QWidget* s = screen();
+    return s ? s->findChild<W*>(name) : nullptr;
+  }
+  static QMainWindow* window() { return qor::WindowUtil::window(); }
+
+  // The overlay has gone and input is free.
+  static bool quiet() {
+    return !qor::Loading::state().visible() && !qor::Loading::state().blocking;
+  }
+
+  std::unique_ptr<qor::MyApp> app;
+  Displays displays;
+};
+
+// The dev backend's call log.
+inline QList<QJsonObject> calls(const QString& method) {
+  QList<QJsonObject> out;
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  while (!f.atEnd()) {
+    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
+    if (o.value("method").toString() == method) out << o;
+  }
+  return out;
+}
+
+inline quser::LoginResp loginAs(const QString& acct, const QString& pwd = QStringLiteral("123456")) {
+  quser::LoginReq req;
+  req.set_acct(acct.toStdString());
+  req.set_passwd(qor::qorMd5(pwd).toStdString());
+  auto r = qor::test::await([](quser::LoginReq req) -> qor::Task<qor::Reply<quser::LoginResp>> {
+    co_return co_await qor::QorUser::to().login(req);
+  }(req));
+  return r.ok() ? *r : quser::LoginResp();
+}
+
+inline qshop::ShopInfo shopOf(qint64 id, const QString& alias) {
+  qshop::ShopInfo s;
+  s.set_id(id);
+  s.set_alias(alias.toStdString());
+  return s;
+}
+
+// Logs the session in as `acct` and chooses organisation `sid`, as the login
+// screen and the chooser do.
+inline bool enter(qor::Session& s, const QString& acct, qint64 sid, const QString& alias) {
+  const auto r = loginAs(acct);
+  if (r.code() != 0) return false;
+  qor::test::await(s.login(r.data(), QString::fromStdString(r.token())));
+  qor::test::await(s.setShop(shopOf(sid, alias)));
+  return !s.acl().isEmpty();
+}
+
+}  // namespace shelltest
