@@ -21,26 +21,10 @@ class ItstDomainAdd : public QObject {
   std::unique_ptr<test::DevHostScope> host;
   shelltest::Shell shell;
 
-  // Logs in as `acct` and opens the chooser as the login screen does.
-  bool open(const QString& acct) {
-    auto& s = shell.fresh();
-    const auto r = shelltest::loginAs(acct);
-    if (r.code() != 0) return false;
-    test::await(s.login(r.data(), QString::fromStdString(r.token())));
-    Nav::offAll("/domain");
-    return shell.screen() && shell.screen()->objectName() == "DomainPage";
-  }
-  QStringList shown() const {
-    QStringList out;
-    for (auto* w : shell.screen()->findChildren<ShopLogoWidget*>())
-      if (!w->isHidden()) out << QString::fromStdString(w->shop().alias());
-    return out;
-  }
-  void click(const QString& button) {
-    auto* b = shell.find<ButtonWidget>(button);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
+  shelltest::ChooserSteps steps{shell};
+  bool open(const QString& acct) { return steps.open(acct); }
+  QStringList shown() const { return steps.shown(); }
+  void click(const QString& button) { QVERIFY(steps.click(button)); }
 
  private slots:
   void initTestCase() {

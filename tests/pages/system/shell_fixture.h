@@ -15,7 +15,10 @@
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/overlay_widget.h"
+#include "common/components/shop/shop_logo_widget.h"
+#include "common/widgets/button_widget.h"
 #include "support/testing.h"
+#include <QtTest>
 
 #include <QDir>
 #include <QFile>
@@ -156,5 +159,32 @@ inline bool enter(qor::Session& s, const QString& acct, qint64 sid, const QStrin
   qor::test::await(s.setShop(shopOf(sid, alias)));
   return !s.acl().isEmpty();
 }
+
+// Tests of the organisation chooser: log in and open it as the login screen does.
+struct ChooserSteps {
+  Shell& shell;
+  bool open(const QString& acct) {
+    auto& s = shell.fresh();
+    const auto r = loginAs(acct);
+    if (r.code() != 0) return false;
+    qor::test::await(s.login(r.data(), QString::fromStdString(r.token())));
+    qor::Nav::offAll("/domain");
+    return shell.screen() && shell.screen()->objectName() == "DomainPage";
+  }
+  // The aliases of the organisations the grid shows, in order.
+  QStringList shown() const {
+    QStringList out;
+    for (auto* w : shell.screen()->findChildren<qor::ShopLogoWidget*>())
+      if (!w->isHidden()) out << QString::fromStdString(w->shop().alias());
+    return out;
+  }
+  // Clicks a button of the screen; false when there is none of that name.
+  bool click(const QString& button) {
+    auto* b = shell.find<qor::ButtonWidget>(button);
+    if (!b) return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+  }
+};
 
 }  // namespace shelltest
