@@ -329,7 +329,7 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   for (const auto& a : areas) {
     const QString name = a.page;
     const QorMods mod = a.mod;
-    builders << [name, mod]() -> QWidget* { return new AreaPage(name, mod); };
+    builders << [name, mod]() -> QWidget* { return makeAreaPage(name, mod); };
   }
   _rail = new Navi(areas);
   _pages = new LazyPages(builders);

@@ -52,6 +52,10 @@ class AreaPage : public QWidget {
   bool _granted = false;
 };
 
+// The page a destination shows, built when it is first shown: the area's own
+// page once it has landed, else an AreaPage.
+QWidget* makeAreaPage(const QString& name, QorMods mod);
+
 // One destination of the rail: its glyph and, when the rail is extended, its
 // label beside it.
 class NaviDestination : public QAbstractButton {

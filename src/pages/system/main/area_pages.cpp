@@ -1,0 +1,28 @@
+#include "pages/system/main/nav.h"
+
+// The pages behind the rail's destinations. An area whose screens have not
+// landed yet shows the empty AreaPage named after it.
+
+namespace qor {
+
+QWidget* makeAreaPage(const QString& name, QorMods mod) {
+  // DashPage
+
+  // RequNavPage
+
+  // ProdNavPage
+
+  // HallNavPage
+
+  // AiNavPage
+
+  // ShopNavPage
+
+  // ActNavPage
+
+  // UserNavPage
+
+  return new AreaPage(name, mod);
+}
+
+}  // namespace qor
