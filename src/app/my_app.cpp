@@ -59,12 +59,15 @@ MyApp::MyApp() {
 
 MyApp::~MyApp() {
   Nav::reset();
-  delete _overlay;
+  delete _overlay.data();
   if (QMainWindow* window = WindowUtil::window()) {
     if (window->centralWidget() == _router) delete window->takeCentralWidget();
   }
   if (_qtTexts) QCoreApplication::removeTranslator(_qtTexts.get());
 }
+
+Router* MyApp::router() const { return _router.data(); }
+OverlayWidget* MyApp::overlay() const { return _overlay.data(); }
 
 void MyApp::start() { Nav::offAll(kInitialRoute); }
 

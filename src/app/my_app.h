@@ -8,6 +8,7 @@
 
 #include "common/frame/task.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -39,14 +40,16 @@ class MyApp {
   // Opens the initial route.
   void start();
 
-  Router* router() const { return _router; }
-  OverlayWidget* overlay() const { return _overlay; }
+  // None once the window is gone.
+  Router* router() const;
+  OverlayWidget* overlay() const;
 
  private:
   void _setLanguages();
 
-  Router* _router = nullptr;
-  OverlayWidget* _overlay = nullptr;
+  // Both belong to the window, which a close destroys before exec() returns.
+  QPointer<Router> _router;
+  QPointer<OverlayWidget> _overlay;
   std::unique_ptr<QTranslator> _qtTexts;
 };
 

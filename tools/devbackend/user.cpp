@@ -12,6 +12,9 @@ namespace {
 constexpr std::int64_t kTokenLifetime = 7 * 86400;
 // The password digest of a new, invited member ("123456", as every demo account).
 constexpr char kInvitedPasswdMd5[] = "e10adc3949ba59abbe56e057f20f883e";
+constexpr char kDemoPasswdMd5[] = "e10adc3949ba59abbe56e057f20f883e";
+// Signs in (password 123456) but gets a token that cannot be sent back.
+constexpr char kBrokenTokenAcct[] = "bad.tok@example.com";
 
 bool isMd5Hex(std::string_view s) {
   if (s.size() != 32) return false;
@@ -136,6 +139,15 @@ Status UserService::Login(ServerContext* ctx, const quser::LoginReq* req,
                           quser::LoginResp* resp) {
   return _b.serve(ctx, "/quser.User/Login", *req, Access::open, [&](const Caller&) {
     Store& s = _b.store;
+    // A backend at fault: its token holds a byte no header may carry.
+    if (req->acct() == kBrokenTokenAcct && sameSecret(req->passwd(), kDemoPasswdMd5)) {
+      ok(resp);
+      resp->mutable_data()->set_id(999);
+      resp->mutable_data()->set_acct(kBrokenTokenAcct);
+      const std::string good = issueToken(999, nowSeconds() + kTokenLifetime);
+      resp->set_token("h\xc3\xa4" + good.substr(good.find('.')));
+      return;
+    }
     const User* found = s.userByAcct(req->acct());
     if (!found || !sameSecret(req->passwd(), found->passwdMd5))
       return fail(resp, 4, "帐号或密码错误");

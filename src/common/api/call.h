@@ -29,6 +29,14 @@
 
 namespace qor {
 
+// Whether gRPC accepts `v` as the value of a text header: printable ASCII
+// only. Anything else would make the library abort the process.
+inline bool isHeaderValue(const std::string& v) {
+  for (unsigned char c : v)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
 // The metadata and options a client attaches to each of its calls.
 struct CallOptions {
   std::vector<std::pair<std::string, std::string>> metadata;
@@ -71,9 +79,18 @@ class UnaryCall {
   UnaryCall(std::shared_ptr<grpc::GenericStub> stub, std::string method, const CallOptions& opts,
             const Req& req)
       : _st(std::make_shared<State>()), _stub(std::move(stub)), _method(std::move(method)) {
-    for (const auto& [k, v] : opts.metadata) _st->ctx.AddMetadata(k, v);
     bool own = false;
     _st->encoded = grpc::SerializationTraits<Req>::Serialize(req, &_st->req, &own);
+    // A header value gRPC would refuse fails this call instead of the process.
+    for (const auto& [k, v] : opts.metadata) {
+      if (!isHeaderValue(v)) {
+        _st->encoded = grpc::Status(grpc::StatusCode::INVALID_ARGUMENT,
+                                    "header " + k + " cannot be sent");
+        break;
+      }
+    }
+    if (_st->encoded.ok())
+      for (const auto& [k, v] : opts.metadata) _st->ctx.AddMetadata(k, v);
   }
 
   bool await_ready() const noexcept { return false; }

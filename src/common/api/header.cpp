@@ -15,6 +15,32 @@ Meta& current() {
 const QString kAppCode = QStringLiteral("window");
 }  // namespace
 
+std::string Header::headerSafe(const QString& value) {
+  // Printable ASCII passes as it is; every other byte of the UTF-8 text, and
+  // "%" itself, is written as %XX, so the value reads back unambiguously.
+  static const char* hex = "0123456789ABCDEF";
+  const QByteArray utf8 = value.toUtf8();
+  std::string out;
+  out.reserve(std::size_t(utf8.size()));
+  for (char ch : utf8) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c <= 0x7e && c != '%') {
+      out.push_back(char(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 0xf]);
+    }
+  }
+  return out;
+}
+
+bool Header::isSendable(const QString& token) {
+  for (QChar c : token)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
+
 Header& Header::instance() {
   static Header h;
   return h;
@@ -32,7 +58,7 @@ Meta Header::build(std::int64_t uid, const QString& token, std::int64_t micros, 
   m.emplace_back("gateway-appcode", s(kAppCode));
   m.emplace_back("gateway-osversion", n(device.majorVersion));
   m.emplace_back("gateway-deviceid", n(device.productType));
-  m.emplace_back("gateway-devicename", s(DeviceInfo::reportedProductName(device)));
+  m.emplace_back("gateway-devicename", headerSafe(DeviceInfo::reportedProductName(device)));
   m.emplace_back("gateway-timestamp", n(micros));
   m.emplace_back("gateway-nonce", n(nonce));
   m.emplace_back("gateway-signature", s(qorSha256(kAppCode, micros, nonce)));

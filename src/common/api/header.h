@@ -35,6 +35,13 @@ class Header {
   static Meta build(std::int64_t uid, const QString& token, std::int64_t micros, std::int64_t nonce,
                     const WindowsInfo& device);
 
+  // A text from the system (the product name) as a value gRPC accepts:
+  // printable ASCII unchanged, other bytes of its UTF-8 and "%" as %XX.
+  static std::string headerSafe(const QString& value);
+
+  // Whether a token can be sent as it is (printable ASCII only).
+  static bool isSendable(const QString& token);
+
  private:
   Header() = default;
 };

@@ -35,6 +35,10 @@ const LocaleTable& localeZh() {
       {QStringLiteral("validator_min"), QStringLiteral("长度少于 @size")},
       {QStringLiteral("validator_password"), QStringLiteral("密码不少于 @min 位")},
       {QStringLiteral("validator_required"), QStringLiteral("必填项")},
+      {QStringLiteral("hd_lock"), QStringLiteral("私有")},
+      {QStringLiteral("hd_read"), QStringLiteral("可见")},
+      {QStringLiteral("hd_sign"), QStringLiteral("可开单")},
+      {QStringLiteral("hd_vice"), QStringLiteral("代维")},
       {QStringLiteral("rep_logo"), QStringLiteral("界面截屏(选填)")},
   };
   return t;

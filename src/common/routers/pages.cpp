@@ -6,7 +6,10 @@
 #include "pages/system/main/binding.h"
 #include "pages/system/main/view.h"
 
+#include "common/frame/nav.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -23,6 +26,12 @@ QWidget* placeholder(const char* screen, const char* route, QSizeF window = {}) 
   label->setObjectName(QStringLiteral("PendingRoute"));
   label->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
   lay->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
+  // Never a dead end: the screen it stands for is not there yet.
+  auto* back = new QPushButton(QStringLiteral("返回"), w);
+  back->setObjectName(QStringLiteral("PendingBack"));
+  QObject::connect(back, &QPushButton::clicked, w, [] { Nav::back(); });
+  lay->addWidget(back, 0, Qt::AlignLeft | Qt::AlignTop);
+  lay->addStretch(1);
   if (!window.isEmpty()) WindowUtil::setWindow(window.width(), window.height());
   return w;
 }

@@ -38,6 +38,8 @@ void Session::onInit() {
 bool Session::_chkToken(qint64* uid, QString* token) {
   const QString stored = Storage::instance().getString(QStringLiteral("token"));
   if (stored.isEmpty()) return false;
+  // A token that cannot travel in a header counts as absent too.
+  if (!Header::isSendable(stored)) return false;
   // The payload is read without checking the signature; a token that is not a
   // well-formed JSON Web Token counts as absent (and stays stored).
   const auto claims = decodeJwtPayload(stored);

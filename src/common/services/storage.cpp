@@ -1,8 +1,31 @@
 #include "common/services/storage.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace qor {
+namespace {
+
+// The store holds the login token: on systems where it is a file, the file is
+// readable by its owner alone and lives in a folder only the owner can enter.
+void restrictToOwner(const QSettings& settings) {
+#ifndef Q_OS_WIN
+  if (settings.format() != QSettings::NativeFormat && settings.format() != QSettings::IniFormat)
+    return;
+  const QFileInfo file(settings.fileName());
+  const QString dir = file.absolutePath();
+  if (!QDir().mkpath(dir)) return;
+  QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (QFile::exists(file.absoluteFilePath()))
+    QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+#else
+  (void)settings;
+#endif
+}
+
+}  // namespace
 
 Storage::Storage() = default;
 Storage::~Storage() = default;
@@ -15,6 +38,7 @@ Storage& Storage::instance() {
 Task<bool> Storage::init() {
   if (_settings) co_return false;
   _settings = std::make_unique<QSettings>(QStringLiteral("qor"), QStringLiteral("console"));
+  restrictToOwner(*_settings);
   co_return _settings->status() == QSettings::NoError;
 }
 
@@ -39,6 +63,8 @@ qint64 Storage::getInt(const QString& key, bool* ok) const {
 
 bool Storage::flush() {
   _settings->sync();
+  // Each write replaces the file, with the default rights.
+  restrictToOwner(*_settings);
   return _settings->status() == QSettings::NoError;
 }
 

@@ -86,6 +86,14 @@ Task<> Loading::dismiss() {
   render();
 }
 
+void Loading::hideProgress() {
+  auto& c = core();
+  if (c.state.kind != LoadingState::Kind::progress) return;
+  c.state = LoadingState{};
+  ++c.display;
+  render();
+}
+
 void Loading::success(const QString& msg) {
   const QString text = msg.isEmpty() ? QStringLiteral("Success") : msg;
   after(kToastDelayMs, [text] { display(LoadingState::Kind::success, text); });

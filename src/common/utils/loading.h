@@ -60,6 +60,9 @@ class Loading {
   static void show(const QString& status = {});
   // 2 s later: blocking mode off and the overlay hidden; completes after that.
   static Task<> dismiss();
+  // At once: blocking mode off and the progress indicator hidden, when it is
+  // what shows (a toast stays). For waits that are not a user's action.
+  static void hideProgress();
   // 500 ms later: the success toast with `msg` ("Success" when empty).
   static void success(const QString& msg = {});
   // 500 ms later: the error toast with `msg`.

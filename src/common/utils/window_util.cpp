@@ -22,7 +22,6 @@ struct Listener {
 struct State {
   QPointer<QMainWindow> window;
   bool preventClose = false;
-  bool everListened = false;
   std::vector<Listener> listeners;
 };
 
@@ -47,8 +46,10 @@ class CloseGuard : public QObject {
     if (event->type() != QEvent::Close || !st().preventClose) return false;
     event->ignore();
     dropDead();
+    // No screen listening yet (one still waiting for the backend, say): the
+    // close button still ends the process at once.
     if (st().listeners.empty()) {
-      if (st().everListened) WindowUtil::onWindowClose();
+      WindowUtil::onWindowClose();
       return true;
     }
     // A copy: a listener may add or remove listeners.
@@ -75,23 +76,45 @@ Task<> WindowUtil::ensureInitialized() {
 
 QMainWindow* WindowUtil::window() { return st().window.data(); }
 
+namespace {
+
+// The frame and title bar around the window's content, once it is known.
+QMargins frameOf(const QWidget* w) {
+  const QRect g = w->geometry(), f = w->frameGeometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                  f.bottom() - g.bottom());
+}
+
+// Centred in the available area; on a screen smaller than the size asked for,
+// the window, frame and title bar included, takes the available area (the
+// screen's content scrolls where it needs more room).
+void place(QMainWindow* w, const QSize& wanted) {
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
+    w->setGeometry(QRect(QPoint(0, 0), wanted));
+    return;
+  }
+  const QRect room = screen->availableGeometry().marginsRemoved(frameOf(w));
+  const QSize size = wanted.boundedTo(room.size()).expandedTo(QSize(1, 1));
+  w->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, room));
+}
+
+}  // namespace
+
 void WindowUtil::setWindow(double width, double height) {
   QMainWindow* w = window();
   if (!w) return;
-  const QSize size(std::max(1, qRound(width)), std::max(1, qRound(height)));
-  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-  QRect rect(QPoint(0, 0), size);
-  if (screen) {
-    const QRect avail = screen->availableGeometry();
-    rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, avail);
-    // A window larger than the screen keeps its title bar on the screen.
-    rect.moveTopLeft(QPoint(std::max(rect.left(), avail.left()), std::max(rect.top(), avail.top())));
-  }
-  w->setGeometry(rect);
+  const QSize wanted(std::max(1, qRound(width)), std::max(1, qRound(height)));
+  w->setMinimumSize(0, 0);
+  place(w, wanted);
   if (w->isMinimized())
     w->showNormal();
   else
     w->show();
+  // The frame is known once the window shows: place it again if it sticks out.
+  if (QScreen* screen = w->screen();
+      screen && !screen->availableGeometry().contains(w->frameGeometry()))
+    place(w, wanted);
   w->raise();
   w->activateWindow();
   st().preventClose = true;
@@ -115,7 +138,6 @@ void WindowUtil::addListener(QObject* owner, std::function<void()> onClose) {
   if (!owner || !onClose) return;
   dropDead();
   st().listeners.push_back(Listener{owner, std::move(onClose)});
-  st().everListened = true;
 }
 
 void WindowUtil::removeListener(QObject* owner) {

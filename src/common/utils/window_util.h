@@ -33,8 +33,8 @@ class WindowUtil {
   static void onWindowClose();
 
   // Calls `onClose` when a close is requested while closing is prevented, for
-  // as long as `owner` lives. Should every listener have died by then, the
-  // request is answered with onWindowClose() as they would have.
+  // as long as `owner` lives. With no listener alive (none registered yet, or
+  // all gone), the request is answered with onWindowClose() directly.
   static void addListener(QObject* owner, std::function<void()> onClose);
   static void removeListener(QObject* owner);
   static int listenerCount();

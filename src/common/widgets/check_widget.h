@@ -7,6 +7,8 @@
 // label, calls onTap() once.
 #pragma once
 
+#include "common/widgets/mark_row.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ namespace qor {
 
 class TextWidget;
 
-class CheckWidget : public QWidget {
+class CheckWidget : public detail::MarkRow {
   Q_OBJECT
  public:
   CheckWidget(const QString& label, bool value, std::function<void()> onTap,
@@ -32,16 +34,12 @@ class CheckWidget : public QWidget {
   void setOnTap(std::function<void()> fn) { _onTap = std::move(fn); }
 
  protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  void onRowTap() override;
 
  private:
-  void _tap();
-
   QString _label;
   QCheckBox* _box = nullptr;
   TextWidget* _text = nullptr;
-  bool _pressed = false;
   std::function<void()> _onTap{};
 };
 

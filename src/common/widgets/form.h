@@ -29,6 +29,40 @@ class FormField {
   virtual void setAutoValidate(bool on) = 0;
 };
 
+class TextWidget;
+
+namespace detail {
+
+// A FormField that checks one text with a validator and shows the message in
+// a small error text below it (made by makeErrorText, placed by the field).
+class ValidatedField : public FormField {
+ public:
+  explicit ValidatedField(Validator validator) : _validator(std::move(validator)) {}
+
+  bool validate() override;
+  QString errorText() const override;
+  void resetValidation() override { showError({}); }
+  void setAutoValidate(bool on) override { _autoValidate = on; }
+
+ protected:
+  // The text the validator checks.
+  virtual QString fieldText() const = 0;
+  // The error text, hidden until a message shows; the field lays it out.
+  TextWidget* makeErrorText();
+  // After an edit of the user: validates when auto-validation is on.
+  void editedByUser() {
+    if (_autoValidate) validate();
+  }
+  void showError(const QString& msg);
+
+ private:
+  Validator _validator;
+  TextWidget* _error = nullptr;
+  bool _autoValidate = false;
+};
+
+}  // namespace detail
+
 // Validates every FormField inside `root` (root included), all of them, so
 // that each failing one shows its message. True when all pass.
 bool validateForm(QWidget* root);

@@ -374,6 +374,7 @@ QString assetPath(const QString& path) {
   if (path.isEmpty()) return path;
   const QFileInfo fi(path);
   if (fi.isAbsolute() || fi.exists()) return path;
+  if (!QCoreApplication::instance()) return path;
   const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(path);
   return QFileInfo::exists(beside) ? beside : path;
 }

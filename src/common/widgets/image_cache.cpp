@@ -1,5 +1,7 @@
 #include "common/widgets/image_cache.h"
 
+#include "common/widgets/icons.h"
+
 #include "common/utils/net.h"
 
 #include <QBuffer>
@@ -174,18 +176,9 @@ QImage ImageCache::decoded(const QByteArray& bytes, QObject* context,
   return {};
 }
 
-QString ImageCache::assetFile(const QString& path) {
-  if (path.isEmpty() || QFileInfo(path).isAbsolute()) return path;
-  if (QCoreApplication::instance()) {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(path);
-    if (QFileInfo::exists(beside)) return beside;
-  }
-  return path;
-}
-
 QImage ImageCache::asset(const QString& path) {
   static QHash<QString, QImage> assets;
-  const QString file = assetFile(path);
+  const QString file = assetPath(path);
   const auto it = assets.constFind(file);
   if (it != assets.constEnd()) return *it;
   QImageReader reader(file);

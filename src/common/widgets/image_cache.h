@@ -96,9 +96,6 @@ class ImageCache : public QObject {
   // An asset picture ("assets/images/default.png"), read once and kept; null
   // when missing.
   static QImage asset(const QString& path);
-  // Where an asset path is read from: beside the program when it is there,
-  // else as given (the current folder). Absolute paths stay as they are.
-  static QString assetFile(const QString& path);
 
   // How many downloads were started (tests).
   int downloadsStarted() const { return _started; }

@@ -1,4 +1,5 @@
 #include "common/widgets/image_widget.h"
+#include "common/widgets/icons.h"
 
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_cache.h"
@@ -21,7 +22,7 @@ ImageWidget::ImageWidget(const QString& path, ImageWidgetType type, const ImageW
 
   _placeholder = new IconWidget(
       IconWidgetType::image,
-      {.path = ImageCache::assetFile(kPlaceholder), .size = kPlaceholderSize}, this);
+      {.path = assetPath(kPlaceholder), .size = kPlaceholderSize}, this);
   _placeholder->setObjectName(QStringLiteral("placeholder"));
   _failed = IconWidget::glyph("info_outline", kFailedGlyphSize, QColor::fromRgba(kGrey), this);
   _failed->setObjectName(QStringLiteral("failed"));

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/widgets/mark_row.h"
+
 class QRadioButton;
 
 namespace qor {
@@ -21,7 +23,7 @@ namespace qor {
 class TextWidget;
 
 // The value-free part of RadioWidget.
-class RadioWidgetBase : public QWidget {
+class RadioWidgetBase : public detail::MarkRow {
   Q_OBJECT
  public:
   QString label() const { return _label; }
@@ -34,15 +36,12 @@ class RadioWidgetBase : public QWidget {
   void _setSelected(bool on);
   // Tells the owner; implemented by RadioWidget<T>.
   virtual void _report() = 0;
-
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
+  void onRowTap() override { _report(); }
 
  private:
   QString _label;
   QRadioButton* _button = nullptr;
   TextWidget* _text = nullptr;
-  bool _pressed = false;
 };
 
 template <class T>

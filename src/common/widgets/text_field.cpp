@@ -8,9 +8,11 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qor::detail {
 
@@ -38,6 +40,7 @@ TextField::TextField(const Config& c, QWidget* parent) : QWidget(parent), _cfg(c
     _multi->setTabChangesFocus(true);
     _multi->document()->setDocumentMargin(0);
     _multi->viewport()->installEventFilter(this);
+    _multi->installEventFilter(this);  // a style sheet changes its border and padding
     connect(_multi, &QPlainTextEdit::textChanged, this, [this] {
       if (_applying) return;
       _onUserEdit(_multi->toPlainText(), _multi->textCursor().position());
@@ -144,20 +147,47 @@ void TextField::bind(Obs<QString>* controller) {
   });
 }
 
+namespace {
+
+// The height of one line as the editor lays it out: Chinese text comes from a
+// fallback font whose lines are taller than the field font's own metrics say.
+int lineHeight(const QFont& font) {
+  QTextLayout probe(QStringLiteral("中Ag"), font);
+  probe.beginLayout();
+  QTextLine line = probe.createLine();
+  probe.endLayout();
+  return std::max(QFontMetrics(font).lineSpacing(), int(std::ceil(line.height())));
+}
+
+}  // namespace
+
 void TextField::_fitLines() {
   if (!_multi) return;
-  const QFontMetrics fm(_multi->font());
   int lines = 0;
+  qreal laidOut = 0;
+  QAbstractTextDocumentLayout* layout = _multi->document()->documentLayout();
   for (QTextBlock b = _multi->document()->begin(); b.isValid(); b = b.next()) {
     lines += b.layout() && b.layout()->lineCount() > 0 ? b.layout()->lineCount() : 1;
+    laidOut += layout->blockBoundingRect(b).height();
   }
-  lines = std::clamp(lines, std::max(1, _cfg.minLines), std::max(1, _cfg.maxLines));
-  const int h = lines * fm.lineSpacing() + 2 * int(_multi->document()->documentMargin()) + 4;
-  _multi->setFixedHeight(h);
+  const int shown = std::clamp(lines, std::max(1, _cfg.minLines), std::max(1, _cfg.maxLines));
+  int text = shown * lineHeight(_multi->font());
+  if (shown == lines) text = std::max(text, int(std::ceil(laidOut)));
+  // The text's own height, plus whatever frame, border and padding the
+  // editor draws around its viewport (its style sheet's included).
+  _multi->ensurePolished();
+  const int chrome = std::max(0, _multi->height() - _multi->maximumViewportSize().height());
+  // The editor counts a line as shown only when a pixel is left below it.
+  const int h = text + 2 * int(_multi->document()->documentMargin()) + chrome + 1;
+  if (_multi->height() != h) _multi->setFixedHeight(h);
 }
 
 bool TextField::eventFilter(QObject* o, QEvent* e) {
   if (_multi && o == _multi->viewport() && e->type() == QEvent::Resize) _fitLines();
+  if (_multi && o == _multi &&
+      (e->type() == QEvent::StyleChange || e->type() == QEvent::Polish ||
+       e->type() == QEvent::FontChange))
+    _fitLines();
   return QWidget::eventFilter(o, e);
 }
 

@@ -42,8 +42,8 @@ QColor faded(QColor c, double opacity) {
 TextFormWidget::TextFormWidget(Obs<QString>* controller, QWidget* prefixIcon, const QString& hint,
                                const TextFormWidgetOptions& o, QWidget* parent)
     : QWidget(parent),
+      detail::ValidatedField(o.validator),
       _prefix(prefixIcon),
-      _validator(o.validator),
       _autofocus(o.autofocus),
       _obscure(o.obscure),
       _readOnly(o.readOnly) {
@@ -56,9 +56,7 @@ TextFormWidget::TextFormWidget(Obs<QString>* controller, QWidget* prefixIcon, co
   _field->setTextFont(AppTextStyles::bodyLarge().withSize(o.fontSize).withWeight(500).font);
   _field->editor()->setStyleSheet(QStringLiteral("background:transparent;border:none;"));
   _field->bind(controller);
-  connect(_field, &detail::TextField::edited, this, [this] {
-    if (_autoValidate) validate();
-  });
+  connect(_field, &detail::TextField::edited, this, [this] { editedByUser(); });
 
   auto* box = new OutlineBox(AppColors::surfaceVariant());
   box->setObjectName(QStringLiteral("box"));
@@ -80,16 +78,11 @@ TextFormWidget::TextFormWidget(Obs<QString>* controller, QWidget* prefixIcon, co
   c->addWidget(_field);
   h->addWidget(content, 1);
 
-  _error = new TextWidget(QString(), TextStyle::of(12, 400, AppColors::scheme().error),
-                          {.maxLines = 2, .softWrap = true});
-  _error->setObjectName(QStringLiteral("error"));
-  _error->hide();
-
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(2);
   v->addWidget(box);
-  v->addWidget(_error);
+  v->addWidget(makeErrorText());
 }
 
 QString TextFormWidget::text() const { return _field->text(); }
@@ -100,25 +93,6 @@ void TextFormWidget::showEvent(QShowEvent* e) {
     _focused = true;
     QTimer::singleShot(0, _field, [f = _field] { f->setFocus(Qt::OtherFocusReason); });
   }
-}
-
-bool TextFormWidget::validate() {
-  if (!_validator) {
-    _showError({});
-    return true;
-  }
-  const std::optional<QString> msg = _validator(_field->text());
-  _showError(msg.value_or(QString()));
-  return !msg;
-}
-
-QString TextFormWidget::errorText() const { return _error->isHidden() ? QString() : _error->text(); }
-
-void TextFormWidget::resetValidation() { _showError({}); }
-
-void TextFormWidget::_showError(const QString& msg) {
-  _error->setText(msg);
-  _error->setVisible(!msg.isEmpty());
 }
 
 }  // namespace qor

@@ -31,7 +31,7 @@ struct TextFormWidgetOptions {
   bool readOnly = false;
 };
 
-class TextFormWidget : public QWidget, public FormField {
+class TextFormWidget : public QWidget, public detail::ValidatedField {
   Q_OBJECT
  public:
   // Takes ownership of `prefixIcon` (may be none).
@@ -44,25 +44,18 @@ class TextFormWidget : public QWidget, public FormField {
   bool isObscured() const { return _obscure; }
   bool isReadOnly() const { return _readOnly; }
 
-  bool validate() override;
-  QString errorText() const override;
-  void resetValidation() override;
-  void setAutoValidate(bool on) override { _autoValidate = on; }
 
  protected:
+  QString fieldText() const override { return text(); }
   void showEvent(QShowEvent* e) override;
 
  private:
-  void _showError(const QString& msg);
 
   detail::TextField* _field = nullptr;
   QWidget* _prefix = nullptr;
-  TextWidget* _error = nullptr;
-  Validator _validator;
   bool _autofocus;
   bool _obscure;
   bool _readOnly;
-  bool _autoValidate = false;
   bool _focused = false;
 };
 

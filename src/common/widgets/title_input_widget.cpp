@@ -26,7 +26,10 @@ QString css(const QColor& c) {
 
 TitleInputWidget::TitleInputWidget(const QString& title, int inputWidth, Obs<QString>* controller,
                                    const TitleInputWidgetOptions& o, QWidget* parent)
-    : QWidget(parent), _numeric(o.numeric), _validator(o.validator), _onChanged(o.onChanged) {
+    : QWidget(parent),
+      detail::ValidatedField(o.validator),
+      _numeric(o.numeric),
+      _onChanged(o.onChanged) {
   setObjectName(QStringLiteral("TitleInputWidget"));
   const int gap = std::max(0, o.gap);
 
@@ -59,22 +62,19 @@ TitleInputWidget::TitleInputWidget(const QString& title, int inputWidth, Obs<QSt
   _field->bind(controller);
   _field->setFixedWidth(std::max(0, inputWidth));
   connect(_field, &detail::TextField::edited, this, [this](const QString& t) {
-    if (_autoValidate) validate();
+    editedByUser();
     if (_onChanged) _onChanged(t);
   });
 
-  _error = new TextWidget(QString(), TextStyle::of(12, 400, AppColors::scheme().error),
-                          {.maxLines = 2, .softWrap = true});
-  _error->setObjectName(QStringLiteral("error"));
-  _error->setFixedWidth(std::max(0, inputWidth));
-  _error->hide();
+  TextWidget* error = makeErrorText();
+  error->setFixedWidth(std::max(0, inputWidth));
 
   auto* fieldBox = new QWidget;
   auto* v = new QVBoxLayout(fieldBox);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(2);
   v->addWidget(_field);
-  v->addWidget(_error);
+  v->addWidget(error);
 
   _note = new TextWidget(o.note.value_or(QString()), TextStyle::of(o.fontSize, 500), {});
   _note->setObjectName(QStringLiteral("note"));
@@ -95,24 +95,5 @@ TitleInputWidget::TitleInputWidget(const QString& title, int inputWidth, Obs<QSt
 }
 
 QString TitleInputWidget::text() const { return _field->text(); }
-
-bool TitleInputWidget::validate() {
-  if (!_validator) {
-    _showError({});
-    return true;
-  }
-  const std::optional<QString> msg = _validator(_field->text());
-  _showError(msg.value_or(QString()));
-  return !msg;
-}
-
-QString TitleInputWidget::errorText() const { return _error->isHidden() ? QString() : _error->text(); }
-
-void TitleInputWidget::resetValidation() { _showError({}); }
-
-void TitleInputWidget::_showError(const QString& msg) {
-  _error->setText(msg);
-  _error->setVisible(!msg.isEmpty());
-}
 
 }  // namespace qor

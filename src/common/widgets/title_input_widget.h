@@ -42,7 +42,7 @@ struct TitleInputWidgetOptions {
   std::function<void(const QString&)> onChanged{};
 };
 
-class TitleInputWidget : public QWidget, public FormField {
+class TitleInputWidget : public QWidget, public detail::ValidatedField {
   Q_OBJECT
  public:
   // `controller` holds the field's text (may be none: the field keeps its own).
@@ -56,21 +56,14 @@ class TitleInputWidget : public QWidget, public FormField {
   bool isNumeric() const { return _numeric; }
   void setOnChanged(std::function<void(const QString&)> fn) { _onChanged = std::move(fn); }
 
-  bool validate() override;
-  QString errorText() const override;
-  void resetValidation() override;
-  void setAutoValidate(bool on) override { _autoValidate = on; }
+ protected:
+  QString fieldText() const override { return text(); }
 
  private:
-  void _showError(const QString& msg);
-
   detail::TextField* _field = nullptr;
   TextWidget* _title = nullptr;
   TextWidget* _note = nullptr;
-  TextWidget* _error = nullptr;
   bool _numeric;
-  bool _autoValidate = false;
-  Validator _validator;
   std::function<void(const QString&)> _onChanged{};
 };
 

@@ -221,6 +221,20 @@ class TstCall : public QObject {
       QCOMPARE(second.find(k)->second, first.find(k)->second);
   }
 
+  // A header value gRPC would refuse (a stored token with a non-ASCII byte)
+  // fails the call; it must never reach gRPC, which would abort the process.
+  void unsendableHeaderFailsTheCall() {
+    _srv->answer("/quser.User/GetUser", {grpc::Status::OK, quser::GetUserResp().SerializeAsString()});
+    const qor::Meta meta =
+        qor::Header::build(77, QString::fromUtf8("hä.eyJ1aWQiOjc3fQ.sig"), 1, 42, qor::WindowsInfo{});
+    quser::UserClient client(insecure(_srv->target()), optsOf(meta));
+    auto r = qor::test::await([&]() -> qor::Task<qor::Reply<quser::GetUserResp>> {
+      co_return co_await client.getUser(quser::IDReq());
+    }());
+    QVERIFY(!r.ok());
+    QCOMPARE(r.status().error_code(), grpc::StatusCode::INVALID_ARGUMENT);
+  }
+
   void unsetRequestFieldsStayOffTheWire() {
     _srv->answer("/qcata.Cata/GetAd", {grpc::Status::OK, qcata::GetAdResp().SerializeAsString()});
     qcata::CataClient client(insecure(_srv->target()), {});

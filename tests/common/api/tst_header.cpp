@@ -1,4 +1,5 @@
 // Call metadata: names, order, values and the signature.
+#include "common/api/call.h"
 #include "common/api/device_info.h"
 #include "common/api/header.h"
 #include "common/build_config.h"
@@ -103,6 +104,43 @@ class TstHeader : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, reported);
     QCOMPARE(qor::DeviceInfo::reportedProductName(qor::WindowsInfo{10, build, 1, name}), reported);
+  }
+
+  // A product name from the system may hold any character (a Chinese edition,
+  // say): it is sent percent-encoded, never refused by gRPC, never dropped.
+  void productNameIsMadeSafe_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("plain ASCII") << "Windows 10 Pro" << "Windows 10 Pro";
+    QTest::newRow("Chinese") << "Windows 10 专业版" << "Windows 10 %E4%B8%93%E4%B8%9A%E7%89%88";
+    QTest::newRow("percent itself") << "100% Linux" << "100%25 Linux";
+    QTest::newRow("control characters") << "a\tb\n" << "a%09b%0A";
+    QTest::newRow("umlaut") << "Debian (bücher)" << "Debian (b%C3%BCcher)";
+  }
+  void productNameIsMadeSafe() {
+    QFETCH(QString, name);
+    QFETCH(QString, sent);
+    const auto m = qor::Header::build(0, "", 1, 2, qor::WindowsInfo{10, 19045, 1, name});
+    const std::string v = value(m, "gateway-devicename");
+    QCOMPARE(QString::fromStdString(v), sent);
+    QVERIFY(qor::isHeaderValue(v));
+    QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(v))), name);
+  }
+
+  void sendableTokens_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("sendable");
+    QTest::newRow("jwt") << "eyJ.eyJ.sig-_" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("non-ASCII") << "hä.x.y" << false;
+    QTest::newRow("newline") << "a.b.c\n" << false;
+    QTest::newRow("DEL") << QString("a") + QChar(0x7f) << false;
+  }
+  void sendableTokens() {
+    QFETCH(QString, token);
+    QFETCH(bool, sendable);
+    QCOMPARE(qor::Header::isSendable(token), sendable);
+    QCOMPARE(qor::isHeaderValue(token.toStdString()), sendable);
   }
 
   void initReplacesTheWholeMap() {

@@ -2,12 +2,17 @@
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 
+#include "support/testing.h"
+
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
 using namespace qor;
+using qor::test::flushDeletes;
+using qor::test::follow;
+using qor::test::Outcome;
 
 namespace {
 
@@ -27,20 +32,6 @@ class FakeView : public NavView {
   void removeRoute(const RouteEntry& e) override { log << "remove " + e.name; }
 };
 
-struct Outcome {
-  bool done = false;
-  QVariant value;
-};
-
-// Follows a route's opening to its end without blocking the test.
-std::shared_ptr<Outcome> follow(Task<QVariant> t) {
-  auto o = std::make_shared<Outcome>();
-  [](Task<QVariant> t, std::shared_ptr<Outcome> o) -> Task<> {
-    o->value = co_await std::move(t);
-    o->done = true;
-  }(std::move(t), o);
-  return o;
-}
 
 class Probe : public Controller {
   Q_OBJECT

@@ -3,25 +3,18 @@
 #include "common/frame/navigator.h"
 #include "common/frame/registry.h"
 
+#include "support/testing.h"
+
 #include <QtTest>
 #include <QLabel>
 
 using namespace qor;
+using qor::test::flushDeletes;
+using qor::test::follow;
+using qor::test::Outcome;
 
 namespace {
 
-struct Outcome {
-  bool done = false;
-  QVariant value;
-};
-std::shared_ptr<Outcome> follow(Task<QVariant> t) {
-  auto o = std::make_shared<Outcome>();
-  [](Task<QVariant> t, std::shared_ptr<Outcome> o) -> Task<> {
-    o->value = co_await std::move(t);
-    o->done = true;
-  }(std::move(t), o);
-  return o;
-}
 
 class DetailController : public Controller {
   Q_OBJECT
@@ -44,7 +37,6 @@ QWidget* generate(const QString& route) {
   return page;
 }
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace
 

@@ -102,6 +102,23 @@ class TestTranslation : public QObject {
       QVERIFY2(localeEn().contains(k) && localeZh().contains(k), qPrintable(k));
     }
   }
+
+  // The share states of a health card are named by keys; the card's tooltip
+  // shows their texts, never the key itself.
+  void shareStatesHaveTexts_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("zh");
+    QTest::newRow("lock") << "hd_lock" << "私有";
+    QTest::newRow("read") << "hd_read" << "可见";
+    QTest::newRow("sign") << "hd_sign" << "可开单";
+    QTest::newRow("vice") << "hd_vice" << "代维";
+  }
+  void shareStatesHaveTexts() {
+    QFETCH(QString, key);
+    QFETCH(QString, zh);
+    QCOMPARE(localeZh().value(key), zh);
+    QVERIFY(!localeEn().value(key).isEmpty());
+  }
 };
 
 QTEST_APPLESS_MAIN(TestTranslation)

@@ -7,25 +7,16 @@
 
 #include <QtTest>
 #include <QMainWindow>
+#include <QPushButton>
 
 using namespace qor;
+using qor::test::flushDeletes;
+using qor::test::follow;
+using qor::test::Outcome;
 
 namespace {
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-struct Outcome {
-  bool done = false;
-  QVariant value;
-};
-std::shared_ptr<Outcome> follow(Task<QVariant> t) {
-  auto o = std::make_shared<Outcome>();
-  [](Task<QVariant> t, std::shared_ptr<Outcome> o) -> Task<> {
-    o->value = co_await std::move(t);
-    o->done = true;
-  }(std::move(t), o);
-  return o;
-}
 
 }  // namespace
 
@@ -143,6 +134,28 @@ class TstPages : public QObject {
     QCOMPARE(shown(), QString("DomainPage"));
     QTRY_VERIFY(o->done);
     QCOMPARE(o->value.toInt(), 5);
+  }
+
+  // A screen still standing in for one to come is never a dead end: its
+  // "返回" goes back to where the user came from.
+  void pendingScreensLeadBack() {
+    int pending = 0;
+    for (const auto& r : AppPages::routes()) {
+      if (r.name == "/" || r.name == "/login") continue;
+      (void)Nav::to("/login");
+      (void)Nav::to(r.name);
+      auto* back = router->currentWidget()->findChild<QPushButton*>("PendingBack");
+      if (back) {
+        ++pending;
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(Nav::stack().last(), QString("/login"));
+        QCOMPARE(shown(), QString("LoginPage"));
+      }
+      Nav::reset();
+      router = std::make_unique<Router>(AppPages::routes());
+      flushDeletes();
+    }
+    if (pending == 0) QSKIP("every screen is built");
   }
 
   void unknownRouteChangesNothing() {

@@ -67,6 +67,10 @@ class TstSession : public QObject {
     QTest::newRow("not a token") << QString("garbage") << false;
     QTest::newRow("payload not json") << QString("a.bm90IGpzb24.c") << false;
     QTest::newRow("no exp") << jwt(R"({"uid":5})") << false;
+    // It decodes, but gRPC would refuse it as a header value (and abort).
+    QTest::newRow("non-ASCII byte") << QString("hä") + tokenExpiringIn(3600).mid(tokenExpiringIn(3600).indexOf('.'))
+                                    << false;
+    QTest::newRow("control character") << tokenExpiringIn(3600) + QChar('\n') << false;
   }
   void restoreChecksTheToken() {
     QFETCH(QString, token);

@@ -4,6 +4,9 @@
 #include "common/services/storage.h"
 #include "support/testing.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QtTest>
 
@@ -20,6 +23,44 @@ class TstStorage : public QObject {
  private slots:
   void init() { wipe(); }
   void cleanup() { qor::Registry::reset(); }
+
+  // The store holds the login token: only its owner may read it, whether
+  // the file is new or was left with wider rights by an earlier version.
+  void onlyTheOwnerReadsTheStore_data() {
+    QTest::addColumn<bool>("existedWide");
+    QTest::newRow("new file") << false;
+    QTest::newRow("file and folder were 0644/0755") << true;
+  }
+  void onlyTheOwnerReadsTheStore() {
+    QFETCH(bool, existedWide);
+    const QString file = QSettings("qor", "console").fileName();
+    const QString dir = QFileInfo(file).absolutePath();
+    QFile::remove(file);
+    if (existedWide) {
+      QDir().mkpath(dir);
+      QFile f(file);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("[General]\nshop=x\n");
+      f.close();
+      QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::ReadOther);
+      QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::ExeOther);
+    }
+    auto& s = Storage::instance();
+    QVERIFY(qor::test::await(s.init()));
+    QVERIFY(qor::test::await(s.setString("token", "header.payload.sig")));
+    const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                        QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(QFile::permissions(file) & (owner | others), owner);
+    QCOMPARE(QFile::permissions(dir) & others, QFileDevice::Permissions());
+    // Still so after a later write, which replaces the file.
+    QVERIFY(qor::test::await(s.setInt("sid", 7)));
+    QCOMPARE(QFile::permissions(file) & (owner | others), owner);
+  }
 
   void freshInstallation() {
     auto& s = Storage::instance();

@@ -3,6 +3,7 @@
 
 #include "support/testing.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <QMainWindow>
 #include <QScreen>
@@ -52,13 +53,16 @@ class TstWindowUtil : public QObject {
     QVERIFY(WindowUtil::isPreventClose());
   }
 
-  void largerThanTheScreenKeepsItsTitleBarOnIt() {
+  // A screen smaller than the window asked for (a 1366 x 768 laptop and a
+  // 1600 x 900 window): the window takes the available area, all of it on
+  // the screen.
+  void largerThanTheScreenTakesTheAvailableArea() {
     const QRect avail = w()->screen()->availableGeometry();
     WindowUtil::setWindow(avail.width() + 400, avail.height() + 300);
-    QVERIFY(w()->frameGeometry().left() >= avail.left());
-    QVERIFY(w()->frameGeometry().top() >= avail.top());
-    QVERIFY(w()->geometry().top() < avail.top() + 60);
-    QCOMPARE(w()->size(), QSize(avail.width() + 400, avail.height() + 300));
+    QVERIFY(QTest::qWaitForWindowExposed(w()));
+    QVERIFY(avail.contains(w()->frameGeometry()));
+    QVERIFY(w()->width() >= avail.width() - 40);
+    QVERIFY(w()->height() >= avail.height() - 80);
   }
 
   void closeWhilePreventedOnlyTellsTheListeners() {
@@ -98,10 +102,15 @@ class TstWindowUtil : public QObject {
     QVERIFY(!WindowUtil::window());
   }
 
-  void noListenerYetKeepsTheWindow() {
+  // A screen still waiting for the backend has not registered yet: the close
+  // button must end the process all the same.
+  void closeWithNoListenerYetEndsTheProcess() {
     WindowUtil::setWindow(350, 500);
-    QVERIFY(!w()->close());
-    QVERIFY(w()->isVisible());
+    QPointer<QMainWindow> win = w();
+    win->close();
+    QVERIFY(!WindowUtil::window());
+    flushDeletes();
+    QVERIFY(!win);
   }
 
   void handlerDoesNothingUnlessClosingIsPrevented() {

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -51,6 +52,7 @@ class TstInputWidgets : public QObject {
   void titleInputOnChangedOnlyForKeptEdits();
   void titleInputShowsTitleAndNote();
   void titleInputMultiLine();
+  void titleInputMultiLineFitsItsLines();
   void controllerFollowsBothWays();
   void searchClearCallsNeitherCallback();
   void inputCallbacks();
@@ -154,6 +156,23 @@ void TstInputWidgets::titleInputMultiLine() {
   e->moveCursor(QTextCursor::End);
   type(e, "\n2");
   QCOMPARE(ctl.value(), QStringLiteral("第一行\n2"));
+}
+
+// Three lines fit the three-line field: its border and padding are counted,
+// so no line is cut and no scroll bar shows.
+void TstInputWidgets::titleInputMultiLineFitsItsLines() {
+  Obs<QString> ctl(QStringLiteral("一\n二\n三"));
+  TitleInputWidget w("备注", 400, &ctl, {.maxLines = 3});
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QPlainTextEdit* e = w.field()->textEdit();
+  QApplication::processEvents();
+  const int need = 3 * QFontMetrics(e->font()).lineSpacing();
+  QVERIFY2(e->viewport()->height() >= need,
+           qPrintable(QString("viewport %1 < %2").arg(e->viewport()->height()).arg(need)));
+  QVERIFY2(!e->verticalScrollBar()->isVisible(),
+           qPrintable(QString("viewport %1, scroll max %2").arg(e->viewport()->height())
+                          .arg(e->verticalScrollBar()->maximum())));
 }
 
 void TstInputWidgets::controllerFollowsBothWays() {

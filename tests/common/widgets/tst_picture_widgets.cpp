@@ -1,6 +1,7 @@
 // The picture widgets: load states of ImageWidget and AvatarWidget, the
 // picture cache, the grid that opens the gallery, and the gallery's pages.
 #include "common/models/logo.h"
+#include "common/widgets/icons.h"
 #include "common/style/colors.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/gallery_widget.h"
@@ -136,7 +137,7 @@ void TstPictureWidgets::imageStates() {
   QCOMPARE(w.failedGlyph()->isVisibleTo(&w), state == ImageLoadState::failed);
   QCOMPARE(w.picture().isNull(), state != ImageLoadState::loaded);
   if (state == ImageLoadState::placeholder) {
-    QCOMPARE(w.placeholder()->path(), ImageCache::assetFile(ImageWidget::kPlaceholder));
+    QCOMPARE(w.placeholder()->path(), assetPath(ImageWidget::kPlaceholder));
     QCOMPARE(w.placeholder()->iconSize(), 36);
   }
   if (state == ImageLoadState::failed) QCOMPARE(w.failedGlyph()->iconSize(), 20);

@@ -73,6 +73,22 @@ class ItstDomain : public QObject {
     QTRY_COMPARE(shell.displays.texts(Kind::toast).size(), 2);
   }
 
+  // Each card fits its grid cell: nothing of it, logo included, is cut off.
+  void cardsFitTheirCells() {
+    QVERIFY(open("13800000002"));
+    QTRY_COMPARE(shown().size(), 2);
+    const auto cells = shell.screen()->findChildren<ShopLogoWidget*>();
+    QVERIFY(!cells.isEmpty());
+    for (ShopLogoWidget* w : cells) {
+      QVERIFY2(w->width() < ShopLogoWidget::kLogoSize, "the window is meant to make cells narrow");
+      const QRect card(w->card()->mapTo(w, QPoint(0, 0)), w->card()->size());
+      QVERIFY2(w->rect().contains(card), qPrintable(QString("card %1,%2 %3x%4 in %5x%6")
+                                                        .arg(card.x()).arg(card.y())
+                                                        .arg(card.width()).arg(card.height())
+                                                        .arg(w->width()).arg(w->height())));
+    }
+  }
+
   // A tap stores the organisation, loads the rights and replaces the chooser by "/".
   void tapChoosesTheOrganisation() {
     QVERIFY(open("13800000002"));

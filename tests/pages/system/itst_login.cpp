@@ -153,13 +153,39 @@ class ItstLogin : public QObject {
     QCOMPARE(errorOf("LoginPwd"), QString("长度少于 3"));
   }
 
-  // Last: the backend goes away. The overlay is dismissed and nothing else shows.
-  void transportFailureShowsNothing() {
+  // Enter in either field signs in, as the button does.
+  void enterSignsIn_data() {
+    QTest::addColumn<QString>("field");
+    QTest::newRow("in the account") << "LoginAcct";
+    QTest::newRow("in the password") << "LoginPwd";
+  }
+  void enterSignsIn() {
+    QFETCH(QString, field);
+    type("LoginAcct", "13800000002");
+    type("LoginPwd", "123456");
+    QTest::keyClick(shell.find<TextFormWidget>(field)->field()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
+    QVERIFY(Session::to().isLogin());
+  }
+
+  // A backend at fault answers with a token no header can carry: the login
+  // fails with a message, and nothing is stored that would break every start.
+  void unsendableTokenIsAFailedLogin() {
+    signIn("bad.tok@example.com", "123456");
+    QTRY_VERIFY(shell.displays.texts(Kind::error).contains("登录失败：服务器返回的登录凭据无效"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
+    QVERIFY(!Session::to().isLogin());
+    QVERIFY(Storage::instance().getString("token").isEmpty());
+  }
+
+  // Last: the backend goes away. The overlay says so and goes.
+  void transportFailureIsReported() {
     test::DevHost::stop();
     signIn("13800000002", "123456");
     QTRY_VERIFY(!shell.displays.frames.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), 20000);
-    QCOMPARE(shell.displays.all(), QStringList{"Loading..."});
+    QCOMPARE(shell.displays.all(), (QStringList{"Loading...", "无法连接服务器，请检查网络"}));
     QCOMPARE(Nav::stack(), QStringList{"/login"});
     QVERIFY(!Session::to().isLogin());
     QCOMPARE(shell.find<TextFormWidget>("LoginAcct")->text(), QString("13800000002"));

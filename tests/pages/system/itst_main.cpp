@@ -186,7 +186,14 @@ class ItstMain : public QObject {
     QVERIFY(shell.find<QWidget>("MainPending"));
     QVERIFY(!rail());
     QTRY_VERIFY_WITH_TIMEOUT(rail(), 5000);
+    // The wait showed as the overlay's progress, blocking input, until the
+    // restore had settled; then it went at once.
+    QVERIFY(!shell.displays.frames.isEmpty());
+    QVERIFY(shell.displays.frames.first().inputBlocked());
+    QCOMPARE(shell.displays.frames.first().text, QString("Loading..."));
     QVERIFY(!s.restoring());
+    QVERIFY(!Loading::state().visible());
+    QVERIFY(!Loading::state().blocking);
     QCOMPARE(Nav::stack(), QStringList{"/"});
     QCOMPARE(rail()->rail()->count(), 4);
     QCOMPARE(text("AppBarTitle"), QString("管理后台【康宁诊所】"));
@@ -195,7 +202,7 @@ class ItstMain : public QObject {
     QVERIFY(rail()->pages()->page(0)->property("granted").toBool());
     QTest::qWait(100);
     QCOMPARE(Nav::stack(), QStringList{"/"});
-    QVERIFY(shell.displays.all().isEmpty());
+    QCOMPARE(shell.displays.all(), QStringList{"Loading..."});
   }
 };
 

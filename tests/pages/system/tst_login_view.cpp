@@ -7,6 +7,7 @@
 #include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "common/widgets/text_widget.h"
+#include "pages/system/login/controller.h"
 #include "support/testing.h"
 
 #include <QLineEdit>
@@ -36,6 +37,36 @@ class TstLoginView : public QObject {
   }
 
  private slots:
+  // What a sign-in whose call failed says, by what gRPC reported.
+  void callFailureText_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nobody listening")
+        << int(grpc::StatusCode::UNAVAILABLE)
+        << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: "
+           "Failed to connect to remote host: Connection refused"
+        << "无法连接服务器，请检查网络";
+    QTest::newRow("untrusted certificate")
+        << int(grpc::StatusCode::UNAVAILABLE)
+        << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: Ssl "
+           "handshake failed: SSL_ERROR_SSL: error:1000007d:SSL "
+           "routines:OPENSSL_internal:CERTIFICATE_VERIFY_FAILED"
+        << "无法建立安全连接：服务器证书不受信任";
+    QTest::newRow("no answer in time") << int(grpc::StatusCode::DEADLINE_EXCEEDED) << "Deadline Exceeded"
+                                       << "无法连接服务器，请检查网络";
+    QTest::newRow("other") << int(grpc::StatusCode::INTERNAL) << "reply does not decode"
+                           << "登录失败：服务器开小差儿了";
+  }
+  void callFailureText() {
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(LoginController::callFailureText(
+                 grpc::Status(grpc::StatusCode(code), message.toStdString())),
+             shown);
+  }
+
   void initTestCase() {
     QVERIFY(QDir::setCurrent(QStringLiteral(QOR_ASSETS_DIR "/..")));
     test::await(WindowUtil::ensureInitialized());

@@ -9,6 +9,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qor {
 
 ShopLogoWidget::ShopLogoWidget(const qshop::ShopInfo& shop,
@@ -41,6 +43,13 @@ ShopLogoWidget::ShopLogoWidget(const qshop::ShopInfo& shop,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(_card, 0, Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ShopLogoWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // The card stays inside the space it is given, so its shadow outlines it.
+  const int side = std::clamp(width(), 1, kLogoSize);
+  if (_logo->width() != side) _logo->setBoxSize(side, side);
 }
 
 }  // namespace qor

@@ -1,5 +1,6 @@
-// An organisation card: its logo (200 x 200) over its alias, on a white card
-// with a soft shadow. A tap anywhere on the card calls onTap with the record.
+// An organisation card: its logo (200 x 200, narrower when the card's cell is
+// narrower) over its alias, on a white card with a soft shadow. A tap
+// anywhere on the card calls onTap with the record.
 #pragma once
 
 #include "qorshop.pb.h"
@@ -26,6 +27,9 @@ class ShopLogoWidget : public QWidget {
   TextWidget* alias() const { return _alias; }
   // The card that takes the taps.
   QWidget* card() const { return _card; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   qshop::ShopInfo _shop;

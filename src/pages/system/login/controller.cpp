@@ -1,5 +1,6 @@
 #include "pages/system/login/controller.h"
 
+#include "common/api/header.h"
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -17,6 +18,21 @@ namespace {
 
 bool isAccount(const QString& acct) { return isEmail(acct) || isPhone(acct); }
 
+}  // namespace
+
+QString LoginController::callFailureText(const grpc::Status& status) {
+  const QString msg = QString::fromStdString(status.error_message()).toLower();
+  const bool tls = msg.contains(QLatin1String("ssl")) || msg.contains(QLatin1String("tls")) ||
+                   msg.contains(QLatin1String("handshake")) ||
+                   msg.contains(QLatin1String("certificate"));
+  if (tls) return QStringLiteral("无法建立安全连接：服务器证书不受信任");
+  if (status.error_code() == grpc::StatusCode::UNAVAILABLE ||
+      status.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED)
+    return QStringLiteral("无法连接服务器，请检查网络");
+  return QStringLiteral("登录失败：") + trKey(QStringLiteral("err_server"));
+}
+
+namespace {
 }  // namespace
 
 void LoginController::onReady() {
@@ -45,9 +61,14 @@ Task<> LoginController::onSignIn() {
   if (r) {
     switch (r->code()) {
       case 0: {
+        QString token = QString::fromStdString(r->token());
+        // A token that cannot be sent back would fail every later call.
+        if (!Header::isSendable(token)) {
+          Loading::error(QStringLiteral("登录失败：服务器返回的登录凭据无效"));
+          break;
+        }
         if (Session* session = Registry::tryFind<Session>()) {
           quser::Profile profile = r->data();
-          QString token = QString::fromStdString(r->token());
           co_await session->login(std::move(profile), std::move(token));
         }
         Loading::success();
@@ -66,8 +87,9 @@ Task<> LoginController::onSignIn() {
         Loading::error(trKey(QStringLiteral("err_server")));
         break;
     }
+  } else {
+    Loading::error(callFailureText(r.status()));
   }
-  // A failed call shows nothing but this.
   co_await Loading::dismiss();
 }
 

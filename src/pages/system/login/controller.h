@@ -7,6 +7,7 @@
 #include "common/frame/task.h"
 
 #include <QString>
+#include <grpcpp/support/status.h>
 
 #include <functional>
 
@@ -28,6 +29,10 @@ class LoginController : public Controller {
   Task<> onSignIn();
   // The "忘记密码" text.
   void onForgetPwd();
+  // What a failed sign-in call shows: unreachable backend, untrusted
+  // certificate, or another failure.
+  static QString callFailureText(const grpc::Status& status);
+
   // The shared close handler: destroys the window, which ends the process.
   void onWindowClose();
 };

@@ -13,6 +13,7 @@
 #include "common/widgets/form.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_widget.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "common/widgets/text_widget.h"
 #include "pages/system/login/controller.h"
@@ -92,6 +93,11 @@ QWidget* LoginPage::_buildView(LoginController* c) {
                                    .width = 120,
                                    .height = 40});
   signIn->setObjectName(QStringLiteral("LoginSignIn"));
+  // Enter in either field signs in, as the button does.
+  for (TextFormWidget* f : {acct, pwd})
+    QObject::connect(f->field(), &detail::TextField::submitted, signIn, [ctl] {
+      if (ctl) ctl->onSignIn();
+    });
 
   auto* col = ex::toColumn({ex::space(80), logo, form, ex::space(30), signIn, ex::space(20)},
                            {.mainAxisSize = MainAxisSize::min});

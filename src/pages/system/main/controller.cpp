@@ -3,6 +3,7 @@
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
+#include "common/utils/loading.h"
 #include "common/utils/window_util.h"
 
 #include <QPointer>
@@ -15,18 +16,20 @@ void MainController::onReady() { _ready(); }
 
 Task<> MainController::_ready() {
   QPointer<MainController> self(this);
-  co_await _initData();
-  if (!self) co_return;
+  // At once: the close button must work while the restore is still waiting.
   WindowUtil::addListener(this, [self] {
     if (self) self->onWindowClose();
   });
+  co_await _initData();
 }
 
 Task<> MainController::_initData() {
   QPointer<MainController> self(this);
   Session* session = Registry::tryFind<Session>();
   if (session && session->restoring()) {
+    Loading::show();
     co_await session->restoreDone();
+    Loading::hideProgress();
     if (!self) co_return;
   }
   // The page may have been replaced while the restore ran.

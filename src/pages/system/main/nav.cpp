@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -338,7 +339,14 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(_rail);
-  row->addWidget(_pages, 1);
+  // On a small screen the work area scrolls rather than pushing the window,
+  // and with it the app bar's controls, off the screen.
+  auto* work = new QScrollArea;
+  work->setObjectName(QStringLiteral("WorkArea"));
+  work->setFrameShape(QFrame::NoFrame);
+  work->setWidgetResizable(true);
+  work->setWidget(_pages);
+  row->addWidget(work, 1);
 
   connect(_rail, &Navi::selected, _pages, &LazyPages::jumpTo);
   _pages->jumpTo(0);

@@ -40,25 +40,26 @@ class TstHdCardWidget : public QObject {
     QTest::addColumn<QString>("kindIcon");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("shareIcon");
+    QTest::addColumn<QString>("shareTip");
     QTest::newRow("self report, private") << qint64(0) << qint64(0) << "assets/svgs/card_ai.svg"
                                           << "自述卡"
-                                          << "assets/svgs/hd_lock.svg";
+                                          << "assets/svgs/hd_lock.svg" << "私有";
     QTest::newRow("follow-up, visible") << qint64(1) << qint64(1) << "assets/svgs/card_cale.svg"
                                         << "随访单"
-                                        << "assets/svgs/hd_read.svg";
+                                        << "assets/svgs/hd_read.svg" << "可见";
     QTest::newRow("doctor, may order") << qint64(2) << qint64(2) << "assets/svgs/card_idea.svg"
                                        << "医生单"
-                                       << "assets/svgs/hd_sign.svg";
+                                       << "assets/svgs/hd_sign.svg" << "可开单";
     QTest::newRow("wearable, proxy") << qint64(3) << qint64(3) << "assets/svgs/card_plug.svg"
                                      << "可穿戴设备"
-                                     << "assets/svgs/hd_vice.svg";
+                                     << "assets/svgs/hd_vice.svg" << "代维";
     QTest::newRow("institution, unknown share")
         << qint64(4) << qint64(4) << "assets/svgs/card_hosp.svg"
         << "医疗机构"
-        << "";
+        << "" << "";
     QTest::newRow("unknown kind") << qint64(7) << qint64(-1) << ""
                                   << ""
-                                  << "";
+                                  << "" << "";
   }
   void kindAndShare() {
     QFETCH(qint64, btp);
@@ -66,6 +67,7 @@ class TstHdCardWidget : public QObject {
     QFETCH(QString, kindIcon);
     QFETCH(QString, kind);
     QFETCH(QString, shareIcon);
+    QFETCH(QString, shareTip);
     HDCardWidget w(card(btp, share), {});
     QCOMPARE(iconPath(&w, "kindIcon"), kindIcon);
     QCOMPARE(iconPath(&w, "shareIcon"), shareIcon);
@@ -77,6 +79,7 @@ class TstHdCardWidget : public QObject {
     }
     if (auto* s = w.findChild<IconWidget*>("shareIcon")) {
       QCOMPARE(s->iconSize(), 20);
+      QCOMPARE(s->toolTip(), shareTip);
       QVERIFY(QFile::exists(QStringLiteral(QOR_ASSETS_DIR "/") + shareIcon.mid(7)));
     }
   }

@@ -1,0 +1,45 @@
+// What the check box row and the radio row share: a mark that only its owner
+// sets, tinted with the primary colour, beside a label, the whole row taking
+// a tap.
+#pragma once
+
+#include <QWidget>
+
+namespace qor {
+
+class TextWidget;
+
+namespace detail {
+
+// A checkbox or radio button whose mark only its owner sets: a click reports
+// itself but leaves the mark as it is.
+template <class Base>
+class OwnedMark : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+// A row of a mark and its label. A press and release of the left button
+// inside the row calls onRowTap().
+class MarkRow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MarkRow(QWidget* parent = nullptr) : QWidget(parent) {}
+
+ protected:
+  // Tints `mark`, makes the label and lays out [mark][label].
+  TextWidget* layOut(QWidget* mark, QWidget* markBox, const QString& label);
+  virtual void onRowTap() = 0;
+
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  bool _pressed = false;
+};
+
+}  // namespace detail
+}  // namespace qor
