@@ -16,8 +16,8 @@ const QString kGetMyShop = QStringLiteral("/qshop.Shop/GetMyShop");
 
 class ItstDomain : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   shelltest::ChooserSteps steps{shell};
   bool open(const QString& acct) { return steps.open(acct); }
@@ -25,15 +25,8 @@ class ItstDomain : public QObject {
   void click(const QString& button) { QVERIFY(steps.click(button)); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // TP 99 and the user's id, nothing else; the reply's order is kept.
   void listsTheUsersOrganisations_data() {

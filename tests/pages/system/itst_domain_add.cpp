@@ -18,8 +18,8 @@ const QString kGetMyShop = QStringLiteral("/qshop.Shop/GetMyShop");
 
 class ItstDomainAdd : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   shelltest::ChooserSteps steps{shell};
   bool open(const QString& acct) { return steps.open(acct); }
@@ -27,15 +27,8 @@ class ItstDomainAdd : public QObject {
   void click(const QString& button) { QVERIFY(steps.click(button)); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // "新增" opens the editor with a new organisation; coming back resizes and reloads.
   void addGoesThroughTheEditor() {

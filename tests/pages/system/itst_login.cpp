@@ -18,8 +18,8 @@ const QString kLogin = QStringLiteral("/quser.User/Login");
 
 class ItstLogin : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   void type(const QString& field, const QString& text) {
     auto* f = shell.find<TextFormWidget>(field);
@@ -40,15 +40,8 @@ class ItstLogin : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
   void init() {
     shell.fresh();
     Nav::offAll("/login");

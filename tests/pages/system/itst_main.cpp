@@ -15,8 +15,8 @@ const QString kRefused = QStringLiteral("没有访问权限, 请与管理员联�
 
 class ItstMain : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   NaviRail* rail() const { return shell.find<NaviRail>("NaviRail"); }
   QString text(const QString& name) const {
@@ -40,15 +40,10 @@ class ItstMain : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     Navi::setExitHandler({});
-    shell.stop();
-    host.reset();
+    env.stop();
   }
 
   // 8 destinations and pages in the platform, 4 elsewhere, row by row aligned.

@@ -17,6 +17,7 @@
 #include "common/widgets/overlay_widget.h"
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/widgets/button_widget.h"
+#include "support/devhost.h"
 #include "support/testing.h"
 #include <QtTest>
 
@@ -122,6 +123,23 @@ class Shell {
 };
 
 // The dev backend's call log.
+// The dev backend and the application, started once for a test program:
+//   void initTestCase() { QVERIFY(env.start()); }
+//   void cleanupTestCase() { env.stop(); }
+struct BackendShell {
+  std::unique_ptr<qor::test::DevHostScope> host;
+  Shell shell;
+
+  bool start() {
+    host = std::make_unique<qor::test::DevHostScope>();
+    return host->ok && shell.start();
+  }
+  void stop() {
+    shell.stop();
+    host.reset();
+  }
+};
+
 inline QList<QJsonObject> calls(const QString& method) {
   QList<QJsonObject> out;
   QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
