@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "common/api/channel.h"
 #include "common/api/header.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -13,6 +14,7 @@
 #include "common/style/theme.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
+#include "common/widgets/icons.h"
 #include "common/widgets/overlay_widget.h"
 
 #include <QApplication>
@@ -24,6 +26,9 @@
 namespace qor {
 
 Task<bool> init() {
+  // The channel with its trusted roots, and the fonts, are loaded on workers meanwhile.
+  Grpc::prepare();
+  icons::preload();
   co_await WindowUtil::ensureInitialized();
   Loading::setStyle(LoadingStyle{});
 

@@ -1,6 +1,7 @@
 #include "common/widgets/image_cache.h"
 
 #include "common/utils/net.h"
+#include "common/utils/trust_roots.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -88,8 +89,23 @@ ImageRequest* ImageCache::request(const QString& url, bool cache) {
 
 void ImageCache::_start(ImageRequest* r, bool cache) {
   ++_started;
+  const quint64 generation = _generation.value(r->_url);
+  if (!trust::isReady()) {
+    // The download waits for the trusted roots, read on a worker, rather than
+    // reading them on the UI thread.
+    auto* watcher = new QFutureWatcher<void>(r);
+    connect(watcher, &QFutureWatcher<void>::finished, r, [this, r, cache, generation, watcher] {
+      watcher->deleteLater();
+      _send(r, cache, generation);
+    });
+    watcher->setFuture(trust::ready());
+    return;
+  }
+  _send(r, cache, generation);
+}
+
+void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
   const QString url = r->_url;
-  const quint64 generation = _generation.value(url);
   QNetworkRequest req = netRequest(QUrl(url));
   req.setTransferTimeout(kTransferTimeoutMs);
   if (!cache)

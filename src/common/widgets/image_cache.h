@@ -106,6 +106,7 @@ class ImageCache : public QObject {
  private:
   ImageCache() = default;
   void _start(ImageRequest* r, bool cache);
+  void _send(ImageRequest* r, bool cache, quint64 generation);
   void _decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation);
 
   QCache<QString, QImage> _network{kNetworkCostKb};
