@@ -1,5 +1,6 @@
 #include "common/widgets/image_cache.h"
 
+#include "common/utils/crop.h"
 #include "common/utils/net.h"
 #include "common/utils/trust_roots.h"
 
@@ -21,12 +22,8 @@ namespace {
 constexpr int kTransferTimeoutMs = 30000;
 
 QImage decodeBytes(const QByteArray& bytes) {
-  QByteArray data = bytes;
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);  // the orientation tag stands the pixels upright
-  QImage image = reader.read();
+  // Upright, and scaled down while decoding: what is kept is for showing.
+  QImage image = Crop::readScaled(bytes, ImageCache::kMaxShownSide);
   if (image.isNull()) return {};
   // One format for painting, so that drawing never converts on the UI thread.
   if (image.format() != QImage::Format_ARGB32_Premultiplied &&
