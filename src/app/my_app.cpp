@@ -18,9 +18,11 @@
 #include "common/widgets/overlay_widget.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QTranslator>
 
 namespace qor {
@@ -29,6 +31,8 @@ Task<bool> init() {
   // The channel with its trusted roots, and the fonts, are loaded on workers meanwhile.
   Grpc::prepare();
   icons::preload();
+  // So are the picture format plugins, which the first screen's pictures need.
+  QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
   co_await WindowUtil::ensureInitialized();
   Loading::setStyle(LoadingStyle{});
 
