@@ -7,12 +7,22 @@
 //   bench_startup console      one run of one mode (what the runs above start)
 //   bench_startup minimal
 //
-// The children get an empty preference store of their own; the platform is
-// the one in the environment (offscreen when there is no display).
+// The children get a preference store of their own holding a valid login
+// token, so that the console's path includes the session restore and with it
+// the first call: the channel, its TLS credentials and the system's trusted
+// roots. No backend is started: the restore's call fails (or is still
+// connecting) after the window is shown, which does not change the figure.
+// Run it without a backend on the build's host and port (unshare -n), so
+// that no reply arrives while a run is measured. The platform is the one in
+// the environment (offscreen when there is no display).
 #include "app/my_app.h"
+#include "common/services/session.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QSettings>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -79,7 +89,8 @@ int child(int argc, char** argv, bool console) {
       std::fprintf(stderr, "init failed\n");
       return 2;
     }
-    phase("init()");
+    phase(qor::Session::to().isLogin() ? "init() (token accepted, restore running)"
+                                        : "init() (no login: the restore does not run)");
     qor::MyApp myApp;
     phase("MyApp");
     myApp.start();
@@ -115,6 +126,25 @@ double runOnce(const QString& self, const QString& mode, const QString& configHo
   return out.mid(at + 11).section(QLatin1Char('\n'), 0, 0).toDouble();
 }
 
+// A login token that the restore accepts: user 1, valid for a day.
+QString validToken() {
+  const QByteArray claims = QByteArray("{\"uid\":1,\"exp\":") +
+                            QByteArray::number(QDateTime::currentSecsSinceEpoch() + 86400) + "}";
+  const auto b64 = [](const QByteArray& b) {
+    return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+  };
+  return QString::fromLatin1(b64(R"({"alg":"HS256","typ":"JWT"})") + '.' + b64(claims) + ".c2ln");
+}
+
+// The store the console reads at start-up ($XDG_CONFIG_HOME/qor/console.conf).
+bool storeToken(const QString& configHome) {
+  QDir(configHome).mkpath(QStringLiteral("qor"));
+  QSettings store(configHome + QStringLiteral("/qor/console.conf"), QSettings::IniFormat);
+  store.setValue(QStringLiteral("token"), validToken());
+  store.sync();
+  return store.status() == QSettings::NoError;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
@@ -125,6 +155,10 @@ int parent(int argc, char** argv, int runs) {
   QCoreApplication app(argc, argv);
   const QString self = QCoreApplication::applicationFilePath();
   QTemporaryDir home;
+  if (!storeToken(home.path())) {
+    std::fprintf(stderr, "cannot write the preference store\n");
+    return 1;
+  }
   std::vector<double> console, minimal;
   // One warm-up run of each (libraries and fonts into the page cache), not counted.
   runOnce(self, QStringLiteral("minimal"), home.path());
@@ -148,7 +182,7 @@ int parent(int argc, char** argv, int runs) {
   std::printf("console:        median %.1f ms (min %.1f, max %.1f)\n", mc,
               *std::min_element(console.begin(), console.end()),
               *std::max_element(console.begin(), console.end()));
-  std::printf("ratio console / minimal: %.2f (target <= 1.50)\n", mc / mm);
+  std::printf("ratio console / minimal: %.2f (target <= 1.15)\n", mc / mm);
   return 0;
 }
 

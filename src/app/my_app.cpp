@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "common/api/channel.h"
 #include "common/api/header.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -13,17 +14,25 @@
 #include "common/style/theme.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
+#include "common/widgets/icons.h"
 #include "common/widgets/overlay_widget.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QTranslator>
 
 namespace qor {
 
 Task<bool> init() {
+  // The channel with its trusted roots, and the fonts, are loaded on workers meanwhile.
+  Grpc::prepare();
+  icons::preload();
+  // So are the picture format plugins, which the first screen's pictures need.
+  QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
   co_await WindowUtil::ensureInitialized();
   Loading::setStyle(LoadingStyle{});
 

@@ -19,8 +19,10 @@
 #include <grpcpp/support/proto_buffer_reader.h>
 #include <grpcpp/support/proto_buffer_writer.h>
 
+#include <condition_variable>
 #include <coroutine>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,62 @@ inline bool isHeaderValue(const std::string& v) {
 // The metadata and options a client attaches to each of its calls.
 struct CallOptions {
   std::vector<std::pair<std::string, std::string>> metadata;
+};
+
+// A channel that may still be being built on a worker. A call that needs it
+// before it is there leaves its start behind, and the builder starts it (on
+// the builder's thread) once the channel is set; nobody blocks.
+class ChannelSlot {
+ public:
+  using Start = std::function<void(const std::shared_ptr<grpc::Channel>&)>;
+
+  ChannelSlot() = default;
+  explicit ChannelSlot(std::shared_ptr<grpc::Channel> channel) : _channel(std::move(channel)), _set(true) {}
+
+  // Sets the channel once (null: it could not be built) and runs what waited.
+  void set(std::shared_ptr<grpc::Channel> channel) {
+    std::vector<Start> waiting;
+    {
+      std::lock_guard lock(_mu);
+      if (_set) return;
+      _channel = std::move(channel);
+      _set = true;
+      waiting.swap(_waiting);
+    }
+    _cv.notify_all();
+    for (auto& start : waiting) start(_channel);
+  }
+
+  // Runs `start` with the channel: here and now when it is set, else from set().
+  void whenReady(Start start) {
+    {
+      std::lock_guard lock(_mu);
+      if (!_set) {
+        _waiting.push_back(std::move(start));
+        return;
+      }
+    }
+    start(_channel);
+  }
+
+  bool isSet() const {
+    std::lock_guard lock(_mu);
+    return _set;
+  }
+
+  // The channel, waiting for it when it is still being built.
+  std::shared_ptr<grpc::Channel> wait() const {
+    std::unique_lock lock(_mu);
+    _cv.wait(lock, [this] { return _set; });
+    return _channel;
+  }
+
+ private:
+  mutable std::mutex _mu;
+  mutable std::condition_variable _cv;
+  std::shared_ptr<grpc::Channel> _channel;
+  bool _set = false;
+  std::vector<Start> _waiting;
 };
 
 // Result of a call: a decoded reply, or the status of the failed call.
@@ -76,9 +134,10 @@ class Reply {
 template <class Req, class Resp>
 class UnaryCall {
  public:
-  UnaryCall(std::shared_ptr<grpc::GenericStub> stub, std::string method, const CallOptions& opts,
+  UnaryCall(std::shared_ptr<ChannelSlot> slot, std::string method, const CallOptions& opts,
             const Req& req)
-      : _st(std::make_shared<State>()), _stub(std::move(stub)), _method(std::move(method)) {
+      : _st(std::make_shared<State>()), _slot(std::move(slot)) {
+    _st->method = std::move(method);
     bool own = false;
     _st->encoded = grpc::SerializationTraits<Req>::Serialize(req, &_st->req, &own);
     // A header value gRPC would refuse fails this call instead of the process.
@@ -111,7 +170,16 @@ class UnaryCall {
       resume(st->encoded);
       return;
     }
-    _stub->UnaryCall(&st->ctx, _method, grpc::StubOptions(), &st->req, &st->resp, resume);
+    // Started where the channel becomes known: here when it is built, else on
+    // the worker that builds it.
+    _slot->whenReady([st, resume](const std::shared_ptr<grpc::Channel>& channel) {
+      if (!channel) {
+        resume(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no channel"));
+        return;
+      }
+      st->stub = std::make_shared<grpc::GenericStub>(channel);
+      st->stub->UnaryCall(&st->ctx, st->method, grpc::StubOptions(), &st->req, &st->resp, resume);
+    });
   }
 
   Reply<Resp> await_resume() {
@@ -131,10 +199,11 @@ class UnaryCall {
     grpc::Status encoded;
     grpc::Status status;
     std::coroutine_handle<> handle;
+    std::string method;
+    std::shared_ptr<grpc::GenericStub> stub;
   };
   std::shared_ptr<State> _st;
-  std::shared_ptr<grpc::GenericStub> _stub;
-  std::string _method;
+  std::shared_ptr<ChannelSlot> _slot;
 };
 
 // Base of the service clients (ShopClient, ...): the channel and the call
@@ -143,7 +212,10 @@ template <class Service>
 class ClientBase {
  public:
   ClientBase(std::shared_ptr<grpc::Channel> channel, CallOptions opts)
-      : _stub(std::make_shared<grpc::GenericStub>(std::move(channel))), _opts(std::move(opts)) {}
+      : _slot(std::make_shared<ChannelSlot>(std::move(channel))), _opts(std::move(opts)) {}
+  // On a channel that may still be being built: calls wait for it without blocking.
+  ClientBase(std::shared_ptr<ChannelSlot> slot, CallOptions opts)
+      : _slot(std::move(slot)), _opts(std::move(opts)) {}
 
   const CallOptions& options() const { return _opts; }
 
@@ -155,10 +227,10 @@ class ClientBase {
  protected:
   template <class Req, class Resp>
   UnaryCall<Req, Resp> call(const char* method, const Req& req) const {
-    return UnaryCall<Req, Resp>(_stub, path(method), _opts, req);
+    return UnaryCall<Req, Resp>(_slot, path(method), _opts, req);
   }
 
-  std::shared_ptr<grpc::GenericStub> _stub;
+  std::shared_ptr<ChannelSlot> _slot;
   CallOptions _opts;
 };
 

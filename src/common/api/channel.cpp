@@ -2,23 +2,40 @@
 
 #include "common/api/header.h"
 #include "common/build_config.h"
+#include "common/utils/trust_roots.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include <QThreadPool>
+
+#include <mutex>
 
 namespace qor {
+namespace {
+
+const std::shared_ptr<ChannelSlot>& theSlot() {
+  static const auto slot = std::make_shared<ChannelSlot>();
+  return slot;
+}
+
+std::once_flag g_built;
+
+// Builds the channel once; a second caller waits for the first.
+void buildOnce() {
+  std::call_once(g_built, [] {
+    auto channel = Grpc::makeChannel(Grpc::target());
+    // Resolving the host and setting up TLS (which parses the roots once
+    // more) happen here too, not in the first call on the UI thread.
+    channel->GetState(/*try_to_connect=*/true);
+    theSlot()->set(std::move(channel));
+  });
+}
+
+}  // namespace
 
 std::string Grpc::target() {
   return std::string(build::kBackendHost) + ":" + std::to_string(build::kBackendPort);
 }
 
-std::string Grpc::rootCertificates() {
-  std::string pem;
-  const auto system = QSslConfiguration::systemCaCertificates();
-  for (const QSslCertificate& c : system) pem += c.toPem().toStdString();
-  pem += build::kTrustPem;
-  return pem;
-}
+std::string Grpc::rootCertificates() { return trust::pem(); }
 
 std::shared_ptr<grpc::Channel> Grpc::makeChannel(const std::string& target) {
   grpc::SslCredentialsOptions ssl;
@@ -29,9 +46,20 @@ std::shared_ptr<grpc::Channel> Grpc::makeChannel(const std::string& target) {
   return grpc::CreateCustomChannel(target, grpc::SslCredentials(ssl), args);
 }
 
+void Grpc::prepare() {
+  static std::once_flag started;
+  std::call_once(started, [] { QThreadPool::globalInstance()->start(buildOnce); });
+}
+
+std::shared_ptr<ChannelSlot> Grpc::slot() {
+  prepare();
+  return theSlot();
+}
+
 std::shared_ptr<grpc::Channel> Grpc::channel() {
-  static const std::shared_ptr<grpc::Channel> ch = makeChannel(target());
-  return ch;
+  prepare();
+  buildOnce();  // at once when the worker has not begun yet; else waits for it
+  return theSlot()->wait();
 }
 
 CallOptions Grpc::opts() { return CallOptions{Header::meta()}; }

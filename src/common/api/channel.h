@@ -1,4 +1,8 @@
 // The one gRPC channel of the process and the call options of every call.
+//
+// The channel and its trusted roots are built on a worker, started by
+// prepare() at start-up (or by the first client): a call made before it is
+// there waits for it without blocking the UI thread (ChannelSlot).
 #pragma once
 
 #include "common/api/call.h"
@@ -12,7 +16,12 @@ namespace qor {
 
 class Grpc {
  public:
-  // TLS channel to the backend host, created at first use and never replaced.
+  // Starts building the channel on a worker; later calls do nothing.
+  static void prepare();
+  // The channel as the clients take it: set once it is built.
+  static std::shared_ptr<ChannelSlot> slot();
+  // TLS channel to the backend host, created once and never replaced. Waits
+  // for the build (or builds it here): not for the UI thread.
   static std::shared_ptr<grpc::Channel> channel();
   // The call options of every call: the metadata as last built.
   static CallOptions opts();

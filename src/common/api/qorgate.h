@@ -14,7 +14,7 @@ namespace qor {
 
 template <class Client>
 struct Gate {
-  static Client to() { return Client(Grpc::channel(), Grpc::opts()); }
+  static Client to() { return Client(Grpc::slot(), Grpc::opts()); }
 };
 
 using QorShop = Gate<qshop::ShopClient>;

@@ -1,6 +1,12 @@
 // The crop step of a picked picture: decode, stand upright, rotate, crop,
 // scale to the 600-pixel rule and encode as JPEG (quality 100, 4:4:4). The
 // heavy work runs on a background worker.
+//
+// A JPEG turned by quarter turns (the crop page's case) is read with libjpeg
+// directly: only the rows and columns of the crop, and scaled down in the
+// decoder by 1/2, 1/4 or 1/8 while the crop stays at least as large as the
+// output, so a 100-megapixel photo never lies in memory at full size. Other
+// pictures are decoded whole.
 #pragma once
 
 #include "common/frame/task.h"
@@ -56,6 +62,19 @@ class Crop {
 
   // Largest side that the crop produces; a ratio asking for more gives no bytes.
   static constexpr int kMaxSide = 16384;
+
+  // Largest picture decoded whole, in megabytes of pixels (Qt's own limit,
+  // 128 MB, refuses photos above about 33 megapixels).
+  static constexpr int kAllocationLimitMb = 1024;
+  // Lifts the image reader's allocation limit to kAllocationLimitMb (once,
+  // for the process). Every decoding of picked or downloaded pictures calls it.
+  static void allowLargePictures();
+
+  // `bytes` read for showing: upright, and scaled down while decoding (where
+  // the format allows) so that the longer side is at most `maxSide`.
+  // `fullSize` gets the upright size at full resolution. Null when the bytes
+  // are no picture.
+  static QImage readScaled(const QByteArray& bytes, int maxSide, QSize* fullSize = nullptr);
 };
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QPointer>
 
 #include <qcoro/qcorosignal.h>
@@ -24,6 +25,17 @@ Task<std::optional<QString>> run(QFileDialog* dialog) {
   co_return path;
 }
 
+// The picture formats offered: the usual photo and web formats, those of them
+// that this build can read (no "*.webp" without a WebP reader).
+QString pictureNameFilter() {
+  static const char* const kOffered[] = {"jpg", "jpeg", "png", "gif", "bmp", "webp"};
+  const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+  QStringList patterns;
+  for (const char* suffix : kOffered)
+    if (readable.contains(QByteArray(suffix))) patterns << QStringLiteral("*.") + QLatin1String(suffix);
+  return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 QFileDialog* makeDialog(const char* objectName, const QString& caption) {
   auto* dialog = new QFileDialog(QApplication::activeWindow(), caption);
   dialog->setObjectName(QLatin1String(objectName));
@@ -37,7 +49,7 @@ class WidgetFileUi final : public FileUi {
     QFileDialog* dialog = makeDialog("fileDialogOpenImage", QStringLiteral("选择图片"));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("图片 (*.jpg *.jpeg *.png *.gif *.bmp *.webp)"));
+    dialog->setNameFilter(pictureNameFilter());
     co_return co_await run(dialog);
   }
 

@@ -1,6 +1,6 @@
 #include "common/utils/net.h"
 
-#include "common/build_config.h"
+#include "common/utils/trust_roots.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -23,9 +23,7 @@ QSslConfiguration sslConfiguration() {
     QSslConfiguration c = QSslConfiguration::defaultConfiguration();
     // Setting the roots explicitly turns off on-demand loading of the system's
     // roots, so they go in first.
-    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
-    roots += QSslCertificate::fromData(QByteArray(build::kTrustPem), QSsl::Pem);
-    c.setCaCertificates(roots);
+    c.setCaCertificates(trust::certificates());
     return c;
   }();
   return config;

@@ -1,8 +1,6 @@
 #include "common/widgets/crop_editor.h"
 
-#include <QBuffer>
 #include <QFutureWatcher>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,19 +20,10 @@ struct Decoded {
 };
 
 Decoded decodeForShowing(QByteArray bytes) {
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  const QSize stored = reader.size();
-  const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-  if (stored.isValid() && std::max(stored.width(), stored.height()) > CropEditor::kMaxShownSide)
-    reader.setScaledSize(
-        stored.scaled(CropEditor::kMaxShownSide, CropEditor::kMaxShownSide, Qt::KeepAspectRatio));
+  // Scaled while decoding: a 100-megapixel photo is never decoded whole here.
   Decoded d;
-  d.shown = reader.read();
+  d.shown = Crop::readScaled(bytes, CropEditor::kMaxShownSide, &d.full);
   if (d.shown.isNull()) return {};
-  d.full = stored.isValid() ? (turned ? stored.transposed() : stored) : d.shown.size();
   if (d.shown.format() != QImage::Format_ARGB32_Premultiplied &&
       d.shown.format() != QImage::Format_RGB32)
     d.shown = d.shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);

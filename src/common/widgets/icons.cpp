@@ -7,10 +7,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <mutex>
 
 namespace qor {
 
@@ -246,6 +248,11 @@ FontState& state() {
   return s;
 }
 
+std::mutex& fontMutex() {
+  static std::mutex m;
+  return m;
+}
+
 const QString& family() {
   FontState& s = state();
   if (s.forcedMissing) {
@@ -253,7 +260,9 @@ const QString& family() {
     return none;
   }
   // Fonts can be added only once the application object exists: until then
-  // nothing is tried (and the placeholder is drawn).
+  // nothing is tried (and the placeholder is drawn). The font may be loaded on
+  // a worker (preload()) while the UI thread asks for it.
+  std::lock_guard lock(fontMutex());
   if (!s.tried && QGuiApplication::instance()) {
     s.tried = true;
     for (const QString& path : icons::fontPaths()) {
@@ -298,6 +307,11 @@ QStringList fontPaths() {
 }
 
 bool available() { return !family().isEmpty(); }
+
+void preload() {
+  if (!QGuiApplication::instance()) return;
+  QThreadPool::globalInstance()->start([] { (void)family(); });
+}
 
 QFont font(int pixelSize) {
   QFont f;

@@ -1,8 +1,9 @@
 #include "common/widgets/image_cache.h"
 
+#include "common/utils/crop.h"
 #include "common/widgets/icons.h"
-
 #include "common/utils/net.h"
+#include "common/utils/trust_roots.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -22,12 +23,8 @@ namespace {
 constexpr int kTransferTimeoutMs = 30000;
 
 QImage decodeBytes(const QByteArray& bytes) {
-  QByteArray data = bytes;
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return {};
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);  // the orientation tag stands the pixels upright
-  QImage image = reader.read();
+  // Upright, and scaled down while decoding: what is kept is for showing.
+  QImage image = Crop::readScaled(bytes, ImageCache::kMaxShownSide);
   if (image.isNull()) return {};
   // One format for painting, so that drawing never converts on the UI thread.
   if (image.format() != QImage::Format_ARGB32_Premultiplied &&
@@ -90,8 +87,23 @@ ImageRequest* ImageCache::request(const QString& url, bool cache) {
 
 void ImageCache::_start(ImageRequest* r, bool cache) {
   ++_started;
+  const quint64 generation = _generation.value(r->_url);
+  if (!trust::isReady()) {
+    // The download waits for the trusted roots, read on a worker, rather than
+    // reading them on the UI thread.
+    auto* watcher = new QFutureWatcher<void>(r);
+    connect(watcher, &QFutureWatcher<void>::finished, r, [this, r, cache, generation, watcher] {
+      watcher->deleteLater();
+      _send(r, cache, generation);
+    });
+    watcher->setFuture(trust::ready());
+    return;
+  }
+  _send(r, cache, generation);
+}
+
+void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
   const QString url = r->_url;
-  const quint64 generation = _generation.value(url);
   QNetworkRequest req = netRequest(QUrl(url));
   req.setTransferTimeout(kTransferTimeoutMs);
   if (!cache)

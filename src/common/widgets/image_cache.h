@@ -67,6 +67,9 @@ class ImageCache : public QObject {
  public:
   // Largest body taken for one picture.
   static constexpr qint64 kMaxBytes = 32 * 1024 * 1024;
+  // Longest side of a picture as kept: larger ones are scaled down while they
+  // are decoded (a photo of 100 megapixels never lies in memory whole).
+  static constexpr int kMaxShownSide = 2048;
   // Room of the caches, in kilobytes of decoded pixels.
   static constexpr int kNetworkCostKb = 96 * 1024;
   static constexpr int kBytesCostKb = 32 * 1024;
@@ -103,6 +106,7 @@ class ImageCache : public QObject {
  private:
   ImageCache() = default;
   void _start(ImageRequest* r, bool cache);
+  void _send(ImageRequest* r, bool cache, quint64 generation);
   void _decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation);
 
   QCache<QString, QImage> _network{kNetworkCostKb};

@@ -14,6 +14,7 @@
 #include <grpcpp/support/server_callback.h>
 
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <map>
@@ -152,6 +153,56 @@ class TstCall : public QObject {
     QCOMPARE(r->token(), std::string("tok"));
     QCOMPARE(r->data().id(), qint64(2147483648LL));
     QCOMPARE(resumedOn, QCoreApplication::instance()->thread());
+  }
+
+  // A call made while the channel is still being built is left with the
+  // channel's slot; the UI thread goes on, and the call starts (on the thread
+  // that sets the channel) and resumes on the UI thread once it is there.
+  void callWaitsForAChannelStillBeingBuilt() {
+    quser::GetUserResp resp;
+    resp.set_code(0);
+    resp.mutable_data()->set_nick("late");
+    _srv->answer("/quser.User/GetUser", {grpc::Status::OK, resp.SerializeAsString()});
+
+    auto slot = std::make_shared<qor::ChannelSlot>();
+    quser::UserClient client(slot, {});
+    bool done = false;
+    QThread* resumedOn = nullptr;
+    qor::Reply<quser::GetUserResp> reply;
+    auto run = [&]() -> qor::Task<> {
+      reply = co_await client.getUser(quser::IDReq());
+      resumedOn = QThread::currentThread();
+      done = true;
+    };
+    auto task = run();
+    // The event loop runs on while the call waits.
+    bool ticked = false;
+    QTimer::singleShot(0, [&] { ticked = true; });
+    QTRY_VERIFY(ticked);
+    QVERIFY(!done);
+
+    const auto channel = insecure(_srv->target());
+    std::unique_ptr<QThread> builder(QThread::create([&] { slot->set(channel); }));
+    builder->start();
+    QVERIFY(builder->wait(5000));
+    QTRY_VERIFY(done);
+    QVERIFY(reply.ok());
+    QCOMPARE(reply->data().nick(), std::string("late"));
+    QCOMPARE(resumedOn, QCoreApplication::instance()->thread());
+    QVERIFY(slot->isSet());
+    QCOMPARE(slot->wait(), channel);
+  }
+
+  void channelThatCouldNotBeBuiltFailsTheCall() {
+    auto slot = std::make_shared<qor::ChannelSlot>();
+    quser::UserClient client(slot, {});
+    auto task = [&]() -> qor::Task<qor::Reply<quser::GetUserResp>> {
+      co_return co_await client.getUser(quser::IDReq());
+    };
+    QTimer::singleShot(0, [slot] { slot->set(nullptr); });
+    const auto r = qor::test::await(task());
+    QVERIFY(!r.ok());
+    QCOMPARE(r.status().error_code(), grpc::StatusCode::UNAVAILABLE);
   }
 
   void codeNotZeroIsAReply() {

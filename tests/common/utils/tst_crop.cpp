@@ -1,9 +1,12 @@
 // The crop step: the 600-pixel rule, orientation, rotation, crop and the
 // JPEG it produces.
 #include "common/utils/crop.h"
+#include "support/big_jpeg.h"
 #include "support/testing.h"
 
 #include <QBuffer>
+#include <QImageReader>
+#include <QMap>
 #include <QImageWriter>
 #include <QPainter>
 #include <QtTest>
@@ -70,6 +73,40 @@ QList<Segment> segments(const QByteArray& jpeg) {
     i += 2 + length;
   }
   return out;
+}
+
+// Large photos, made once per size.
+const QByteArray& photo(QSize size) {
+  static QMap<QString, QByteArray> made;
+  const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+  if (!made.contains(key)) made.insert(key, qor::test::quadrantJpeg(size));
+  return made[key];
+}
+
+// Mean difference of the channels of two pictures of the same size.
+double meanDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_RGB888);
+  const QImage y = b.convertToFormat(QImage::Format_RGB888);
+  double sum = 0;
+  for (int r = 0; r < x.height(); ++r) {
+    const uchar* p = x.constScanLine(r);
+    const uchar* q = y.constScanLine(r);
+    for (int i = 0; i < x.width() * 3; ++i) sum += std::abs(int(p[i]) - int(q[i]));
+  }
+  return sum / (double(x.width()) * x.height() * 3);
+}
+
+// A photo-like picture: gradients and fine texture.
+QImage textured(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int n = ((x * 7919) ^ (y * 104729)) & 31;
+      row[x] = qRgb((x * 255 / w + n) & 255, (y * 255 / h + n) & 255, ((x + y) * 127 / (w + h) + n) & 255);
+    }
+  }
+  return image;
 }
 
 bool reddish(QRgb p) { return qRed(p) > 180 && qBlue(p) < 80; }
@@ -214,6 +251,94 @@ class TstCrop : public QObject {
     }
     QVERIFY(sawFrame);
     QVERIFY(sawTables);
+  }
+
+  // Photos beyond Qt's default image allocation limit (128 MB, about 33
+  // megapixels): 8200 x 5500 from a current camera and 100 megapixels.
+  void largePhotosCrop_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<std::optional<QRectF>>("rect");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QSize>("expected");
+    QTest::addColumn<QList<int>>("corners");  // quadrants at the output's corners: TL, TR, BL, BR
+    using Q = std::optional<QRectF>;
+    QTest::newRow("8200x5500 whole")
+        << QSize(8200, 5500) << Q() << 0.0 << 0.0 << QSize(895, 600) << QList<int>{0, 1, 2, 3};
+    QTest::newRow("8200x5500 bottom right square")
+        << QSize(8200, 5500) << Q(QRectF(4300, 2900, 2500, 2500)) << 0.0 << 1.0 << QSize(600, 600)
+        << QList<int>{3, 3, 3, 3};
+    QTest::newRow("8200x5500 turned right, across the middle")
+        << QSize(8200, 5500) << Q(QRectF(0, 0, 5500, 8200)) << 90.0 << 0.0 << QSize(600, 895)
+        << QList<int>{2, 0, 3, 1};
+    QTest::newRow("100 MP whole")
+        << QSize(12248, 8165) << Q() << 0.0 << 1.5 << QSize(900, 600) << QList<int>{0, 1, 2, 3};
+    QTest::newRow("100 MP turned left, a small crop at full size")
+        << QSize(12248, 8165) << Q(QRectF(100, 200, 500, 400)) << 270.0 << 0.0 << QSize(500, 400)
+        << QList<int>{1, 1, 1, 1};
+  }
+  void largePhotosCrop() {
+    QFETCH(QSize, size);
+    QFETCH(std::optional<QRectF>, rect);
+    QFETCH(double, rotation);
+    QFETCH(double, ratio);
+    QFETCH(QSize, expected);
+    QFETCH(QList<int>, corners);
+    const auto result = qor::test::await(Crop::image({photo(size), rect, rotation, ratio}));
+    QVERIFY2(!result.failed(), qPrintable(result.error));
+    const QImage out = QImage::fromData(result.jpeg, "jpeg");
+    QCOMPARE(out.size(), expected);
+    const int r = out.width() - 6, b = out.height() - 6;
+    QCOMPARE(qor::test::quadrantOf(out.pixel(5, 5)), corners[0]);
+    QCOMPARE(qor::test::quadrantOf(out.pixel(r, 5)), corners[1]);
+    QCOMPARE(qor::test::quadrantOf(out.pixel(5, b)), corners[2]);
+    QCOMPARE(qor::test::quadrantOf(out.pixel(r, b)), corners[3]);
+  }
+
+  // Cropping and scaling in the decoder gives what decoding the whole
+  // picture, then cropping and scaling it, gives (within a JPEG's error).
+  void decoderScalingMatchesTheWholeDecode_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<std::optional<QRectF>>("rect");
+    QTest::addColumn<double>("rotation");
+    QTest::addColumn<double>("ratio");
+    using Q = std::optional<QRectF>;
+    QTest::newRow("whole, by 1/4") << 1 << Q() << 0.0 << 1.5;
+    QTest::newRow("off-centre crop, by 1/2") << 1 << Q(QRectF(333, 211, 1500, 1000)) << 0.0 << 1.5;
+    QTest::newRow("tagged upright, turned, cropped") << 6 << Q(QRectF(150, 420, 1600, 1200)) << 90.0 << 0.0;
+    QTest::newRow("mirrored tag, upside down") << 7 << Q(QRectF(77, 9, 1300, 1300)) << 180.0 << 1.0;
+    QTest::newRow("at full size") << 1 << Q(QRectF(1001, 999, 500, 300)) << 0.0 << 0.0;
+  }
+  void decoderScalingMatchesTheWholeDecode() {
+    QFETCH(int, orientation);
+    QFETCH(std::optional<QRectF>, rect);
+    QFETCH(double, rotation);
+    QFETCH(double, ratio);
+    const QByteArray bytes = withOrientation(jpegOf(textured(3000, 2000)), quint16(orientation));
+    const auto result = qor::test::await(Crop::image({bytes, rect, rotation, ratio}));
+    QVERIFY2(!result.failed(), qPrintable(result.error));
+    const QImage out = QImage::fromData(result.jpeg, "jpeg");
+
+    QImageReader reader;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    reader.setDevice(&buffer);
+    reader.setAutoTransform(true);
+    QImage whole = reader.read().transformed(QTransform().rotate(rotation));
+    if (rect) whole = whole.copy(rect->toRect());
+    const QSize target = Crop::targetSize(whole.size(), ratio);
+    QCOMPARE(out.size(), target);
+    const QImage expected = whole.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double diff = meanDifference(out, expected);
+    QVERIFY2(diff < 4.0, qPrintable(QString::number(diff)));
+  }
+
+  void largePhotoReadScaledForShowing() {
+    QSize full;
+    const QImage shown = Crop::readScaled(withOrientation(photo(QSize(8200, 5500)), 6), 2048, &full);
+    QCOMPARE(full, QSize(5500, 8200));
+    QCOMPARE(shown.size(), QSize(1373, 2048));
+    QCOMPARE(qor::test::quadrantOf(shown.pixel(5, 5)), 2);  // turned right: bottom left on top
   }
 
   void undecodableBytesAreAnError_data() {

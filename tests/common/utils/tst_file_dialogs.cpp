@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,31 @@ class TstFileDialogs : public QObject {
     static_cast<QDialog*>(dialog)->accept();  // what the dialog's own button does
     QCOMPARE(qor::test::await(std::move(task)), std::optional<QString>(path));
     QTRY_COMPARE(dialogsLeft(), 0);
+  }
+
+  // The picture dialog offers only what this build can read: every pattern is
+  // a format of the image reader, and the usual photo formats are there.
+  void pictureFilterHoldsOnlyReadableFormats() {
+    auto task = qor::selectFile();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog("fileDialogOpenImage")));
+    const QStringList filters = dialog->nameFilters();
+    dialog->reject();
+    QCOMPARE(qor::test::await(std::move(task)), std::optional<QString>());
+    QCOMPARE(filters.size(), 1);
+    const QString filter = filters.first();
+    const int open = filter.indexOf('('), close = filter.lastIndexOf(')');
+    QVERIFY(open > 0 && close > open);
+    const QStringList patterns = filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts);
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    QStringList suffixes;
+    for (const QString& p : patterns) {
+      QVERIFY2(p.startsWith("*."), qPrintable(p));
+      suffixes << p.mid(2);
+      QVERIFY2(readable.contains(p.mid(2).toLatin1()), qPrintable(p + " cannot be read"));
+    }
+    for (const char* usual : {"jpg", "jpeg", "png"}) QVERIFY(suffixes.contains(usual));
+    QCOMPARE(suffixes.contains("webp"), readable.contains("webp"));
   }
 
   void cancellingYieldsNothing() {

@@ -10,6 +10,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/crop_editor.h"
 #include "common/widgets/logos_edit_widget.h"
+#include "support/big_jpeg.h"
 #include "support/testing.h"
 
 #include <QBuffer>
@@ -104,6 +105,7 @@ class TstCropPage : public QObject {
   void changeThenDeleteMakesNoCall();
   void addAppendsCroppedPicture();
   void addOfUnreadableFileAddsNothing();
+  void largePhotoIsPickedShownAndCropped();
 
  private:
   // The crop page once it shows and its editor has read the picture.
@@ -493,6 +495,27 @@ void TstCropPage::addOfUnreadableFileAddsNothing() {
   QVERIFY(w->logos().isEmpty());
   QCOMPARE(refreshed, 0);
   QVERIFY(!w->isBusy());
+}
+
+// A photo beyond Qt's default image allocation limit (128 MB): the page shows
+// it (scaled for showing), and the save crops it from the full picture.
+void TstCropPage::largePhotoIsPickedShownAndCropped() {
+  _dialogs->path = writeFile("large.jpg", test::quadrantJpeg(QSize(8200, 5500)));
+  LogoInfo cover(QorOss::goods, 26);
+  Task<bool> task = AvatarEditWidget::pickAndCrop(cover, 1.0, _host);
+  AvatarEditWidget* p = page();
+  QVERIFY(p);
+  QVERIFY(p->editor()->isReady());
+  QCOMPARE(p->editor()->pictureSize(), QSize(8200, 5500));
+  QCOMPARE(p->editor()->cropRect(), QRectF(1350, 0, 5500, 5500));
+  clickSave(p);
+  QVERIFY(test::await(std::move(task)));
+  QVERIFY(_view.texts(LoadingState::Kind::error).isEmpty());
+  QVERIFY(cover.isPicked());
+  const QImage out = QImage::fromData(cover.rawBytes(), "jpeg");
+  QCOMPARE(out.size(), QSize(600, 600));
+  QCOMPARE(test::quadrantOf(out.pixel(5, 5)), 0);
+  QCOMPARE(test::quadrantOf(out.pixel(594, 594)), 3);
 }
 
 QTEST_MAIN(TstCropPage)

@@ -11,6 +11,7 @@
 #include "common/widgets/logos_widget.h"
 #include "common/utils/crop.h"
 #include "picture_server.h"
+#include "support/big_jpeg.h"
 
 #include <QDir>
 #include <QtTest>
@@ -55,6 +56,7 @@ class TstPictureWidgets : public QObject {
   void avatarBoxInEveryState();
   void avatarFallbackByKind_data();
   void avatarFallbackByKind();
+  void largePickedPhotoIsShown();
   void avatarWithoutSizeTakesPictureSize();
 
   void logosGridTapOpensGalleryOnThatPicture();
@@ -247,6 +249,17 @@ void TstPictureWidgets::avatarFallbackByKind() {
   QCOMPARE(w.shownAsset(), fallback);
   QVERIFY(!w.picture().isNull());
   QCOMPARE(w.size(), QSize(52, 52));
+}
+
+// A picked photo beyond Qt's default image allocation limit is shown, decoded
+// scaled down for the picture cache.
+void TstPictureWidgets::largePickedPhotoIsShown() {
+  LogoInfo logo(QorOss::goods, 11);
+  logo.setPicked("/tmp/large.jpg", test::quadrantJpeg(QSize(8200, 5500)));
+  AvatarWidget w(logo, {.size = 120, .ratio = 1.5});
+  QTRY_COMPARE_WITH_TIMEOUT(w.state(), AvatarWidget::State::picked, 10000);
+  QCOMPARE(w.picture().size(), QSize(2048, 1373));
+  QCOMPARE(test::quadrantOf(w.picture().pixel(5, 5)), 0);
 }
 
 void TstPictureWidgets::avatarWithoutSizeTakesPictureSize() {
