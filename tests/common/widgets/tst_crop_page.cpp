@@ -105,6 +105,7 @@ class TstCropPage : public QObject {
   void changeThenDeleteMakesNoCall();
   void addAppendsCroppedPicture();
   void addOfUnreadableFileAddsNothing();
+  void largePhotoIsPickedShownAndCropped_data();
   void largePhotoIsPickedShownAndCropped();
 
  private:
@@ -497,17 +498,25 @@ void TstCropPage::addOfUnreadableFileAddsNothing() {
   QVERIFY(!w->isBusy());
 }
 
-// A photo beyond Qt's default image allocation limit (128 MB): the page shows
-// it (scaled for showing), and the save crops it from the full picture.
+// Photos beyond Qt's default image allocation limit (128 MB): the page shows
+// them (scaled for showing), and the save crops them from the full picture.
+void TstCropPage::largePhotoIsPickedShownAndCropped_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("8200x5500") << QSize(8200, 5500);
+  QTest::newRow("100 MP") << QSize(12248, 8165);
+}
+
 void TstCropPage::largePhotoIsPickedShownAndCropped() {
-  _dialogs->path = writeFile("large.jpg", test::quadrantJpeg(QSize(8200, 5500)));
+  QFETCH(QSize, size);
+  _dialogs->path = writeFile("large.jpg", test::quadrantJpeg(size));
   LogoInfo cover(QorOss::goods, 26);
   Task<bool> task = AvatarEditWidget::pickAndCrop(cover, 1.0, _host);
   AvatarEditWidget* p = page();
   QVERIFY(p);
   QVERIFY(p->editor()->isReady());
-  QCOMPARE(p->editor()->pictureSize(), QSize(8200, 5500));
-  QCOMPARE(p->editor()->cropRect(), QRectF(1350, 0, 5500, 5500));
+  QCOMPARE(p->editor()->pictureSize(), size);
+  const double side = size.height();
+  QCOMPARE(p->editor()->cropRect(), QRectF((size.width() - side) / 2, 0, side, side));
   clickSave(p);
   QVERIFY(test::await(std::move(task)));
   QVERIFY(_view.texts(LoadingState::Kind::error).isEmpty());
