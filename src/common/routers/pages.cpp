@@ -5,6 +5,7 @@
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
 #include "pages/system/main/view.h"
+#include "pages/user/card/view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -42,7 +43,7 @@ QList<AppRoute> AppPages::routes() {
       {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
       {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
-      {"/card", [] { return placeholder("UserCardPage", "/card"); }},
+      {"/card", [] { return new UserCardPage; }},
   };
 }
 

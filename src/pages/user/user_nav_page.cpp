@@ -3,7 +3,9 @@
 #include "common/frame/navigator.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
+#include "pages/user/card/view.h"
 #include "pages/user/index/view.h"
+#include "pages/user/info/view.h"
 #include "pages/user/user_screen.h"
 
 #include <QVBoxLayout>
@@ -24,6 +26,8 @@ UserNavPage::UserNavPage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* UserNavPage::generate(const QString& route) {
+  if (route == QLatin1String("/info")) return new UserInfoPage;
+  if (route == QLatin1String("/card")) return new UserCardPage;
   return new UserIndexPage;
 }
 
