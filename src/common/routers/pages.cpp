@@ -6,6 +6,7 @@
 #include "pages/system/main/binding.h"
 #include "pages/system/main/view.h"
 #include "pages/user/card/view.h"
+#include "pages/user/passwd/view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ QList<AppRoute> AppPages::routes() {
   return {
       {"/", [] { return new MainPage; }, &MainBinding::dependencies},
       {"/login", [] { return new LoginPage; }},
-      {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
+      {"/passwd", [] { return new UserPwdPage; }},
       {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},

@@ -3,6 +3,7 @@
 #include "common/frame/navigator.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
+#include "pages/user/add/view.h"
 #include "pages/user/card/view.h"
 #include "pages/user/index/view.h"
 #include "pages/user/info/view.h"
@@ -26,6 +27,7 @@ UserNavPage::UserNavPage(QWidget* parent) : QWidget(parent) {
 }
 
 QWidget* UserNavPage::generate(const QString& route) {
+  if (route == QLatin1String("/add")) return new UserAddPage;
   if (route == QLatin1String("/info")) return new UserInfoPage;
   if (route == QLatin1String("/card")) return new UserCardPage;
   return new UserIndexPage;

@@ -48,12 +48,7 @@ class ItstUserIndex : public QObject {
   void typeKeyword(const QString& text) {
     auto* field = area.find<InputWidget>("UserKeyword")->field()->findChild<QLineEdit*>();
     QVERIFY(field);
-    field->setFocus();
-    // One key press per character, as typed (keyClicks takes Latin-1 only).
-    for (const QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(field, &press);
-    }
+    usertest::typeText(field, text);
   }
 
  private slots:

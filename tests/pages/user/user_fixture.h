@@ -20,6 +20,16 @@ inline QJsonObject lastRequest(const QString& method) {
   return all.isEmpty() ? QJsonObject() : all.last().value("request").toObject();
 }
 
+// Types `text` into a field one key press per character, as a person does
+// (QTest::keyClicks takes Latin-1 only).
+inline void typeText(QWidget* field, const QString& text) {
+  field->setFocus();
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(field, &press);
+  }
+}
+
 struct Area {
   explicit Area(shelltest::Shell& s) : shell(s) {}
   shelltest::Shell& shell;
