@@ -125,6 +125,18 @@ class ItstUserInfo : public QObject {
     QVERIFY(info()->cardList()->atEnd());
   }
 
+  // A birth before 1970 is a real date: it has an age like any other.
+  void birthBefore1970HasAnAge() {
+    QVERIFY(openInfo(101));
+    QTRY_COMPARE(textOf(info(), "UserInfoNick"), QString("张伟"));
+    const qint64 birth = -315619200;  // 1960-01-01
+    info()->controller()->userInfo.birth = birth;
+    info()->controller()->update({"user_info"});
+    shelltest::Shell::settle();
+    QCOMPARE(textOf(info(), "UserInfoAge"), "年龄: " + QString::number(TimeUtil::getAge(birth)));
+    QVERIFY(TimeUtil::getAge(birth) >= 60);
+  }
+
   // The QR code holds the prefix and the member's id in decimal.
   void qrCodeReadsBack() {
     QVERIFY(openInfo(42));

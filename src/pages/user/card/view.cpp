@@ -78,24 +78,22 @@ QWidget* UserCardPage::_buildBody(UserCardController* c) {
           {.crossAxisAlignment = CrossAxis::start, .mainAxisSize = MainAxisSize::min}),
       {.vertical = 10});
 
-  QList<QWidget*> answers;
-  for (const AweModel& awe : c->lib.list) {
-    if (!awe.data) continue;  // not answered
-    auto* show = new AweShowWidget(awe);
-    show->setObjectName(QStringLiteral("CardAnswer"));
-    answers << ex::padding(show, {.bottom = 5});
-  }
-  QWidget* list = ex::padding(
-      ex::toColumn(answers, {.crossAxisAlignment = CrossAxis::stretch,
-                             .mainAxisSize = MainAxisSize::min}),
-      Pad::all(10));
-
   auto* lay = new QVBoxLayout(view);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(titles);
   lay->addWidget(new DividerWidget(10));
-  lay->addWidget(list);
+  // The answered items, 10 from every edge, 5 below each.
+  auto* answers = new QVBoxLayout;
+  answers->setContentsMargins(10, 10, 10, 10);
+  answers->setSpacing(5);
+  for (const AweModel& awe : c->lib.list) {
+    if (!awe.data) continue;  // not answered
+    auto* show = new AweShowWidget(awe);
+    show->setObjectName(QStringLiteral("CardAnswer"));
+    answers->addWidget(show);
+  }
+  lay->addLayout(answers);
   lay->addStretch(1);
   return view;
 }

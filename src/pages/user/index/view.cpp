@@ -37,8 +37,8 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
   auto* tl = new QHBoxLayout(titleRow);
   tl->setContentsMargins(0, 0, 0, 0);
   tl->setSpacing(10);
-  tl->addWidget(key);
-  tl->addWidget(cert);
+  tl->addWidget(key, 0, Qt::AlignVCenter);
+  tl->addWidget(cert, 0, Qt::AlignVCenter);
 
   auto iconButton = [](const QString& glyph, const QString& name, std::function<void()> fn) {
     auto* b = new ButtonWidget(ButtonWidgetType::icon,
