@@ -582,6 +582,39 @@ void Store::_buildCards() {
     c.set_createat(startedAt - 60 * kDay + p.code);
     add(c);
   }
+  // Health-data cards of member 111 that a reader must cope with: one item
+  // left unanswered, and Bodies that are not a list of items. Their ids stand
+  // apart, so that the cards above keep theirs.
+  struct Odd {
+    std::int64_t id, btp;
+    const char* title;
+    std::string body;
+  };
+  const Odd odd[] = {
+      {7901, 0, "自述：三项一空",
+       J::array({answered(indicator("1", "体温", "℃", "36-37.3"), J::array({"36.8"})),
+                 textItem("2", "症状"),
+                 answered(choice("3", "是否咳嗽", J::array({opt("1", "是"), opt("2", "否")})),
+                          J::array({"否"}))})
+           .dump()},
+      {7902, 1, "内容损坏：非 JSON", "{not json"},
+      {7903, 2, "内容损坏：对象", R"({"items": []})"},
+      {7904, 0, "内容损坏：类型", R"([{"id": "1", "tp": "x", "title": 5}])"},
+  };
+  for (const Odd& o : odd) {
+    quser::CardInfo c;
+    c.set_id(o.id);
+    c.set_owner(111);
+    c.set_tp(0);
+    c.set_title(o.title);
+    c.set_btp(o.btp);
+    c.set_body(o.body);
+    c.set_share(1);
+    c.set_aid(111);
+    c.set_author("林娜");
+    c.set_createat(startedAt - (o.id - 7900) * 3600);
+    cards[c.id()] = c;
+  }
   // Exam templates: BTP their sort position, Owner the staff member who added them.
   const char* templates[] = {"入职体检问卷", "老年健康评估", "慢病随访表"};
   for (int i = 0; i < 3; ++i) {

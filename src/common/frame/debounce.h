@@ -3,7 +3,12 @@
 // old. Keyword fields use it so that a list loads once typing pauses:
 //
 //   _search = new Debounce([this] { getData(); }, 500, this);
-//   connect(edit, &QLineEdit::textChanged, _search, &Debounce::trigger);
+//   connect(&keyCtl, &ObsBase::changed, this, [this] { keyword.set(keyCtl().trimmed()); });
+//   connect(&keyword, &ObsBase::changed, _search, &Debounce::trigger);
+//
+// Triggering on the trimmed keyword's change (an Obs<QString>, which tells
+// only of a real change) rather than on every edit keeps a trailing blank
+// from reloading.
 #pragma once
 
 #include <QObject>

@@ -5,6 +5,8 @@
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
 #include "pages/system/main/view.h"
+#include "pages/user/card/view.h"
+#include "pages/user/passwd/view.h"
 
 #include "common/frame/nav.h"
 
@@ -42,7 +44,7 @@ QList<AppRoute> AppPages::routes() {
   return {
       {"/", [] { return new MainPage; }, &MainBinding::dependencies},
       {"/login", [] { return new LoginPage; }},
-      {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
+      {"/passwd", [] { return new UserPwdPage; }},
       {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
@@ -51,7 +53,7 @@ QList<AppRoute> AppPages::routes() {
       {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
       {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
-      {"/card", [] { return placeholder("UserCardPage", "/card"); }},
+      {"/card", [] { return new UserCardPage; }},
   };
 }
 

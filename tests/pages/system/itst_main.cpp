@@ -3,6 +3,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/text_widget.h"
 #include "pages/system/main/nav.h"
+#include "pages/user/user_nav_page.h"
 #include "shell_fixture.h"
 #include "support/devhost.h"
 
@@ -83,7 +84,10 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      if (pages.at(i) == "UserNavPage")
+        QVERIFY(shown->findChild<qor::UserNavPage*>());
+      else
+        QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

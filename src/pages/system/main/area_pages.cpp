@@ -1,4 +1,5 @@
 #include "pages/system/main/nav.h"
+#include "pages/user/user_nav_page.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
@@ -20,7 +21,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // ActNavPage
 
-  // UserNavPage
+  if (name == QLatin1String("UserNavPage")) return new UserNavPage;
 
   return new AreaPage(name, mod);
 }

@@ -1,0 +1,17 @@
+#include "common/utils/err_text.h"
+
+namespace qor {
+
+QString errText(const QString& prefix, qint64 code, const QString& msg) {
+  return prefix + QStringLiteral(":(") + QString::number(code) + QLatin1Char(')') + msg;
+}
+
+QString codeText(const QString& prefix, qint64 code) {
+  return prefix + QLatin1Char('(') + QString::number(code) + QLatin1Char(')');
+}
+
+QString failText(const QString& prefix, const QString& why) {
+  return prefix + QLatin1Char(':') + why;
+}
+
+}  // namespace qor

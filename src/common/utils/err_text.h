@@ -1,0 +1,36 @@
+// The texts of failed calls, in the forms the screens show:
+//
+//   errText("获取数据失败", *r)          // "获取数据失败:(4)没有数据"  (a refusing reply)
+//   errText("获取数据失败", 4, "没有数据")
+//   failText("系统错误", r.errorText())  // "系统错误:failed to connect" (a failed call)
+//   codeText("获取数据失败", *r)         // "获取数据失败(4)"
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace qor {
+
+// prefix + ":(" + code + ")" + msg
+QString errText(const QString& prefix, qint64 code, const QString& msg);
+inline QString errText(const QString& prefix, qint64 code, const std::string& msg) {
+  return errText(prefix, code, QString::fromStdString(msg));
+}
+// The same for any reply with code() and msg().
+template <class Resp>
+QString errText(const QString& prefix, const Resp& reply) {
+  return errText(prefix, qint64(reply.code()), reply.msg());
+}
+
+// prefix + "(" + code + ")"
+QString codeText(const QString& prefix, qint64 code);
+template <class Resp>
+QString codeText(const QString& prefix, const Resp& reply) {
+  return codeText(prefix, qint64(reply.code()));
+}
+
+// prefix + ":" + why (a call that failed on its way, or threw)
+QString failText(const QString& prefix, const QString& why);
+
+}  // namespace qor

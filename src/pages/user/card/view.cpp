@@ -1,0 +1,101 @@
+#include "pages/user/card/view.h"
+
+#include "common/components/awe/awe_show_widget.h"
+#include "common/consts/tables.h"
+#include "common/extension/ex_list.h"
+#include "common/extension/ex_widget.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/utils/time.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/divider_widget.h"
+#include "common/widgets/title_widget.h"
+#include "pages/user/card/controller.h"
+#include "pages/user/user_screen.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+QWidget* titleRow(const QString& title, const QString& text, const QString& name) {
+  auto* w = new TitleWidget(title, {.titleWidth = 72, .fontSize = 15, .gap = 7, .text = text});
+  w->setObjectName(name);
+  return w;
+}
+
+}  // namespace
+
+UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("UserCardPage"));
+  const QString route = Registry::buildingRoute();
+  const qint64 id = user::intArgument(user::routeArguments(route), QStringLiteral("id"));
+  _c = &Registry::put<UserCardController>(std::make_unique<UserCardController>(id), route);
+  QPointer<UserCardController> ctl(_c);
+
+  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    if (ctl) ctl->getData();
+  });
+  refresh->setObjectName(QStringLiteral("CardRefresh"));
+  auto* edge = new QWidget;
+  edge->setFixedWidth(15);
+
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(user::appBar({.title = QStringLiteral("健康卡"),
+                               .onBack = [route] { user::closeRoute(route); },
+                               .actions = {refresh, edge}}));
+
+  auto* parts = new PartSet(this, _c);
+  QWidget* body = parts->box(QStringLiteral("hd_card"), [ctl] { return _buildBody(ctl.data()); });
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("CardScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidget(body);
+  lay->addWidget(scroll, 1);
+}
+
+QWidget* UserCardPage::_buildBody(UserCardController* c) {
+  auto* view = new QWidget;
+  view->setObjectName(QStringLiteral("CardBody"));
+  if (!c) return view;
+  const quser::CardInfo& card = c->card;
+  QWidget* titles = ex::padding(
+      ex::toColumn(
+          {titleRow(QStringLiteral("类型"),
+                    // No kind before a card has arrived (an empty record is not kind 0).
+                    card.has_btp() ? labelOr(cardKindTable(), card.btp(), QString()) : QString(),
+                    QStringLiteral("CardKind")),
+           titleRow(QStringLiteral("创建者"), QString::fromStdString(card.author()),
+                    QStringLiteral("CardAuthor")),
+           titleRow(QStringLiteral("创建时间"), TimeUtil::getTime(card.createat()),
+                    QStringLiteral("CardTime"))},
+          {.crossAxisAlignment = CrossAxis::start, .mainAxisSize = MainAxisSize::min}),
+      {.vertical = 10});
+
+  auto* lay = new QVBoxLayout(view);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(titles);
+  lay->addWidget(new DividerWidget(10));
+  // The answered items, 10 from every edge, 5 below each.
+  auto* answers = new QVBoxLayout;
+  answers->setContentsMargins(10, 10, 10, 10);
+  answers->setSpacing(5);
+  for (const AweModel& awe : c->lib.list) {
+    if (!awe.data) continue;  // not answered
+    auto* show = new AweShowWidget(awe);
+    show->setObjectName(QStringLiteral("CardAnswer"));
+    answers->addWidget(show);
+  }
+  lay->addLayout(answers);
+  lay->addStretch(1);
+  return view;
+}
+
+}  // namespace qor

@@ -1,0 +1,211 @@
+#include "pages/user/index/user_item_widget.h"
+
+#include "common/consts/tables.h"
+#include "common/models/logo.h"
+#include "common/style/colors.h"
+#include "common/style/text.h"
+#include "common/utils/time.h"
+#include "common/widgets/avatar_widget.h"
+#include "common/widgets/button_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace qor {
+namespace {
+
+constexpr int kGap = 10;
+constexpr int kSide = 5;       // row margin at each side; the header's first gap
+constexpr int kAvatar = 52;
+constexpr int kHeaderPad = 5;  // above and below the header's labels
+
+enum Column { cAvatar, cNick, cGender, cAcct, cCert, cReview, cReg, cCreate, cLast, cState, cOps };
+
+const QColor kDeepOrange(0xFF5722);
+const QColor kGrey(0x9E9E9E);
+const QColor kLime(0xCDDC39);
+const QColor kGreen(0x4CAF50);
+const QColor kTeal(0x009688);
+const QColor kBlue(0x2196F3);
+const QColor kRed(0xF44336);
+
+TextStyle cellStyle() { return TextStyle::of(15, 500); }
+
+}  // namespace
+
+const QStringList& UserItemWidget::headers() {
+  static const QStringList h{
+      QStringLiteral("头像"), QStringLiteral("昵称"),     QStringLiteral("性别"),
+      QStringLiteral("帐户"), QStringLiteral("认证"),     QStringLiteral("审核"),
+      QStringLiteral("注册"), QStringLiteral("注册时间"), QStringLiteral("最后登录"),
+      QStringLiteral("状态"), QStringLiteral("操作")};
+  return h;
+}
+
+const QList<int>& UserItemWidget::widths() {
+  static const QList<int> w{52, 160, 60, 200, 100, 120, 100, 200, 180, 70, 120};
+  return w;
+}
+
+QString UserItemWidget::certLabel(qint64 stat) {
+  switch (stat) {
+    case -1: return QStringLiteral("冻结");
+    case 0: return QStringLiteral("注册");
+    case 1: return QStringLiteral("激活");
+    case 2: return QStringLiteral("可信");
+    case 3: return QStringLiteral("待认证");
+    case 4: return QStringLiteral("认证医生");
+  }
+  return QString::number(stat);
+}
+
+QColor UserItemWidget::certColor(qint64 stat) {
+  switch (stat) {
+    case -1: return kDeepOrange;
+    case 1: return kLime;
+    case 2: return kGreen;
+    case 3: return kTeal;
+    case 4: return kBlue;
+  }
+  return kGrey;
+}
+
+QString UserItemWidget::stateLabel(qint64 stat) {
+  if (stat < 0) return QStringLiteral("被封");
+  if (stat == 0) return QStringLiteral("新建");
+  return QStringLiteral("正常");
+}
+
+QString UserItemWidget::inviterLabel(qint64 inviter) {
+  return inviter == 0 ? QStringLiteral("自注册") : QStringLiteral("代维");
+}
+
+std::optional<qint64> UserItemWidget::certValue(qint64 stat) {
+  if (stat == 1 || stat == 3) return stat + 1;
+  return std::nullopt;
+}
+
+UserItemWidget::UserItemWidget(const quser::UserItem* member, UserItemHandlers h, QWidget* parent)
+    : QWidget(parent), _h(std::move(h)) {
+  setObjectName(member ? QStringLiteral("UserItemWidget") : QStringLiteral("UserItemHeader"));
+  if (!member) {
+    _texts = headers();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::primaryContainer());
+    setPalette(pal);
+    return;
+  }
+  _member = *member;
+  const quser::UserItem& m = *_member;
+  _certColor = certColor(m.stat());
+  _texts = QStringList{QString(),
+                       QString::fromStdString(m.nick()),
+                       labelOr(genderTable(), m.gender(), QStringLiteral("-")),
+                       QString::fromStdString(m.acct()),
+                       certLabel(m.stat()),
+                       QString(),
+                       inviterLabel(m.inviter()),
+                       TimeUtil::getTime(m.createat()),
+                       TimeUtil::getTime(m.last()),
+                       stateLabel(m.stat()),
+                       QString()};
+  setCursor(Qt::PointingHandCursor);
+
+  auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, m.id()), {.size = kAvatar, .radius = 4}, this);
+  avatar->setObjectName(QStringLiteral("UserAvatar"));
+  avatar->move(_cellX(cAvatar), kSide);
+
+  const qint64 id = m.id();
+  if (auto value = certValue(m.stat())) {
+    auto fn = _h.onCert;
+    const qint64 v = *value;
+    _cert = ButtonWidget::flat(QStringLiteral("verified"), QStringLiteral("审核通过"),
+                               [fn, id, v] {
+                                 if (fn) fn(id, v);
+                               },
+                               {.color = _certColor});
+    _cert->setObjectName(QStringLiteral("UserCert"));
+    _cert->setParent(this);
+  }
+  if (m.stat() == -1) {
+    auto fn = _h.onEnable;
+    _state = ButtonWidget::flat(QStringLiteral("face"), QStringLiteral("激活"),
+                                [fn, id] {
+                                  if (fn) fn(id);
+                                },
+                                {.color = kGreen});
+    _state->setObjectName(QStringLiteral("UserEnable"));
+  } else {
+    auto fn = _h.onBan;
+    _state = ButtonWidget::flat(QStringLiteral("face_retouching_off"), QStringLiteral("禁用"),
+                                [fn, id] {
+                                  if (fn) fn(id);
+                                },
+                                {.color = kRed});
+    _state->setObjectName(QStringLiteral("UserBan"));
+  }
+  _state->setParent(this);
+  const int h30 = sizeHint().height();
+  for (auto [b, col] : {std::pair{_cert, int(cReview)}, std::pair{_state, int(cOps)}}) {
+    if (!b) continue;
+    b->adjustSize();
+    b->move(_cellX(col), (h30 - b->height()) / 2);
+    b->show();
+  }
+}
+
+int UserItemWidget::_cellX(int column) const {
+  int x = kSide;
+  for (int i = 0; i < column && i < widths().size(); ++i) x += widths()[i] + kGap;
+  return x;
+}
+
+QStringList UserItemWidget::cellTexts() const { return _texts; }
+
+QSize UserItemWidget::sizeHint() const {
+  const int w = _cellX(int(widths().size())) + kSide;
+  if (!_member) {
+    const int line = QFontMetrics(cellStyle().font).height();
+    return QSize(w, line + 2 * kHeaderPad);
+  }
+  return QSize(w, kAvatar + 2 * kSide);
+}
+
+void UserItemWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const TextStyle style = cellStyle();
+  p.setFont(style.font);
+  const QColor normal = AppColors::onSurface();
+  for (int i = 0; i < _texts.size() && i < widths().size(); ++i) {
+    if (_texts[i].isEmpty()) continue;
+    const QRect cell(_cellX(i), 0, widths()[i], height());
+    p.save();
+    p.setClipRect(cell);
+    p.setPen(_member && i == cCert ? _certColor : normal);
+    p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, _texts[i]);
+    p.restore();
+  }
+}
+
+void UserItemWidget::mousePressEvent(QMouseEvent* e) {
+  if (_member && e->button() == Qt::LeftButton) {
+    _pressed = true;
+    e->accept();
+    return;
+  }
+  QWidget::mousePressEvent(e);
+}
+
+void UserItemWidget::mouseReleaseEvent(QMouseEvent* e) {
+  const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  _pressed = false;
+  if (!tap) {
+    QWidget::mouseReleaseEvent(e);
+    return;
+  }
+  e->accept();
+  if (auto fn = _h.onTap) fn(_member->id());  // may rebuild (delete) this row
+}
+
+}  // namespace qor

@@ -1,0 +1,79 @@
+#include "pages/user/info/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/i18n/translation.h"
+#include "common/utils/err_text.h"
+#include "common/utils/loading.h"
+#include "pages/user/user_screen.h"
+
+#include <QPointer>
+
+namespace qor {
+
+UserInfoController::UserInfoController(qint64 id) : _id(id) {}
+
+const QString& UserInfoController::qrCode() {
+  if (!_qr) _qr = kQrPrefix + QString::number(_id);
+  return *_qr;
+}
+
+void UserInfoController::onReady() {
+  [](QPointer<UserInfoController> self) -> Task<> {
+    co_await self->_initData();
+    if (self) co_await self->getCards(true);
+  }(this);
+}
+
+Task<> UserInfoController::_initData() {
+  quser::IDReq req;
+  req.set_id(_id);
+  QPointer<UserInfoController> self(this);
+  auto r = co_await QorUser::to().getUser(req);
+  if (!self) co_return;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.errorText()));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
+    co_return;
+  }
+  user = r->data();
+  userInfo = UserInfo::decode(QString::fromStdString(user.info()));
+  update({QStringLiteral("user_info")});
+}
+
+Task<bool> UserInfoController::getCards(bool reset) {
+  auto gen = reset ? std::optional<quint64>(cards.refresh()) : cards.loadMore();
+  if (!gen) co_return false;
+  if (reset) update({QStringLiteral("user_cards")});
+  quser::KeyPageReq req;
+  req.set_id(_id);
+  req.set_tp(0);
+  req.set_page(cards.page());
+  req.set_pagesize(kPageSize);
+  QPointer<UserInfoController> self(this);
+  auto r = co_await QorCard::to().getCards(req);
+  if (!self || !cards.isCurrent(*gen)) co_return false;
+  if (!r || r->code() != 0) {
+    cards.end(*gen);
+    // Code 4 (no cards) is reported like any other code; a failed load is silent.
+    if (r) Loading::toast(errText(QStringLiteral("获取申请人健康档案失败"), *r));
+    update({QStringLiteral("user_cards")});
+    co_return false;
+  }
+  cards.append(*gen, r->data());
+  update({QStringLiteral("user_cards")});
+  co_return true;
+}
+
+Task<> UserInfoController::onRefresh() { co_await getCards(true); }
+
+Task<> UserInfoController::onLoading() { co_await getCards(false); }
+
+void UserInfoController::onCardTap(qint64 id) {
+  (void)Nav::to(user::kNavId, QStringLiteral("/card"), {{QStringLiteral("id"), id}});
+}
+
+}  // namespace qor

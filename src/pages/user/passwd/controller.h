@@ -1,0 +1,71 @@
+// The controller of the password reset ("/passwd"): step 1 sends a
+// verification code to the account and checks what the user types against
+// it, step 2 takes the new password.
+//
+// The protocol gives the server no way to check the code, so it is compared
+// here. The code lives only as long as the screen needs it: it is wiped on
+// "上一步", after saving and when the screen closes, and it is never logged.
+#pragma once
+
+#include "common/frame/controller.h"
+#include "common/frame/obs.h"
+#include "common/frame/task.h"
+#include "pages/user/passwd/countdown.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+class UserPwdController : public Controller {
+  Q_OBJECT
+ public:
+  static constexpr int kCountdownSeconds = 60;
+  static constexpr int kMinPassword = 6;
+
+  // `acct`: the route argument "acct" ("" when there is none).
+  explicit UserPwdController(QString acct = {});
+
+  const QString& acct() const { return _acct; }
+  // Opened without an account: the logged-in user's own is used.
+  bool hasLogin() const { return _hasLogin; }
+  // The account's user id, once resolved (never 0 or below).
+  std::optional<qint64> uid() const { return _uid; }
+
+  Obs<QString> codeCtl;
+  Obs<QString> pwdCtl;
+  Obs<QString> pwd2Ctl;
+  bool verified = false;
+  Countdown countdown;
+  // A code has been received and not yet wiped.
+  bool hasCode() const { return !_pin.isEmpty(); }
+
+  // The route this screen was opened as (closed after saving).
+  QString route;
+
+  void onReady() override;
+  void onClose() override;
+
+  Task<> _initData();
+  Task<> onSendPin();
+  void onChkPin();
+  void onLast();
+  Task<> onSetPwd();
+
+  // A send or a save is under way.
+  bool busy() const { return _busy; }
+
+ private:
+  // Tests read the expected code through this; nothing else can.
+  friend struct UserPwdTestAccess;
+  void _wipe();
+
+  QString _acct;
+  bool _hasLogin = false;
+  std::optional<qint64> _uid;
+  QString _pin;
+  bool _busy = false;
+};
+
+}  // namespace qor

@@ -1,0 +1,253 @@
+// The password reset against the dev backend: resolving the account, the
+// code's send button and countdown (driven by hand), the code check exactly
+// as typed, the two steps, the new password's checks and what is sent.
+#include "common/widgets/button_widget.h"
+#include "common/widgets/text_form_widget.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/text_widget.h"
+#include "pages/user/passwd/controller.h"
+#include "pages/user/passwd/view.h"
+#include "support/devhost.h"
+#include "user_fixture.h"
+
+#include <QLineEdit>
+
+using namespace qor;
+using shelltest::calls;
+using Kind = LoadingState::Kind;
+
+namespace qor {
+// The expected code, for typing it in; never printed.
+struct UserPwdTestAccess {
+  static QString code(const UserPwdController& c) { return c._pin; }
+};
+}  // namespace qor
+
+namespace {
+const QString kAcct = QStringLiteral("13900000101");
+const QString kAuthCode = QStringLiteral("/quser.User/AuthCode");
+const QString kSetPasswd = QStringLiteral("/quser.User/SetPasswd");
+const QString kHasAcct = QStringLiteral("/quser.User/HasAcct");
+}  // namespace
+
+class ItstUserPasswd : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  UserPwdPage* page() const { return qobject_cast<UserPwdPage*>(shell.screen()); }
+  UserPwdController* ctl() const { return page() ? page()->controller() : nullptr; }
+  QString sendText() const {
+    shelltest::Shell::settle();  // the button is made anew each second
+    auto* b = shell.find<ButtonWidget>("PwdSend");
+    return b ? b->texts().join("") : QStringLiteral("<none>");
+  }
+  void click(const QString& name) {
+    shelltest::Shell::settle();
+    auto* b = shell.find<ButtonWidget>(name);
+    QVERIFY2(b, qPrintable(name));
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void type(const QString& field, const QString& text) {
+    auto* f = shell.find<TextFormWidget>(field);
+    QVERIFY2(f, qPrintable(field));
+    QLineEdit* edit = f->field()->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    usertest::typeText(edit, text);
+  }
+  // Logged out, on the login screen, then "/passwd" as "忘记密码" opens it.
+  bool open(const QString& acct = kAcct) {
+    shell.fresh();
+    Nav::offAll("/login");
+    const int before = calls(kHasAcct).size();
+    (void)Nav::to("/passwd", {{"acct", acct}});
+    if (!page()) return false;
+    return QTest::qWaitFor([&] { return calls(kHasAcct).size() == before + 1 && ctl()->uid(); }, 5000);
+  }
+  // Sends a code and waits until it came back.
+  void send() {
+    const int before = calls(kAuthCode).size();
+    click("PwdSend");
+    QTRY_COMPARE(calls(kAuthCode).size(), before + 1);
+    QTRY_VERIFY(ctl()->hasCode());
+    QTRY_VERIFY(shelltest::Shell::quiet());
+  }
+  QString code() const { return UserPwdTestAccess::code(*ctl()); }
+  void toStep2() {
+    send();
+    type("PwdCode", code());
+    click("PwdNext");
+    QVERIFY(ctl()->verified);
+    QVERIFY(shell.find<QWidget>("PwdStep2"));
+  }
+
+ private slots:
+  void initTestCase() {
+    Countdown::setManualTicksForTest(true);
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // An account the backend does not know: the toast, and back to the login screen.
+  void unknownAccountCloses() {
+    shell.fresh();
+    Nav::offAll("/login");
+    (void)Nav::to("/passwd", {{"acct", "13900000999"}});
+    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"帐号未注册"});
+    QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
+  }
+
+  // The send: the code call with the account, "60s" counting down one a
+  // tick, "发送" again at 0; the button does nothing while it counts.
+  void sendCountsDown() {
+    QVERIFY(open());
+    QCOMPARE(shell.find<TextWidget>("PwdAcct")->text(), kAcct);
+    QCOMPARE(sendText(), QString("发送"));
+    send();
+    QCOMPARE(usertest::lastRequest(kAuthCode), (QJsonObject{{"Acct", kAcct}}));
+    QCOMPARE(shell.displays.texts(Kind::success), QStringList{"Success"});
+    QCOMPARE(sendText(), QString("60s"));
+    ctl()->countdown.tick();
+    QCOMPARE(sendText(), QString("59s"));
+    const int sent = calls(kAuthCode).size();
+    click("PwdSend");
+    QTest::qWait(50);
+    QCOMPARE(calls(kAuthCode).size(), sent);
+    for (int i = 0; i < 59; ++i) ctl()->countdown.tick();
+    QCOMPARE(sendText(), QString("发送"));
+    QVERIFY(!ctl()->countdown.running());
+  }
+
+  // The check compares exactly: a blank more fails, nothing typed fails, and
+  // a failed check frees the send button at once.
+  void codeIsComparedAsTyped() {
+    QVERIFY(open());
+    click("PwdNext");  // nothing sent yet, nothing typed
+    QVERIFY(!ctl()->verified);
+    send();
+    type("PwdCode", code() + " ");
+    click("PwdNext");
+    QVERIFY(!ctl()->verified);
+    QVERIFY(shell.find<QWidget>("PwdStep1"));
+    QCOMPARE(sendText(), QString("发送"));
+    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    send();
+    QCOMPARE(sendText(), QString("60s"));
+    type("PwdCode", code());
+    click("PwdNext");
+    QVERIFY(ctl()->verified);
+    shelltest::Shell::settle();  // the first step's widgets go
+    QVERIFY(shell.find<QWidget>("PwdVerified"));
+    QVERIFY(shell.find<TextFormWidget>("PwdCode")->field()->lineEdit()->isReadOnly());
+    QCOMPARE(sendText(), QString("发送"));
+  }
+
+  // "上一步" forgets the code: the old one no longer passes.
+  void previousNeedsANewCode() {
+    QVERIFY(open());
+    toStep2();
+    const QString old = code();
+    click("PwdPrev");
+    QVERIFY(!ctl()->verified);
+    QVERIFY(!ctl()->hasCode());
+    QCOMPARE(ctl()->codeCtl(), QString());
+    type("PwdCode", old);
+    click("PwdNext");
+    QVERIFY(!ctl()->verified);
+  }
+
+  // The new password's checks, in order, each without a call.
+  void passwordChecks_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("empty") << "" << "" << "密码不一致";
+    QTest::newRow("blanks only") << "   " << "   " << "密码不一致";
+    QTest::newRow("different") << "abcdef" << "abcdeg" << "密码不一致";
+    QTest::newRow("five") << "abcde" << "abcde" << "密码不少于 6 位";
+  }
+  void passwordChecks() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, toast);
+    QVERIFY(open());
+    toStep2();
+    shell.displays.frames.clear();
+    const int before = calls(kSetPasswd).size();
+    type("PwdNew", first);
+    type("PwdAgain", second);
+    click("PwdSave");
+    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{toast});
+    QCOMPARE(calls(kSetPasswd).size(), before);
+    QVERIFY(ctl()->verified);
+  }
+
+  // Saving: the user's id and the digest of the trimmed password; the new
+  // password logs in; the screen closes and forgets everything.
+  void saveSetsThePassword() {
+    QVERIFY(open());
+    toStep2();
+    type("PwdNew", "  abc123 ");
+    type("PwdAgain", "abc123");
+    QPointer<UserPwdController> c(ctl());
+    click("PwdSave");
+    QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
+    QVERIFY(shell.displays.texts(Kind::toast).contains("密码设置成功"));
+    QCOMPARE(usertest::lastRequest(kSetPasswd), (QJsonObject{{"ID", "101"}, {"Passwd", "***"}}));
+    if (c) {
+      QVERIFY(!c->hasCode());
+      QCOMPARE(c->pwdCtl(), QString());
+    }
+    QCOMPARE(shelltest::loginAs(kAcct, "abc123").code(), 0);
+    QVERIFY(shelltest::loginAs(kAcct, "123456").code() != 0);
+    QTRY_VERIFY(shelltest::Shell::quiet());
+  }
+
+  // Opened without an account and nobody logged in: no user id, so no
+  // password call at all.
+  void noUserNoCall() {
+    shell.fresh();
+    Nav::offAll("/login");
+    (void)Nav::to("/passwd");
+    QVERIFY(page());
+    QTRY_VERIFY(ctl()->isReady());
+    QVERIFY(ctl()->hasLogin());
+    QVERIFY(!ctl()->uid());
+    ctl()->verified = true;
+    ctl()->update({"my_passwd"});
+    QVERIFY(shell.find<QWidget>("PwdStep2"));
+    type("PwdNew", "abcdef");
+    type("PwdAgain", "abcdef");
+    const int before = calls(kSetPasswd).size();
+    click("PwdSave");
+    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"保存失败:帐号未确认"});
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    QCOMPARE(calls(kSetPasswd).size(), before);
+    QCOMPARE(Nav::current(), QString("/passwd"));
+  }
+
+  // The standard back control closes the screen and wipes the code and the fields.
+  void closeWipes() {
+    QVERIFY(open());
+    send();
+    type("PwdCode", "123");
+    QPointer<UserPwdController> c(ctl());
+    click("UserBack");
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
+    if (c) {
+      QVERIFY(!c->hasCode());
+      QCOMPARE(c->codeCtl(), QString());
+      QVERIFY(!c->countdown.running());
+    }
+  }
+};
+
+QTEST_MAIN(ItstUserPasswd)
+#include "itst_user_passwd.moc"
