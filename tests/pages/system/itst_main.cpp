@@ -88,7 +88,12 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      // The applications area has landed: its own page instead of an AreaPage.
+      QWidget* page = pages.at(i) == QLatin1String("RequNavPage")
+                          ? shown->findChild<QWidget*>(pages.at(i))
+                          : static_cast<QWidget*>(shown->findChild<AreaPage*>());
+      QVERIFY(page);
+      QCOMPARE(page->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
