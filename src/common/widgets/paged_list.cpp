@@ -441,6 +441,7 @@ void PagedList::_check() {
   // A list that is not on screen (a hidden tab) asks for nothing.
   if (!_onLoadMore || !isVisible() || _body->footer->isHidden()) return;
   const QScrollBar* bar = _scroll->verticalScrollBar();
+  if (!_loadWhenShort && bar->maximum() == 0) return;
   const int viewBottom = bar->value() + _scroll->viewport()->height();
   if (_body->footer->geometry().top() < viewBottom) _requestMore();
 }

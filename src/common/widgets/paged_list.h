@@ -97,6 +97,11 @@ class PagedList : public QWidget {
   void setRefreshButtonVisible(bool on);
   void setOnRefresh(std::function<void()> fn) { _onRefresh = std::move(fn); }
   void setOnLoadMore(std::function<void()> fn);
+  // Whether a list whose rows do not fill the view asks for the next page by
+  // itself (the default). Off, only scrolling to the end or a tap on the
+  // footer asks: for lists that show a part of a shared pager's rows, which
+  // could otherwise page through all the data to fill a sparse part.
+  void setLoadWhenShort(bool on) { _loadWhenShort = on; }
 
   // Shows the pager's rows and state.
   void sync(const PagerBase& pager);
@@ -157,6 +162,7 @@ class PagedList : public QWidget {
   bool _refreshing = false;  // a fresh load was asked for and not answered
   bool _end = false;
   bool _checkPending = false;
+  bool _loadWhenShort = true;
 };
 
 }  // namespace qor

@@ -85,7 +85,8 @@ Task<std::optional<QList<QDate>>> pickRequRange(QDate first, QDate last) {
   d->open();
   RequRangeDialog* raw = d.data();
   co_await qCoro(raw, &QDialog::finished);
-  co_return *result;
+  std::optional<QList<QDate>> picked = *result;
+  co_return picked;
 }
 
 void installRequRangeDialog() {

@@ -146,6 +146,8 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
   _list->setObjectName(QStringLiteral("RequList%1").arg(tab));
   _list->setSpacing(kGap);
   _list->setEmptyText(QStringLiteral("无数据"));
+  // A sparse tab waits for a scroll or a tap on its footer before it pages on.
+  _list->setLoadWhenShort(false);
   QPointer<RequIndexController> ctl(c);
   _list->setRowPainter(
       RequItemWidget::kHeight,
