@@ -150,6 +150,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
   qcart::GetRangReq req = _snap;
   req.set_page(pager.page());
   req.set_pagesize(kPageSize);
+  emit pageRequested();
   auto r = co_await QorRequ::to().getRequByShop(req);
   if (!self) co_return Outcome{.stale = true};
   if (!pager.isCurrent(*gen)) co_return Outcome{.stale = true};

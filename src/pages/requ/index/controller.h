@@ -104,7 +104,8 @@ class RequIndexController : public Controller {
   static bool hasRangeDialog();
 
  signals:
-  // A page reply arrived, before it is taken in (benchmarks).
+  // A page was asked for; its reply arrived, before it is taken in (benchmarks).
+  void pageRequested();
   void pageArrived();
 
  private:
