@@ -148,6 +148,8 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
   _list->setEmptyText(QStringLiteral("无数据"));
   // A sparse tab waits for a scroll or a tap on its footer before it pages on.
   _list->setLoadWhenShort(false);
+  // The header sits right above the rows; "搜索" and F5 reload.
+  _list->setRefreshButtonVisible(false);
   QPointer<RequIndexController> ctl(c);
   _list->setRowPainter(
       RequItemWidget::kHeight,
@@ -280,7 +282,8 @@ QWidget* RequView::_buildSearch() {
       if (ctl) (ctl.data()->*fn)();
     });
     w->setObjectName(name);
-    lay->addWidget(w);
+    w->setMinimumWidth(w->sizeHint().width());
+    lay->addWidget(w, 0, Qt::AlignVCenter);
   };
 
   toggle(QStringLiteral("RequEnPD"), QStringLiteral("按项目"), c->enPD, &RequIndexController::enPDTap);

@@ -253,7 +253,7 @@ QWidget* RequInfoPage::_baseCard() {
   lay->addWidget(row(QStringLiteral("申请人"), QString::fromStdString(q.buyer()), w));
   lay->addWidget(row(QStringLiteral("创建时间"), TimeUtil::getTime(q.createat()), w));
 
-  lay->addWidget(new DividerWidget(16));
+  lay->addWidget(new DividerWidget(1));
   lay->addWidget(section(QStringLiteral("【物流配送】")));
   lay->addWidget(row(QStringLiteral("配送方式"), labelOr(deliveryTable(), q.exp(), QString::number(q.exp())), w));
   if (q.exp() == 0) {
@@ -266,7 +266,7 @@ QWidget* RequInfoPage::_baseCard() {
     lay->addWidget(t);
   }
 
-  lay->addWidget(new DividerWidget(16));
+  lay->addWidget(new DividerWidget(1));
   lay->addWidget(section(QStringLiteral("【项目信息】")));
   auto* tile = new QWidget;
   tile->setObjectName(QStringLiteral("RequProduct"));
@@ -295,7 +295,7 @@ QWidget* RequInfoPage::_baseCard() {
   tileLay->addLayout(textCol, 1);
   lay->addWidget(tile);
 
-  lay->addWidget(new DividerWidget(16));
+  lay->addWidget(new DividerWidget(1));
   lay->addWidget(section(QStringLiteral("【过程记录】")));
   for (const auto& log : _c->actlogs) lay->addWidget(new ActlogWidget(log));
   return box;
@@ -306,7 +306,7 @@ QWidget* RequInfoPage::_userCard() {
   QVBoxLayout* lay = body(box);
   lay->addWidget(section(QStringLiteral("【受助者】")));
   lay->addWidget(new HDUserWidget(*_c->due.user));
-  lay->addWidget(new DividerWidget(16));
+  lay->addWidget(new DividerWidget(1));
   lay->addWidget(section(QStringLiteral("【申请资料】")));
   if (_c->due.lib.isEmpty()) {
     auto* none = new TextWidget(QStringLiteral("<无填报>"), TextStyle::of(14, 400, AppColors::onSurface()));
