@@ -283,6 +283,24 @@ class ItstRequList : public QObject {
     QCOMPARE(c().pager.count(), 100);
   }
 
+  // Without "requView" the area is an empty page and loads nothing.
+  void refusedArea() {
+    auto& s = shell.fresh();
+    QVERIFY(shelltest::enter(s, "zhao.min@example.com", 1001, "康宁诊所"));
+    const int before = int(shelltest::calls("/qcart.Requ/GetRequByShop").size());
+    Nav::offAll("/domain");
+    Nav::off("/");
+    QTRY_VERIFY(shell.find<NaviRail>("NaviRail"));
+    QWidget* page = shell.find<NaviRail>("NaviRail")->pages()->page(0);
+    QVERIFY(page);
+    QCOMPARE(page->objectName(), QString("RequNavPage"));
+    QVERIFY(!page->property("granted").toBool());
+    QVERIFY(!page->findChild<RequView*>());
+    QCOMPARE(toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QTest::qWait(50);
+    QCOMPARE(shelltest::calls("/qcart.Requ/GetRequByShop").size(), before);
+  }
+
   // ---- Export ----
 
   void exportWithoutRows() {
