@@ -35,6 +35,7 @@ Status DashService::ActBan(ServerContext* ctx, const qcart::ActInfo* req, qcart:
 Status DashService::GetActLog(ServerContext* ctx, const qcart::GetActLogReq* req,
                               qcart::GetActLogResp* resp) {
   return _b.serve(ctx, "/qcart.Dash/GetActLog", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/qcart.Dash/GetActLog", *req, resp)) return;
     // The object's entries in the order they were written.
     std::vector<qcart::ActInfo> rows;
     for (const auto& a : _b.store.actLog)
@@ -56,6 +57,7 @@ Status DashService::GetKPI(ServerContext* ctx, const qcart::TopReq* req,
 Status RequService::ActRequ(ServerContext* ctx, const qcart::ActInfo* req,
                             qcart::BaseResp* resp) {
   return _b.serve(ctx, "/qcart.Requ/ActRequ", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/qcart.Requ/ActRequ", *req, resp)) return;
     Store& s = _b.store;
     if (req->tp() != 1) return fail(resp, 5, "对象类型错误");
     auto it = s.requs.find(req->oid());
@@ -75,16 +77,19 @@ Status RequService::ActRequ(ServerContext* ctx, const qcart::ActInfo* req,
 Status RequService::GetRequ(ServerContext* ctx, const qcart::IDReq* req,
                             qcart::GetRequResp* resp) {
   return _b.serve(ctx, "/qcart.Requ/GetRequ", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/qcart.Requ/GetRequ", *req, resp)) return;
     auto it = _b.store.requs.find(req->id());
     if (it == _b.store.requs.end()) return fail(resp, 4, "申请单不存在");
     ok(resp);
     *resp->mutable_data() = it->second;
+    if (auto due = _b.dueFault(it->first)) resp->mutable_data()->set_due(*due);
   });
 }
 
 Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* req,
                                   qcart::GetRequsResp* resp) {
   return _b.serve(ctx, "/qcart.Requ/GetRequByShop", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/qcart.Requ/GetRequByShop", *req, resp)) return;
     // SID: the organisation (the platform, 0, sees all); TP 99 / Stat 99: every
     // kind / status; GID 0: every product; Begin, End: CreateAt within them
     // (0: no bound); Keyword on Sn, Buyer and product name. Newest first.
@@ -99,6 +104,7 @@ Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* r
       if (req->end() != 0 && q.createat() > req->end()) continue;
       if (!matches(kw, {q.sn(), q.buyer(), q.alias()})) continue;
       rows.push_back(q);
+      if (auto due = _b.dueFault(id)) rows.back().set_due(*due);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
       return a.createat() != b.createat() ? a.createat() > b.createat() : a.id() > b.id();

@@ -100,6 +100,55 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
   return grpc::Status::OK;
 }
 
+namespace {
+
+nlohmann::json readFaults(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return nlohmann::json::array();
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  return j.is_array() ? j : nlohmann::json::array();
+}
+
+std::optional<std::int64_t> intField(const google::protobuf::Message& m, const char* name) {
+  const auto* f = m.GetDescriptor()->FindFieldByName(name);
+  if (!f || f->is_repeated()) return std::nullopt;
+  const auto* r = m.GetReflection();
+  switch (f->cpp_type()) {
+    case google::protobuf::FieldDescriptor::CPPTYPE_INT64: return r->GetInt64(m, f);
+    case google::protobuf::FieldDescriptor::CPPTYPE_INT32: return r->GetInt32(m, f);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<Fault> Backend::fault(std::string_view method,
+                                    const google::protobuf::Message& req) const {
+  for (const auto& rule : readFaults(cfg.dir / "faults.json")) {
+    if (!rule.is_object() || rule.value("method", std::string()) != method) continue;
+    if (rule.contains("page") && intField(req, "Page").value_or(0) != rule["page"].get<std::int64_t>())
+      continue;
+    if (rule.contains("id")) {
+      const auto id = intField(req, "ID") ? intField(req, "ID") : intField(req, "OID");
+      if (id.value_or(0) != rule["id"].get<std::int64_t>()) continue;
+    }
+    Fault f;
+    f.code = rule.value("code", std::int64_t(0));
+    f.status = rule.value("status", 0);
+    f.msg = rule.value("msg", std::string());
+    return f;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Backend::dueFault(std::int64_t requId) const {
+  for (const auto& rule : readFaults(cfg.dir / "faults.json"))
+    if (rule.is_object() && rule.value("requ", std::int64_t(0)) == requId && rule.contains("due") &&
+        rule["due"].is_string())
+      return rule["due"].get<std::string>();
+  return std::nullopt;
+}
+
 Backend::Backend(Config c, std::int64_t now)
     : cfg(std::move(c)), store(now, cfg.publicBase), _log(cfg.dir / "calls.jsonl") {}
 

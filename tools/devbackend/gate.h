@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,21 @@ struct Caller {
 grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& caller,
                        std::int64_t now);
 
+// Failures that a test asks for, read from DIR/faults.json at every call (no
+// file: none). The file holds an array of rules:
+//   {"method": "/qcart.Requ/GetRequByShop", "page": 2, "code": 5, "msg": "忙"}
+//       a reply with that Code and Msg instead of the method's own;
+//   {"method": "/qcart.Requ/GetRequ", "id": 5003, "status": 14, "msg": "down"}
+//       the call fails with that gRPC status code;
+//   {"requ": 5003, "due": "{broken"}
+//       the application is served with that Due (GetRequ, GetRequByShop).
+// "page" matches the request's Page, "id" its ID or OID; left out, any.
+struct Fault {
+  std::int64_t code = 0;
+  int status = 0;
+  std::string msg;
+};
+
 class Backend {
  public:
   Backend(Config cfg, std::int64_t now);
@@ -69,6 +85,8 @@ class Backend {
       Caller caller;
       grpc::Status st = checkCall(*ctx, access, caller, nowSeconds());
       if (!st.ok()) return st;
+      if (const auto f = fault(method, req); f && f->status != 0)
+        return grpc::Status(grpc::StatusCode(f->status), f->msg);
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");
@@ -78,6 +96,20 @@ class Backend {
       return grpc::Status(grpc::StatusCode::INTERNAL, e.what());
     }
   }
+
+  // The rule of faults.json that matches the call, if any.
+  std::optional<Fault> fault(std::string_view method, const google::protobuf::Message& req) const;
+  // A reply fault: sets Code and Msg and answers true.
+  template <class Resp>
+  bool replyFault(std::string_view method, const google::protobuf::Message& req, Resp* resp) const {
+    const auto f = fault(method, req);
+    if (!f || f->status != 0) return false;
+    resp->set_code(f->code);
+    resp->set_msg(f->msg);
+    return true;
+  }
+  // The Due that faults.json gives the application, if any.
+  std::optional<std::string> dueFault(std::int64_t requId) const;
 
  private:
   CallLog _log;

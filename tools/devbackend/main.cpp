@@ -7,7 +7,7 @@
 //
 // The secret of the presigned links comes from --link-secret or, so that it
 // does not show in the process list, from the environment variable
-// DEVBACKEND_LINK_SECRET.
+// DEVBACKEND_LINK_SECRET. DEVBACKEND_REQUS=N grows the demo applications to N.
 #include "auth.h"
 #include "files.h"
 #include "gate.h"
@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(cfg.dataDir(), ec);
   if (ec) return usage(("cannot create " + cfg.dataDir().string()).c_str());
   devbackend::Backend backend(cfg, devbackend::nowSeconds());
+  // A start has no failures asked for yet (see Fault in gate.h).
+  std::filesystem::remove(cfg.dir / "faults.json", ec);
+  // DEVBACKEND_REQUS=N: N applications in all (benchmarks).
+  if (const char* n = std::getenv("DEVBACKEND_REQUS"))
+    if (const auto total = devbackend::parseInt(n); total && *total > 0)
+      backend.store.growRequs(*total);
 
   // Every bucket exists, with the demo data's pictures and documents.
   for (const char* b : {"qoruser", "qorshop", "qorgoods", "qorcata", "qortag", "qorban",

@@ -215,6 +215,7 @@ Status ProdService::GetProd(ServerContext* ctx, const qshop::IDReq* req,
 Status ProdService::ProdCata(ServerContext* ctx, const qshop::KeyPageReq* req,
                              qshop::GetProdsResp* resp) {
   return _b.serve(ctx, "/qshop.Prod/ProdCata", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/qshop.Prod/ProdCata", *req, resp)) return;
     // ID: the organisation (0 = all), TP: the kind (0 = all).
     const std::string kw = trimmed(req->keyword());
     auto rows = prodRows(_b.store, [&](const qshop::ProdInfo& p) {

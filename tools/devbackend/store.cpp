@@ -634,6 +634,22 @@ void Store::_buildCards() {
 
 // ---- Applications and their action logs ----
 
+void Store::growRequs(std::int64_t total) {
+  std::vector<qcart::RequInfo> demo;
+  for (const auto& [id, q] : requs) demo.push_back(q);
+  if (demo.empty()) return;
+  std::int64_t oldest = startedAt;
+  for (const auto& q : demo) oldest = std::min(oldest, q.createat());
+  for (std::int64_t k = 0; std::int64_t(requs.size()) < total; ++k) {
+    qcart::RequInfo q = demo[size_t(k) % demo.size()];
+    const std::int64_t id = 100000 + k;
+    q.set_id(id);
+    q.set_sn("SN" + std::to_string(30000000 + id));
+    q.set_createat(oldest - (k + 1) * 60);
+    requs[id] = q;
+  }
+}
+
 void Store::_buildRequs() {
   struct Row {
     std::int64_t id, gid, stat, buyer;

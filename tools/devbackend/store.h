@@ -73,6 +73,9 @@ class Store {
   qshop::ProdItem prodItem(const qshop::ProdInfo& p) const;
   std::string cataName(std::int64_t cid) const;
   qcart::ActInfo& appendAct(qcart::ActInfo entry, std::int64_t now);
+  // Grows the applications to `total` (benchmarks): copies of the demo ones
+  // under new ids and numbers, older than them, one minute apart.
+  void growRequs(std::int64_t total);
 
   // Picture and document names the demo data refers to, by bucket ("qorban",
   // "file", ...), for the start-up files (see files.h).

@@ -231,6 +231,7 @@ Status CardService::GetCard(ServerContext* ctx, const quser::IDReq* req,
 Status CardService::GetCards(ServerContext* ctx, const quser::KeyPageReq* req,
                              quser::GetCardsResp* resp) {
   return _b.serve(ctx, "/quser.Card/GetCards", *req, Access::user, [&](const Caller&) {
+    if (_b.replyFault("/quser.Card/GetCards", *req, resp)) return;
     // TP: the card class. ID: the owner; for the platform's classes (1 and 2)
     // ID 0 means all of them. Health-data cards newest first, the others by
     // BTP (body-part code, sort position).

@@ -9,8 +9,8 @@ quint64 PagerBase::_beginRefresh() {
   return ++_generation;
 }
 
-std::optional<quint64> PagerBase::_beginLoadMore() {
-  if (_busy || _end) return std::nullopt;
+std::optional<quint64> PagerBase::_beginLoadMore(bool evenAtEnd) {
+  if (_busy || (_end && !evenAtEnd)) return std::nullopt;
   _busy = true;
   return _generation;
 }
@@ -18,6 +18,7 @@ std::optional<quint64> PagerBase::_beginLoadMore() {
 bool PagerBase::_acceptPage(quint64 generation) {
   if (!isCurrent(generation)) return false;
   _busy = false;
+  _end = false;
   ++_page;
   return true;
 }

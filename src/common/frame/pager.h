@@ -59,7 +59,7 @@ class PagerBase {
 
  protected:
   quint64 _beginRefresh();
-  std::optional<quint64> _beginLoadMore();
+  std::optional<quint64> _beginLoadMore(bool evenAtEnd = false);
   // A code-0 reply of `generation`: advances the page. False when stale.
   bool _acceptPage(quint64 generation);
   // Any other reply of `generation`: the end of the data. False when stale.
@@ -88,6 +88,9 @@ class Pager : public PagerBase {
   // The next page: its generation, or none while a load is under way or after
   // the end of the data.
   std::optional<quint64> loadMore() { return _beginLoadMore(); }
+  // The next page even after the end of the data (a caller that must look
+  // once more, as an export does); none while a load is under way.
+  std::optional<quint64> loadAgain() { return _beginLoadMore(/*evenAtEnd=*/true); }
 
   // A code-0 reply: appends its rows (any range of T) and advances the page.
   // Returns false, and changes nothing, for a stale reply.

@@ -73,10 +73,14 @@ Task<QString> saveFile(QByteArray bytes, QString* error) {
   co_return *path;
 }
 
-Task<bool> downFile(QString url, QString name) {
+Task<bool> downFile(QString url, QString name, bool* cancelled) {
+  if (cancelled) *cancelled = false;
   const auto ui = fileUi();
   const std::optional<QString> folder = co_await ui->chooseFolder();
-  if (!folder || folder->isEmpty()) co_return false;
+  if (!folder || folder->isEmpty()) {
+    if (cancelled) *cancelled = true;
+    co_return false;
+  }
   // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
   const Progress progress = [](qint64 received, qint64 total) {
     // A report without a known total shows nothing.

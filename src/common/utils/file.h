@@ -51,8 +51,9 @@ Task<QString> saveFile(QByteArray bytes, QString* error = nullptr);
 // Asks for a folder and downloads `url` into it as `name`, with its progress
 // in the overlay; the overlay is dismissed when the download has ended. True
 // when the file was written; false when no folder was chosen or the download
-// failed (no file is then left behind).
-Task<bool> downFile(QString url, QString name);
+// failed (no file is then left behind). When given, *cancelled tells the two
+// apart: true when no folder was chosen. `cancelled` must outlive the call.
+Task<bool> downFile(QString url, QString name, bool* cancelled = nullptr);
 
 // ---- Without dialogs ----
 

@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,6 +42,23 @@ class PagedBody : public QWidget {
     empty->setAlignment(Qt::AlignHCenter);
   }
 
+  bool painted() const { return bool(painter); }
+  int rowCount() const { return painted() ? rows : int(items.size()); }
+  QRect rowRect(int i) const {
+    const int w = std::max(0, width() - padding.left() - padding.right());
+    return QRect(padding.left(), padding.top() + i * (rowHeight + spacing), w, rowHeight);
+  }
+  int rowAt(const QPoint& pos) const {
+    if (!painted() || rows == 0 || pos.x() < padding.left() || pos.x() >= width() - padding.right())
+      return -1;
+    const int y = pos.y() - padding.top();
+    if (y < 0) return -1;
+    const int step = rowHeight + spacing;
+    const int i = y / step;
+    if (i >= rows || y - i * step >= rowHeight) return -1;
+    return i;
+  }
+
   void relayout() {
     if (!_owner->_scroll) return;
     QWidget* view = _owner->_scroll->viewport();
@@ -63,9 +82,11 @@ class PagedBody : public QWidget {
         items[i]->setGeometry(x, y + rowIdx * (tileH + mainGap), int(tileW), tileH);
       }
       if (!items.isEmpty()) {
-        const int rows = int((items.size() + cols - 1) / cols);
-        y += rows * tileH + (rows - 1) * mainGap;
+        const int lines = int((items.size() + cols - 1) / cols);
+        y += lines * tileH + (lines - 1) * mainGap;
       }
+    } else if (painted()) {
+      if (rows > 0) y += rows * rowHeight + (rows - 1) * spacing;
     } else {
       for (qsizetype i = 0; i < items.size(); ++i) {
         QWidget* it = items[i];
@@ -78,7 +99,7 @@ class PagedBody : public QWidget {
     }
     if (!footer->isHidden()) {
       const int fh = footer->sizeHint().height() + 16;
-      if (!items.isEmpty()) y += 4;
+      if (rowCount() > 0) y += 4;
       footer->setGeometry(left, y + 6, w, fh - 12);
       y += fh;
     }
@@ -94,6 +115,13 @@ class PagedBody : public QWidget {
   }
 
   QList<QWidget*> items;
+  // Painted rows: how many, their height, the painter and the tap.
+  int rows = 0;
+  int rowHeight = 0;
+  PagedList::RowPainter painter;
+  std::function<void(int)> onTap;
+  int hovered = -1;
+  int pressed = -1;
   TextWidget* footer = nullptr;
   TextWidget* empty = nullptr;
   std::optional<PagedGrid> grid;
@@ -109,8 +137,54 @@ class PagedBody : public QWidget {
     }
     return QWidget::event(e);
   }
+  void paintEvent(QPaintEvent* e) override {
+    if (!painted() || rows == 0) return;
+    QPainter p(this);
+    const QRect clip = e->rect();
+    const int step = rowHeight + spacing;
+    const int first = std::max(0, (clip.top() - padding.top()) / std::max(1, step));
+    const int last = std::min(rows - 1, (clip.bottom() - padding.top()) / std::max(1, step));
+    for (int i = first; i <= last; ++i) {
+      const QRect r = rowRect(i);
+      if (!r.intersects(clip)) continue;
+      p.save();
+      painter(p, r, i, i == hovered);
+      p.restore();
+    }
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    _hover(rowAt(e->position().toPoint()));
+    QWidget::mouseMoveEvent(e);
+  }
+  void leaveEvent(QEvent* e) override {
+    _hover(-1);
+    QWidget::leaveEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    pressed = e->button() == Qt::LeftButton ? rowAt(e->position().toPoint()) : -1;
+    QWidget::mousePressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const int at = rowAt(e->position().toPoint());
+    const int was = pressed;
+    pressed = -1;
+    if (e->button() == Qt::LeftButton && at >= 0 && at == was && onTap) {
+      auto fn = onTap;  // the tap may lead to this list's rebuild
+      fn(at);
+      return;
+    }
+    QWidget::mouseReleaseEvent(e);
+  }
 
  private:
+  void _hover(int i) {
+    if (i == hovered) return;
+    if (hovered >= 0 && hovered < rows) update(rowRect(hovered));
+    hovered = i;
+    if (i >= 0) update(rowRect(i));
+    setCursor(i >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+
   PagedList* _owner;
   bool _laying = false;
 };
@@ -192,13 +266,36 @@ void PagedList::setOnLoadMore(std::function<void()> fn) {
   _scheduleCheck();
 }
 
-int PagedList::count() const { return int(_body->items.size()); }
+int PagedList::count() const { return _body->rowCount(); }
 
 QWidget* PagedList::itemAt(int index) const {
   return index >= 0 && index < _body->items.size() ? _body->items[index] : nullptr;
 }
 
-void PagedList::sync(const PagerBase& pager) {
+void PagedList::setRowPainter(int rowHeight, RowPainter paint, std::function<void(int)> onTap) {
+  for (QWidget* w : std::as_const(_body->items)) {
+    w->hide();
+    w->deleteLater();
+  }
+  _body->items.clear();
+  _body->rows = 0;
+  _body->rowHeight = std::max(1, rowHeight);
+  _body->painter = std::move(paint);
+  _body->onTap = std::move(onTap);
+  _body->setMouseTracking(bool(_body->painter));
+  _updateState();
+}
+
+bool PagedList::isPainted() const { return _body->painted(); }
+
+QRect PagedList::rowRect(int index) const {
+  if (!_body->painted() || index < 0 || index >= _body->rows) return {};
+  return _body->rowRect(index);
+}
+
+void PagedList::sync(const PagerBase& pager) { sync(pager, pager.count()); }
+
+void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
   const bool fresh = pager.generation() != _generation;
   _generation = pager.generation();
   _loading = pager.busy();
@@ -207,7 +304,17 @@ void PagedList::sync(const PagerBase& pager) {
     _refreshing = false;
     _asked = false;
   }
-  const int n = int(std::clamp<qsizetype>(pager.count(), 0, INT_MAX));
+  const int n = int(std::clamp<qsizetype>(rowCount, 0, INT_MAX));
+  if (_body->painted()) {
+    // Painted rows are drawn from the owner's data: only the number changes.
+    if (fresh) _scroll->verticalScrollBar()->setValue(0);
+    _body->rows = n;
+    _body->hovered = -1;
+    _updateState();
+    _body->update();
+    _scheduleCheck();
+    return;
+  }
   if (fresh || n < count()) _build(n, fresh);
   else if (n > count()) _append(n);
   else _build(n, false);
@@ -239,6 +346,11 @@ void PagedList::finishLoad(bool hasMore) {
 }
 
 void PagedList::rebuild() {
+  if (_body->painted()) {
+    _body->update();
+    _updateState();
+    return;
+  }
   _build(count(), false);
   _updateState();
 }
@@ -260,6 +372,14 @@ void PagedList::refresh() {
 void PagedList::_build(int n, bool toTop) {
   QScrollBar* bar = _scroll->verticalScrollBar();
   const int keep = toTop ? 0 : bar->value();
+  if (_body->painted()) {
+    _body->rows = n;
+    _body->hovered = -1;
+    _body->relayout();
+    _body->update();
+    bar->setValue(std::min(keep, bar->maximum()));
+    return;
+  }
   for (QWidget* w : std::as_const(_body->items)) {
     // A row may be the one whose callback led here: it goes once that is over.
     w->hide();
@@ -271,6 +391,12 @@ void PagedList::_build(int n, bool toTop) {
 }
 
 void PagedList::_append(int n) {
+  if (_body->painted()) {
+    _body->rows = n;
+    _body->relayout();
+    _body->update();
+    return;
+  }
   for (int i = count(); i < n; ++i) {
     QWidget* w = _builder ? _builder(i) : nullptr;
     if (!w) w = new QWidget;
@@ -315,6 +441,7 @@ void PagedList::_check() {
   // A list that is not on screen (a hidden tab) asks for nothing.
   if (!_onLoadMore || !isVisible() || _body->footer->isHidden()) return;
   const QScrollBar* bar = _scroll->verticalScrollBar();
+  if (!_loadWhenShort && bar->maximum() == 0) return;
   const int viewBottom = bar->value() + _scroll->viewport()->height();
   if (_body->footer->geometry().top() < viewBottom) _requestMore();
 }

@@ -20,6 +20,16 @@
 // changed, finishRefresh() after a fresh load, finishLoad(hasMore) after a
 // next page. An answer to a load that is no longer asked for is ignored.
 //
+// Long lists paint their rows instead of building a widget per row: with
+// setRowPainter() every row has one height and is drawn, when it is in view,
+// by the painter from its index; a tap on a row hands its index over. Such a
+// row costs nothing until it is seen, so appending a page does not grow with
+// the rows already shown.
+//
+//   _list->setRowPainter(36, [c](QPainter& p, const QRect& r, int i, bool hover) {
+//     paintRow(p, r, c->rows()[i], hover);
+//   }, [c](int i) { c->onTap(i); });
+//
 // A list without rows shows the empty text ("暂无数据" unless set) once no
 // load is under way; it never asks for a next page (a first page comes from a
 // fresh load).
@@ -58,6 +68,9 @@ class PagedList : public QWidget {
   Q_OBJECT
  public:
   using Builder = std::function<QWidget*(int index)>;
+  // Draws row `index` into `rect` (body coordinates); `hovered` while the
+  // pointer is over it.
+  using RowPainter = std::function<void(QPainter& p, const QRect& rect, int index, bool hovered)>;
 
   static constexpr const char* kRefreshText = "刷新";
   static constexpr const char* kEmptyText = "暂无数据";
@@ -69,6 +82,12 @@ class PagedList : public QWidget {
   ~PagedList() override;
 
   void setBuilder(Builder b) { _builder = std::move(b); }
+  // Painted rows of `rowHeight` instead of built ones (see above); `onTap`
+  // gets the index of a row that was clicked.
+  void setRowPainter(int rowHeight, RowPainter paint, std::function<void(int)> onTap = {});
+  bool isPainted() const;
+  // Where row `index` stands in the scrolled content (painted rows).
+  QRect rowRect(int index) const;
   // Space between rows (list mode).
   void setSpacing(int px);
   // Grid mode with these tiles; none: one row per line (the default).
@@ -78,9 +97,17 @@ class PagedList : public QWidget {
   void setRefreshButtonVisible(bool on);
   void setOnRefresh(std::function<void()> fn) { _onRefresh = std::move(fn); }
   void setOnLoadMore(std::function<void()> fn);
+  // Whether a list whose rows do not fill the view asks for the next page by
+  // itself (the default). Off, only scrolling to the end or a tap on the
+  // footer asks: for lists that show a part of a shared pager's rows, which
+  // could otherwise page through all the data to fill a sparse part.
+  void setLoadWhenShort(bool on) { _loadWhenShort = on; }
 
   // Shows the pager's rows and state.
   void sync(const PagerBase& pager);
+  // The pager's state with `count` rows of its own (a list that shows a part
+  // of the pager's rows, as a tab of a split list does).
+  void sync(const PagerBase& pager, qsizetype count);
 
   // By hand: `count` rows, all built anew (the scroll position stays).
   void setCount(int count);
@@ -135,6 +162,7 @@ class PagedList : public QWidget {
   bool _refreshing = false;  // a fresh load was asked for and not answered
   bool _end = false;
   bool _checkPending = false;
+  bool _loadWhenShort = true;
 };
 
 }  // namespace qor

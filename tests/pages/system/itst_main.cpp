@@ -84,10 +84,13 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      if (pages.at(i) == "UserNavPage")
-        QVERIFY(shown->findChild<qor::UserNavPage*>());
-      else
-        QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      // The area's own page once it has landed, else the AreaPage named like it.
+      QWidget* page = nullptr;
+      for (QWidget* w : shown->findChildren<QWidget*>())
+        if (w->objectName() == pages.at(i) ||
+            QLatin1String(w->metaObject()->className()) == "qor::" + pages.at(i))
+          page = page ? page : w;
+      QVERIFY2(page, qPrintable(pages.at(i)));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

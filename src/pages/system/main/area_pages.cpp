@@ -1,3 +1,4 @@
+#include "pages/requ/requ_nav_page.h"
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 
@@ -9,7 +10,7 @@ namespace qor {
 QWidget* makeAreaPage(const QString& name, QorMods mod) {
   // DashPage
 
-  // RequNavPage
+  if (name == QLatin1String("RequNavPage")) return new RequNavPage;
 
   // ProdNavPage
 

@@ -1,6 +1,7 @@
 #include "pages/system/main/binding.h"
 
 #include "common/frame/registry.h"
+#include "pages/requ/index/controller.h"
 #include "pages/system/main/controller.h"
 
 namespace qor {
@@ -9,7 +10,7 @@ void MainBinding::dependencies() {
   Registry::lazyPut<MainController>();
   // The work areas' controllers join here as their areas land, in this order:
   // Registry::lazyPut<DashController>();
-  // Registry::lazyPut<RequIndexController>();
+  Registry::lazyPut<RequIndexController>();
   // Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   // Registry::lazyPut<CataController>({}, /*recreatable=*/true);

@@ -1,0 +1,97 @@
+#include "pages/requ/index/date_range_dialog.h"
+
+#include "common/style/colors.h"
+#include "common/utils/window_util.h"
+#include "pages/requ/index/controller.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace qor {
+
+RequRangeDialog::RequRangeDialog(QDate first, QDate last, QWidget* parent)
+    : QDialog(parent), _first(first), _last(last) {
+  setObjectName(QStringLiteral("RequRangeDialog"));
+  setWindowTitle(QStringLiteral("选择时段"));
+  auto* lay = new QVBoxLayout(this);
+  _calendar = new QCalendarWidget;
+  _calendar->setObjectName(QStringLiteral("RequRangeCalendar"));
+  _calendar->setGridVisible(true);
+  if (first.isValid()) _calendar->setSelectedDate(first);
+  connect(_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { pick(d); });
+  lay->addWidget(_calendar);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("取消"));
+  cancel->setObjectName(QStringLiteral("RequRangeCancel"));
+  auto* ok = new QPushButton(QStringLiteral("确定"));
+  ok->setObjectName(QStringLiteral("RequRangeOk"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  lay->addLayout(buttons);
+  _paint();
+}
+
+void RequRangeDialog::pick(QDate d) {
+  // A first click starts a new range; the second closes it.
+  if (!_first.isValid() || _last.isValid()) {
+    _first = d;
+    _last = QDate();
+  } else {
+    _last = d;
+  }
+  _paint();
+}
+
+QList<QDate> RequRangeDialog::picked() const {
+  QList<QDate> out;
+  if (_first.isValid()) out << _first;
+  if (_last.isValid()) out << _last;
+  return out;
+}
+
+void RequRangeDialog::_paint() {
+  _calendar->setDateTextFormat(QDate(), QTextCharFormat());
+  if (!_first.isValid()) return;
+  QTextCharFormat in;
+  in.setBackground(AppColors::primaryContainer());
+  QTextCharFormat end;
+  end.setBackground(AppColors::primary());
+  end.setForeground(AppColors::onPrimary());
+  const QDate lo = _last.isValid() ? std::min(_first, _last) : _first;
+  const QDate hi = _last.isValid() ? std::max(_first, _last) : _first;
+  if (lo.daysTo(hi) <= 3660)
+    for (QDate d = lo; d <= hi; d = d.addDays(1)) _calendar->setDateTextFormat(d, in);
+  _calendar->setDateTextFormat(lo, end);
+  _calendar->setDateTextFormat(hi, end);
+}
+
+Task<std::optional<QList<QDate>>> pickRequRange(QDate first, QDate last) {
+  QPointer<RequRangeDialog> d = new RequRangeDialog(first, last, WindowUtil::window());
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  auto result = std::make_shared<std::optional<QList<QDate>>>();
+  QObject::connect(d, &QDialog::accepted, d, [result, dlg = d.data()] { *result = dlg->picked(); });
+  d->open();
+  RequRangeDialog* raw = d.data();
+  co_await qCoro(raw, &QDialog::finished);
+  std::optional<QList<QDate>> picked = *result;
+  co_return picked;
+}
+
+void installRequRangeDialog() {
+  if (RequIndexController::hasRangeDialog()) return;
+  RequIndexController::setRangeDialog([](QDate first, QDate last) { return pickRequRange(first, last); });
+}
+
+}  // namespace qor

@@ -1,0 +1,157 @@
+#include "pages/requ/info/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/utils/err_text.h"
+#include "common/utils/file.h"
+#include "common/utils/loading.h"
+#include "common/utils/url.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace qor {
+namespace {
+
+constexpr int kNavId = 8;
+const QString kInfo = QStringLiteral("requ_info");
+
+}  // namespace
+
+RequInfoController::RequInfoController(qint64 requId) : id(requId) {}
+
+std::optional<qint64> RequInfoController::nextOnApprove(const qcart::RequInfo& q) {
+  const qint64 shipped = q.exp() == 0 ? 10 : 20;
+  if (q.stat() == 1) {
+    if (q.act() == 2) return 2;
+    if (q.act() == 0 || q.act() == 1 || q.act() == 3) return shipped;
+  } else if (q.stat() == 2) {
+    if (q.act() == 3) return 1;
+    if (q.act() == 2) return shipped;
+  }
+  return std::nullopt;
+}
+
+QString RequInfoController::archiveUrl(const std::string& sn) {
+  const QByteArray segment = QUrl::toPercentEncoding(QString::fromStdString(sn));
+  return backendUrl(QStringLiteral("/file/") + QString::fromLatin1(segment) + QStringLiteral(".pdf"));
+}
+
+void RequInfoController::onReady() { _ready(); }
+
+void RequInfoController::onClose() { infoCtl.set(QString()); }
+
+Task<> RequInfoController::_ready() {
+  QPointer<RequInfoController> self(this);
+  const bool loaded = co_await getData();
+  if (!self || !loaded) co_return;
+  co_await _getActLog();
+  if (!self) co_return;
+  co_await _getUserHD();
+}
+
+Task<bool> RequInfoController::getData() {
+  QPointer<RequInfoController> self(this);
+  qcart::IDReq req;
+  req.set_id(id);
+  auto r = co_await QorRequ::to().getRequ(req);
+  if (!self || !r) co_return false;
+  if (r->code() != 0) {
+    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    co_return false;
+  }
+  requ = r->data();
+  // A Due that cannot be read shows the application without its applicant.
+  due = HdDueModel::decode(QString::fromStdString(requ->due())).value_or(HdDueModel{});
+  update({kInfo});
+  co_return true;
+}
+
+Task<> RequInfoController::_getActLog() {
+  QPointer<RequInfoController> self(this);
+  if (!requ) co_return;
+  qcart::GetActLogReq req;
+  req.set_tp(1);
+  req.set_oid(requ->id());
+  auto r = co_await QorDash::to().getActLog(req);
+  if (!self || !r) co_return;
+  if (r->code() == 0) {
+    actlogs = QList<qcart::ActInfo>(r->data().begin(), r->data().end());
+    update({kInfo});
+  } else if (r->code() != 4) {
+    Loading::toast(errText(QStringLiteral("获取操作流水失败"), *r));
+  }
+}
+
+Task<> RequInfoController::_getUserHD() {
+  QPointer<RequInfoController> self(this);
+  if (!due.user || !due.user->uid) co_return;
+  quser::KeyPageReq req;
+  req.set_id(*due.user->uid);
+  req.set_tp(0);
+  req.set_page(1);
+  req.set_pagesize(100);
+  auto r = co_await QorCard::to().getCards(req);
+  if (!self || !r) co_return;
+  if (r->code() == 0) {
+    userHD = QList<quser::CardInfo>(r->data().begin(), r->data().end());
+    update({kInfo});
+  } else if (r->code() != 4) {
+    Loading::toast(errText(QStringLiteral("获取申请人健康档案失败"), *r));
+  }
+}
+
+Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) {
+  QPointer<RequInfoController> self(this);
+  if (acting || !requ) co_return false;
+  acting = true;
+  update({kInfo});
+  const Session* session = Registry::tryFind<Session>();
+  qcart::ActInfo req;
+  req.set_tp(1);
+  req.set_oid(requ->id());
+  req.set_shop(session ? session->shop().toStdString() : std::string());
+  req.set_aid(session ? session->profile().id() : 0);
+  req.set_actor(session ? session->profile().nick() : std::string());
+  req.set_next(next);
+  req.set_action(action.toStdString());
+  req.set_info(info.toStdString());
+  auto r = co_await QorRequ::to().actRequ(req);
+  if (!self) co_return false;
+  acting = false;
+  if (!r) {
+    // A write that did not reach the backend must not pass for a stored one.
+    Loading::toast(QStringLiteral("操作数据失败:") + r.errorText());
+    update({kInfo});
+    co_return false;
+  }
+  if (r->code() != 0) {
+    Loading::toast(errText(QStringLiteral("操作数据失败"), *r));
+    update({kInfo});
+    co_return true;
+  }
+  Loading::toast(action + QLatin1Char(' ') + info + QStringLiteral(" 操作成功"));
+  update({kInfo});
+  co_await getData();
+  co_return true;
+}
+
+void RequInfoController::onCardTap(qint64 cardId) {
+  QString route = QStringLiteral("/card");
+  QVariantMap args{{QStringLiteral("id"), cardId}};
+  (void)Nav::to(kNavId, std::move(route), std::move(args));
+}
+
+Task<> RequInfoController::exp2PDF() {
+  QPointer<RequInfoController> self(this);
+  if (!requ) co_return;
+  const QString name = QString::fromStdString(requ->sn()) + QStringLiteral(".pdf");
+  const QString url = archiveUrl(requ->sn());
+  bool cancelled = false;
+  const bool written = co_await downFile(url, name, &cancelled);
+  if (!written && !cancelled) Loading::toast(QStringLiteral("归档下载失败: ") + name);
+}
+
+}  // namespace qor

@@ -1,0 +1,57 @@
+// One application: its record, the operation log and the applicant's health
+// cards, and the actions that its status allows (review, ship, archive).
+#pragma once
+
+#include "common/frame/controller.h"
+#include "common/frame/obs.h"
+#include "common/frame/task.h"
+#include "common/models/hd/hd_due.h"
+#include "qorcart.pb.h"
+#include "qoruser.pb.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace qor {
+
+class RequInfoController : public Controller {
+  Q_OBJECT
+ public:
+  explicit RequInfoController(qint64 id);
+
+  qint64 id = 0;
+  std::optional<qcart::RequInfo> requ;
+  HdDueModel due;
+  QList<qcart::ActInfo> actlogs;
+  QList<quser::CardInfo> userHD;
+  // The text of the reject and ship dialogs (one for both, never cleared).
+  Obs<QString> infoCtl;
+  // An action's call is under way: the actions are disabled.
+  bool acting = false;
+
+  // The status that "同意" moves an application to; none for a status and
+  // flow without one.
+  static std::optional<qint64> nextOnApprove(const qcart::RequInfo& requ);
+  // The archived document's address: "/file/" + Sn (percent-encoded) + ".pdf".
+  static QString archiveUrl(const std::string& sn);
+
+  void onReady() override;
+  void onClose() override;
+
+  // Loads the application; true when it arrived.
+  Task<bool> getData();
+  Task<> _getActLog();
+  Task<> _getUserHD();
+  // Sends an action. True when the backend answered (whatever its code);
+  // false when nothing was sent (another action under way) or the call failed.
+  Task<bool> onAct(qint64 next, QString action, QString info);
+  void onCardTap(qint64 cardId);
+  Task<> exp2PDF();
+
+ private:
+  Task<> _ready();
+};
+
+}  // namespace qor

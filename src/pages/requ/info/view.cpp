@@ -1,0 +1,335 @@
+#include "pages/requ/info/view.h"
+
+#include "common/components/awe/awe_show_widget.h"
+#include "common/components/hd/hd_card_widget.h"
+#include "common/components/hd/hd_user_widget.h"
+#include "common/components/user/actlog_widget.h"
+#include "common/components/user/user_address_widget.h"
+#include "common/consts/mods.h"
+#include "common/consts/tables.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/models/info_addr.h"
+#include "common/models/logo.h"
+#include "common/services/session.h"
+#include "common/style/colors.h"
+#include "common/style/text.h"
+#include "common/utils/time.h"
+#include "common/widgets/avatar_widget.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/divider_widget.h"
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/input_widget.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_widget.h"
+#include "pages/requ/info/controller.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+constexpr int kNavId = 8;
+enum DialogKind { kPlatformReject, kMerchantReject, kShip };
+
+const QColor kGreen(0x2E7D32);
+const QColor kRed(0xC62828);
+const QColor kBlue(0x1565C0);
+
+TextWidget* section(const QString& text) {
+  auto* t = new TextWidget(text, TextStyle::of(15, 600, AppColors::primary()));
+  return t;
+}
+
+QWidget* card(int width, const QString& name) {
+  auto* w = new QFrame;
+  w->setObjectName(name);
+  w->setFixedWidth(width);
+  w->setAutoFillBackground(true);
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::Window, AppColors::scheme().surfaceContainerLow);
+  w->setPalette(pal);
+  auto* lay = new QVBoxLayout(w);
+  lay->setContentsMargins(12, 12, 12, 12);
+  lay->setSpacing(6);
+  return w;
+}
+
+QVBoxLayout* body(QWidget* card) { return static_cast<QVBoxLayout*>(card->layout()); }
+
+TitleTextWidget* row(const QString& title, const QString& value, int width) {
+  auto* r = new TitleTextWidget(title, value, width - 24 - 90);
+  r->setObjectName(QStringLiteral("RequInfo_") + title);
+  return r;
+}
+
+QString flowNote(qint64 act) {
+  if (act == 2) return QStringLiteral("先平台审, 后商户审");
+  if (act == 3) return QStringLiteral("先商户审, 后平台审");
+  return QString();
+}
+
+// The confirm of a dialog whose action is awaited: it closes once the backend
+// has answered, and stays open when the call failed.
+Task<> confirmAwaited(QPointer<QDialog> dialog, QPointer<QPushButton> ok,
+                      QPointer<RequInfoController> c, qint64 next, QString action) {
+  if (!c || c->acting) co_return;
+  if (ok) ok->setEnabled(false);
+  const QString info = c->infoCtl();
+  const bool replied = co_await c->onAct(next, action, info);
+  if (!dialog) co_return;
+  if (replied) dialog->close();
+  else if (ok) ok->setEnabled(true);
+}
+
+}  // namespace
+
+RequInfoPage::RequInfoPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("RequInfoPage"));
+  const qint64 id = Nav::nestedArguments(kNavId).value(QStringLiteral("id")).toLongLong();
+  const QString tag = Registry::buildingRoute();
+  _c = &Registry::put<RequInfoController>(std::make_unique<RequInfoController>(id), tag);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  auto* parts = new PartSet(this, _c);
+  lay->addWidget(parts->box(QStringLiteral("requ_info"), [this] { return _build(); }));
+}
+
+QWidget* RequInfoPage::_build() {
+  auto* root = new QWidget;
+  root->setObjectName(QStringLiteral("RequInfoContent"));
+  auto* lay = new QVBoxLayout(root);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(_buildBar());
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("RequInfoScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* cards = new QWidget;
+  auto* row = new QHBoxLayout(cards);
+  row->setContentsMargins(10, 10, 10, 10);
+  row->setSpacing(10);
+  if (_c->requ) {
+    row->addWidget(_baseCard(), 0, Qt::AlignTop);
+    if (_c->due.user) row->addWidget(_userCard(), 0, Qt::AlignTop);
+    if (!_c->userHD.isEmpty()) row->addWidget(_cardsCard(), 0, Qt::AlignTop);
+  }
+  row->addStretch(1);
+  scroll->setWidget(cards);
+  lay->addWidget(scroll, 1);
+  return root;
+}
+
+QWidget* RequInfoPage::_buildBar() {
+  QPointer<RequInfoController> c(_c);
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("RequInfoBar"));
+  bar->setFixedHeight(56);
+  auto* lay = new QHBoxLayout(bar);
+  lay->setContentsMargins(8, 0, 15, 0);
+  lay->setSpacing(10);
+  auto* back = new ButtonWidget(
+      ButtonWidgetType::icon,
+      {.onPressed = [] { Nav::back(kNavId); },
+       .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 22, AppColors::onSurface()),
+       .width = 36,
+       .height = 36});
+  back->setObjectName(QStringLiteral("RequInfoBack"));
+  lay->addWidget(back, 0, Qt::AlignVCenter);
+  auto* title = new TextWidget(QStringLiteral("申请单详情"), TextStyle::of(20, 500, AppColors::onSurface()));
+  title->setObjectName(QStringLiteral("RequInfoTitle"));
+  lay->addWidget(title, 0, Qt::AlignVCenter);
+  lay->addStretch(1);
+  if (!_c->requ) return bar;
+
+  auto button = [&](const QString& name, const QString& text, const QColor& color,
+                    std::function<void()> fn, bool enabled) {
+    auto* b = new ButtonWidget(ButtonWidgetType::primary,
+                               {.onPressed = std::move(fn), .text = text, .color = color,
+                                .width = 90, .height = 34});
+    b->setObjectName(name);
+    b->setEnabled(enabled && !_c->acting);
+    lay->addWidget(b, 0, Qt::AlignVCenter);
+  };
+  const qcart::RequInfo& q = *_c->requ;
+  Session* session = Registry::tryFind<Session>();
+  const qint64 sid = session ? session->sid() : 0;
+  const bool review = (q.stat() == 1 && sid == 0) || (q.stat() == 2 && sid != 0);
+  if (review) {
+    const auto next = RequInfoController::nextOnApprove(q);
+    button(QStringLiteral("RequApprove"), QStringLiteral("同意"), kGreen, [c, next] {
+      if (!c || !next || c->acting) return;
+      if (!Session::to().hasAcl(QorMods::requAct)) return;
+      c->onAct(*next, QStringLiteral("审核"), QStringLiteral("通过"));
+    }, next.has_value());
+    const int kind = q.stat() == 1 ? kPlatformReject : kMerchantReject;
+    QPointer<RequInfoPage> self(this);
+    button(QStringLiteral("RequReject"), QStringLiteral("拒绝"), kRed, [self, c, kind] {
+      if (!self || !c || c->acting) return;
+      if (!Session::to().hasAcl(QorMods::requAct)) return;
+      self->_openDialog(kind);
+    }, true);
+  } else if (q.stat() == 10) {
+    QPointer<RequInfoPage> self(this);
+    button(QStringLiteral("RequShip"), QStringLiteral("发货"), kBlue, [self, c] {
+      if (!self || !c || c->acting) return;
+      if (!Session::to().hasAcl(QorMods::requExp)) return;
+      self->_openDialog(kShip);
+    }, true);
+  } else if (q.stat() == 30) {
+    button(QStringLiteral("RequArchive"), QStringLiteral("归档下载"), kGreen, [c] {
+      if (c) c->exp2PDF();
+    }, true);
+  }
+  return bar;
+}
+
+void RequInfoPage::_openDialog(int kind) {
+  QPointer<RequInfoController> c(_c);
+  auto* d = new QDialog(this);
+  d->setAttribute(Qt::WA_DeleteOnClose);
+  d->setObjectName(kind == kShip ? QStringLiteral("RequShipDialog") : QStringLiteral("RequRejectDialog"));
+  const QString title = kind == kShip ? QStringLiteral("快递信息") : QStringLiteral("拒绝原因");
+  d->setWindowTitle(title);
+  d->setMinimumWidth(420);
+  auto* lay = new QVBoxLayout(d);
+  auto* head = new TextWidget(title, TextStyle::of(18, 500, AppColors::onSurface()));
+  head->setObjectName(QStringLiteral("RequDialogTitle"));
+  lay->addWidget(head);
+  const QString hint = kind == kShip ? QStringLiteral("快递公司及单号，如：顺丰239384893")
+                                     : QStringLiteral("拒绝具体内容");
+  auto* input = new InputWidget(InputWidgetType::textBorder, &_c->infoCtl, hint,
+                                {.maxLines = 5, .minLines = 5});
+  input->setObjectName(QStringLiteral("RequDialogInput"));
+  lay->addWidget(input);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("取消"));
+  cancel->setObjectName(QStringLiteral("RequDialogCancel"));
+  auto* ok = new QPushButton(QStringLiteral("确定"));
+  ok->setObjectName(QStringLiteral("RequDialogOk"));
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  lay->addLayout(buttons);
+  connect(cancel, &QPushButton::clicked, d, &QDialog::close);
+  QPointer<QDialog> dialog(d);
+  QPointer<QPushButton> okButton(ok);
+  connect(ok, &QPushButton::clicked, d, [dialog, okButton, c, kind] {
+    if (!c || c->acting) return;
+    if (kind == kPlatformReject) {
+      // Sent and not awaited: the dialog closes at once.
+      c->onAct(0, QStringLiteral("审核拒绝"), c->infoCtl().trimmed());
+      if (dialog) dialog->close();
+      return;
+    }
+    const qint64 next = kind == kShip ? 20 : 0;
+    const QString action = kind == kShip ? QStringLiteral("发货") : QStringLiteral("审核拒绝");
+    confirmAwaited(dialog, okButton, c, next, action);
+  });
+  d->open();
+}
+
+QWidget* RequInfoPage::_baseCard() {
+  const int w = 500;
+  const qcart::RequInfo& q = *_c->requ;
+  QWidget* box = card(w, QStringLiteral("RequBaseCard"));
+  QVBoxLayout* lay = body(box);
+  lay->addWidget(section(QStringLiteral("【申请信息】")));
+  lay->addWidget(row(QStringLiteral("申请单号"), QString::fromStdString(q.sn()), w));
+  lay->addWidget(row(QStringLiteral("类型"),
+                     labelOr(requActTable(), q.act(), QString::number(q.act())) +
+                         QStringLiteral(" [") + flowNote(q.act()) + QLatin1Char(']'),
+                     w));
+  lay->addWidget(row(QStringLiteral("审核商户"), QString::fromStdString(q.shop()), w));
+  lay->addWidget(row(QStringLiteral("状态"), labelOr(requStatTable(), q.stat(), QString::number(q.stat())), w));
+  lay->addWidget(row(QStringLiteral("申请人"), QString::fromStdString(q.buyer()), w));
+  lay->addWidget(row(QStringLiteral("创建时间"), TimeUtil::getTime(q.createat()), w));
+
+  lay->addWidget(new DividerWidget(1));
+  lay->addWidget(section(QStringLiteral("【物流配送】")));
+  lay->addWidget(row(QStringLiteral("配送方式"), labelOr(deliveryTable(), q.exp(), QString::number(q.exp())), w));
+  if (q.exp() == 0) {
+    auto* addr = new UserAddressWidget(AddrInfo::decode(QString::fromStdString(q.addr())));
+    addr->setObjectName(QStringLiteral("RequAddress"));
+    lay->addWidget(addr);
+  } else if (q.exp() == 1) {
+    auto* t = new TextWidget(QString::fromStdString(q.addr()), TextStyle::of(14, 400, AppColors::onSurface()));
+    t->setObjectName(QStringLiteral("RequAddressText"));
+    lay->addWidget(t);
+  }
+
+  lay->addWidget(new DividerWidget(1));
+  lay->addWidget(section(QStringLiteral("【项目信息】")));
+  auto* tile = new QWidget;
+  tile->setObjectName(QStringLiteral("RequProduct"));
+  auto* tileLay = new QHBoxLayout(tile);
+  tileLay->setContentsMargins(0, 0, 0, 0);
+  tileLay->setSpacing(10);
+  tileLay->addWidget(new AvatarWidget(LogoInfo(QorOss::goods, q.gid()), {.size = 70, .radius = 4}), 0,
+                     Qt::AlignTop);
+  auto* textCol = new QVBoxLayout;
+  textCol->setSpacing(4);
+  textCol->addWidget(new TextWidget(QString::fromStdString(q.alias()), TextStyle::of(15, 600, AppColors::onSurface())));
+  auto* chips = new QHBoxLayout;
+  chips->setSpacing(4);
+  for (const QString& tag : QString::fromStdString(q.tags()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    auto* chip = new QLabel(tag.trimmed());
+    chip->setObjectName(QStringLiteral("RequTag"));
+    chip->setStyleSheet(QStringLiteral("QLabel{color:%1;border:1px solid %1;border-radius:4px;padding:0 4px;font-size:12px;}")
+                            .arg(AppColors::primary().name()));
+    chips->addWidget(chip);
+  }
+  chips->addStretch(1);
+  textCol->addLayout(chips);
+  auto* intro = new TextWidget(QString::fromStdString(q.intro()), TextStyle::of(13, 400, AppColors::outline()),
+                               {.maxLines = 3});
+  textCol->addWidget(intro);
+  tileLay->addLayout(textCol, 1);
+  lay->addWidget(tile);
+
+  lay->addWidget(new DividerWidget(1));
+  lay->addWidget(section(QStringLiteral("【过程记录】")));
+  for (const auto& log : _c->actlogs) lay->addWidget(new ActlogWidget(log));
+  return box;
+}
+
+QWidget* RequInfoPage::_userCard() {
+  QWidget* box = card(500, QStringLiteral("RequUserCard"));
+  QVBoxLayout* lay = body(box);
+  lay->addWidget(section(QStringLiteral("【受助者】")));
+  lay->addWidget(new HDUserWidget(*_c->due.user));
+  lay->addWidget(new DividerWidget(1));
+  lay->addWidget(section(QStringLiteral("【申请资料】")));
+  if (_c->due.lib.isEmpty()) {
+    auto* none = new TextWidget(QStringLiteral("<无填报>"), TextStyle::of(14, 400, AppColors::onSurface()));
+    none->setObjectName(QStringLiteral("RequNoAnswers"));
+    lay->addWidget(none);
+  }
+  for (int i = 0; i < _c->due.lib.size(); ++i) {
+    if (i > 0) lay->addSpacing(10);
+    lay->addWidget(new AweShowWidget(_c->due.lib.at(i)));
+  }
+  return box;
+}
+
+QWidget* RequInfoPage::_cardsCard() {
+  QPointer<RequInfoController> c(_c);
+  QWidget* box = card(300, QStringLiteral("RequHealthCards"));
+  QVBoxLayout* lay = body(box);
+  lay->addWidget(section(QStringLiteral("【健康档案】")));
+  for (const auto& hd : _c->userHD)
+    lay->addWidget(new HDCardWidget(hd, [c](qint64 id) {
+      if (c) c->onCardTap(id);
+    }));
+  return box;
+}
+
+}  // namespace qor

@@ -1,0 +1,29 @@
+// The application detail ("/info" of the applications navigator): the
+// application, its delivery, product and log, the applicant with the answers,
+// the applicant's health cards, and the actions in the app bar.
+#pragma once
+
+#include <QWidget>
+
+namespace qor {
+
+class RequInfoController;
+
+class RequInfoPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RequInfoPage(QWidget* parent = nullptr);
+  RequInfoController* controller() const { return _c; }
+
+ private:
+  QWidget* _build();
+  QWidget* _buildBar();
+  QWidget* _baseCard();
+  QWidget* _userCard();
+  QWidget* _cardsCard();
+  void _openDialog(int kind);
+
+  RequInfoController* _c = nullptr;
+};
+
+}  // namespace qor

@@ -1,0 +1,107 @@
+// What the applications area's screen tests share: opening the area in an
+// organisation, the dev backend's failures on request, the calls in order,
+// and file dialogs that answer by themselves.
+#pragma once
+
+#include "pages/system/shell_fixture.h"
+#include "common/frame/nav.h"
+#include "common/utils/file.h"
+#include "pages/requ/index/controller.h"
+#include "pages/requ/index/view.h"
+#include "pages/system/main/nav.h"
+#include "support/devhost.h"
+
+#include <QJsonArray>
+
+namespace requtest {
+
+// Writes the dev backend's failure rules (an empty list: none).
+inline void setFaults(const QJsonArray& rules) {
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/faults.json"));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    f.write(QJsonDocument(rules).toJson(QJsonDocument::Compact));
+}
+
+// The methods called, in order, from the `from`-th call on.
+inline QStringList methods(int from = 0) {
+  QStringList out;
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  int i = 0;
+  while (!f.atEnd()) {
+    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
+    if (i++ >= from) out << o.value("method").toString().section('/', -1);
+  }
+  return out;
+}
+inline int callCount() { return int(methods().size()); }
+inline QList<QJsonObject> requests(const QString& method) {
+  QList<QJsonObject> out;
+  for (const auto& c : shelltest::calls(method)) out << c.value("request").toObject();
+  return out;
+}
+
+// Dialogs that answer at once with what the test set.
+struct AutoUi : qor::FileUi {
+  std::optional<QString> path;    // the save dialog's answer
+  std::optional<QString> folder;  // the folder dialog's answer
+  int saves = 0, folders = 0;
+  QString proposed;
+  qor::Task<std::optional<QString>> openImage() override { co_return std::nullopt; }
+  qor::Task<std::optional<QString>> saveAs(QString p) override {
+    ++saves;
+    proposed = p;
+    std::optional<QString> answer = path;  // a copy: the member is not given away
+    co_return answer;
+  }
+  qor::Task<std::optional<QString>> chooseFolder() override {
+    ++folders;
+    std::optional<QString> answer = folder;
+    co_return answer;
+  }
+};
+
+struct Area {
+  shelltest::Shell& shell;
+
+  qor::RequIndexController* c() const { return qor::Registry::tryFind<qor::RequIndexController>(); }
+  qor::RequView* view() const { return shell.find<qor::RequView>("RequView"); }
+
+  // Logs in, chooses the organisation and shows the applications area until
+  // its first page has arrived.
+  bool open(const QString& acct, qint64 sid, const QString& alias) {
+    auto& s = shell.fresh();
+    if (!shelltest::enter(s, acct, sid, alias)) return false;
+    const int before = int(shelltest::calls("/qcart.Requ/GetRequByShop").size());
+    qor::Nav::offAll("/domain");
+    qor::Nav::off("/");
+    if (!QTest::qWaitFor([this] { return shell.find<qor::NaviRail>("NaviRail") != nullptr; }, 5000))
+      return false;
+    auto* rail = shell.find<qor::NaviRail>("NaviRail");
+    const int index = sid == 0 ? 1 : 0;
+    QTest::mouseClick(rail->rail()->destination(index), Qt::LeftButton);
+    return QTest::qWaitFor(
+        [&] {
+          return view() && c() && c()->isReady() && !c()->pager.busy() &&
+                 shelltest::calls("/qcart.Requ/GetRequByShop").size() > before;
+        },
+        5000);
+  }
+  // Waits for the load under way to end.
+  bool settled() const {
+    return QTest::qWaitFor([this] { return c() && !c()->pager.busy(); }, 5000);
+  }
+  template <class W = QWidget>
+  W* find(const QString& name) const {
+    shelltest::Shell::settle();  // parts replaced by a rebuild are gone
+    return view() ? view()->findChild<W*>(name) : nullptr;
+  }
+  bool click(const QString& name) const {
+    QWidget* w = find(name);
+    if (!w) return false;
+    QTest::mouseClick(w, Qt::LeftButton);
+    return true;
+  }
+};
+
+}  // namespace requtest
