@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,14 @@ struct Caller {
 grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& caller,
                        std::int64_t now);
 
+// A failure that a test asked for: DIR/faults.jsonl holds one JSON object a
+// line, {"method": "/qcata.Cata/SetTagInt", "match": {"ID": "3002"},
+// "status": 14, "msg": "..."}. A call of that method whose request has every
+// field of "match" (protobuf JSON, int64 as text) fails with that gRPC status
+// instead of being served. No file, no faults.
+std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
+                                          const google::protobuf::Message& req);
+
 class Backend {
  public:
   Backend(Config cfg, std::int64_t now);
@@ -69,6 +78,7 @@ class Backend {
       Caller caller;
       grpc::Status st = checkCall(*ctx, access, caller, nowSeconds());
       if (!st.ok()) return st;
+      if (auto fault = injectedFault(cfg.dir, method, req)) return *fault;
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");

@@ -88,7 +88,10 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      if (pages.at(i) == "HallNavPage")
+        QVERIFY(shown->findChild<QWidget*>("HallNavPage"));
+      else
+        QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

@@ -195,7 +195,7 @@ TreeNode::TreeNode(TreeView* view, const Node& node, QWidget* parent)
   _factor = _open ? 1.0 : 0.0;  // an expanded node starts fully open
   _buildRow();
   _applyLook();
-  _syncChildren();
+  _syncChildren();  // only an open row makes its children's rows now
   _updateChildrenArea();
 }
 
@@ -245,12 +245,22 @@ void TreeNode::_buildRow() {
 }
 
 void TreeNode::_applyLook() {
-  const TreeViewTheme theme = _view ? _view->theme() : TreeViewTheme();
   const bool parentRow = _node.isParent();
   const bool selected = isSelected();
+  _expander->update();
+  // Most rows look the same after a change of the model (another selection,
+  // a row opened elsewhere): they keep their widgets.
+  if (_looked && _lookLabel == _node.label && _lookIcon == _node.icon.code &&
+      _lookParent == parentRow && _lookSelected == selected)
+    return;
+  _looked = true;
+  _lookLabel = _node.label;
+  _lookIcon = _node.icon.code;
+  _lookParent = parentRow;
+  _lookSelected = selected;
+  const TreeViewTheme theme = _view ? _view->theme() : TreeViewTheme();
   _expander->setVisible(parentRow);
   _blank->setVisible(!parentRow);
-  _expander->update();
 
   // Background of the whole row.
   _row->setAutoFillBackground(selected);
@@ -286,6 +296,10 @@ void TreeNode::_applyLook() {
 }
 
 void TreeNode::_syncChildren() {
+  // A row that was never opened has no child rows yet: they are made when it
+  // first opens, so a large closed tree costs one row per visible node.
+  if (!_open && !_kidsMade) return;
+  _kidsMade = true;
   const QList<Node>& kids = _node.children;
   for (qsizetype i = 0; i < kids.size(); ++i) {
     if (i < _childRows.size()) {
@@ -357,6 +371,7 @@ void TreeNode::_updateChildrenArea() {
 
 void TreeNode::_handleExpand() {
   _open = !_open;
+  if (_open) _syncChildren();
   _animateTo(_open);
   if (_view) _view->_reportExpansion(_node.key, _open);
 }

@@ -1,3 +1,4 @@
+#include "pages/hall/nav/view.h"
 #include "pages/system/main/nav.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
@@ -12,7 +13,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // ProdNavPage
 
-  // HallNavPage
+  if (name == QLatin1String("HallNavPage")) return new HallNavPage;
 
   // AiNavPage
 
