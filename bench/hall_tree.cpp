@@ -61,15 +61,22 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QList<qcata::CataInfo> recs = records();
   QElapsedTimer t;
+  {
+    // What the first widgets of a process pay once (fonts, styles) is not the tree's.
+    TreeView warm(TreeViewController({Node{.key = "w", .label = "分类子类叶子其他 0123456789"}}), {}, {});
+    warm.show();
+    app.processEvents();
+  }
 
   t.start();
   QHash<qint64, qcata::CataInfo> map;
   QList<Node> nodes = CataController::_makeTree(recs, 0, 1, &map);
   const double group = ms(t);
 
-  TreeViewController ctl(nodes, QStringLiteral("0"));
   t.restart();
+  TreeViewController ctl(nodes, QStringLiteral("0"));
   TreeView view(ctl, {}, {}, TreeViewTheme::active(), {.allowParentSelect = true});
+  const double made = ms(t);
   view.resize(350, 700);
   view.show();
   app.processEvents();
@@ -89,7 +96,9 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %8.2f ms\n", what, took);
   };
   std::printf("records %lld, grouped into nodes in %.2f ms\n", qlonglong(recs.size()), group);
-  std::printf("tree built and first shown in %.2f ms, %d widgets\n", firstShow, widgets);
+  std::printf("tree built in %.2f ms and first shown in %.2f ms, %d widgets\n", made, firstShow,
+              widgets);
+  std::printf("loading and first show: %.2f ms (target 100)\n", group + firstShow);
   step("select a top node", [&] {
     ctl = ctl.copyWith(std::nullopt, top);
     view.setController(ctl);

@@ -79,3 +79,63 @@ struct Hall {
 };
 
 }  // namespace halltest
+
+#include "common/models/logo.h"
+#include "common/utils/file.h"
+#include "common/widgets/avatar_edit_widget.h"
+#include "common/widgets/crop_editor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace halltest {
+
+// Answers the image dialog with a JPEG picture of its own.
+class PickPicture : public qor::FileUi {
+ public:
+  PickPicture() {
+    path = dir.filePath("pick.jpg");
+    QImage img(600, 200, QImage::Format_RGB32);
+    img.fill(QColor(200, 80, 40));
+    img.save(path, "JPEG");
+  }
+  QTemporaryDir dir;
+  QString path;
+  qor::Task<std::optional<QString>> openImage() override { co_return std::optional<QString>(path); }
+  qor::Task<std::optional<QString>> saveAs(QString) override { co_return std::nullopt; }
+  qor::Task<std::optional<QString>> chooseFolder() override { co_return std::nullopt; }
+};
+
+// Presses "save" on the crop page once it shows its picture.
+inline bool saveCropPage() {
+  qor::AvatarEditWidget* page = nullptr;
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          page = qobject_cast<qor::AvatarEditWidget*>(w);
+          if (!page) page = w->findChild<qor::AvatarEditWidget*>();
+          if (page) return true;
+        }
+        return false;
+      },
+      5000);
+  if (!shown) return false;
+  if (!QTest::qWaitFor([&] { return page->editor()->isReady(); }, 5000)) return false;
+  QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+  return true;
+}
+
+// Uploads fail (as a refused PUT does) while it lives.
+struct FailingUploads {
+  int tried = 0;
+  FailingUploads() {
+    qor::LogoInfo::setUploaderForTest([this](QString, QString, QByteArray) -> qor::Task<int> {
+      ++tried;
+      co_return qor::kMioFailed;
+    });
+  }
+  ~FailingUploads() { qor::LogoInfo::setUploaderForTest({}); }
+};
+
+}  // namespace halltest

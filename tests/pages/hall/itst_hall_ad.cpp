@@ -265,13 +265,13 @@ class ItstHallAd : public QObject {
     QCOMPARE(calls(kActBan).size(), before + 1);
     QJsonObject want{{"TP", "2"},
                      {"OID", QString::number(item.id())},
+                     {"Prev", QString::number(item.stat())},
                      {"Next", QString::number(next)},
                      {"AID", "1"},
                      {"Actor", "超级管理员"},
                      {"Action", next == 0 ? "下线" : "上线"},
                      {"Info", info},
                      {"Shop", "平台"}};
-    if (item.stat() != 0) want.insert("Prev", QString::number(item.stat()));
     QCOMPARE(lastRequest(kActBan), want);
     QTRY_COMPARE(controllerOf(name)->items().first().stat(), next);
     QVERIFY(hall.toasts().isEmpty());

@@ -256,6 +256,23 @@ class ItstHallCata : public QObject {
     QCOMPARE(c()->cataMap.value(122).alias(), kept);
     QVERIFY(saveShown());
   }
+
+  // An icon that does not reach the store is reported; the stored one shows again.
+  void failedIconUploadIsReported() {
+    tap("124");
+    auto pick = std::make_shared<halltest::PickPicture>();
+    setFileUi(pick);
+    halltest::FailingUploads failing;
+    hall.shell.displays.frames.clear();
+    Task<> task = c()->onChangLogo();
+    QVERIFY(halltest::saveCropPage());
+    test::await(std::move(task));
+    setFileUi(nullptr);
+    QCOMPARE(failing.tried, 1);
+    QCOMPARE(hall.toasts(), QStringList{"分类图标上传失败"});
+    QVERIFY(!c()->logo.isPicked());
+    QCOMPARE(c()->logo.id(), 124);
+  }
 };
 
 QTEST_MAIN(ItstHallCata)

@@ -207,6 +207,26 @@ class ItstProdPubCata : public QObject {
     QVERIFY(c()->isCataAd);
     QCOMPARE(hall.toasts(), QStringList{"保存分类标签失败:injected failure"});
   }
+
+  // A promotion picture that does not reach the store is reported, and the
+  // stored one shows again.
+  void failedPictureUploadIsReported() {
+    QVERIFY(open("2003"));
+    QVERIFY(c()->isBanner);
+    auto pick = std::make_shared<halltest::PickPicture>();
+    setFileUi(pick);
+    halltest::FailingUploads failing;
+    hall.shell.displays.frames.clear();
+    Task<> task = c()->onSetBannerPic();
+    QVERIFY(halltest::saveCropPage());
+    test::await(std::move(task));
+    setFileUi(nullptr);
+    QCOMPARE(failing.tried, 1);
+    QCOMPARE(hall.toasts(), QStringList{"广告图上传失败, 仍为原图"});
+    QVERIFY(!c()->bannerLogo.isPicked());
+    QCOMPARE(c()->bannerLogo.id(), c()->idBanner);
+    QVERIFY(idle());
+  }
 };
 
 QTEST_MAIN(ItstProdPubCata)

@@ -230,18 +230,23 @@ void TreeNode::_buildRow() {
   ib->setContentsMargins(0, 0, 0, 0);
   _icon = nullptr;
   lh->addWidget(_iconBox, 0, Qt::AlignVCenter);
-  _label = new TextWidget(_node.label, theme.labelStyle(), {.maxLines = 0, .softWrap = true});
-  _label->setObjectName(QStringLiteral("label"));
-  lh->addWidget(_label, 1, Qt::AlignVCenter);
+  // The label comes with the look (_applyLook).
   h->addWidget(_labelPart, 1);
   v->addWidget(_row);
+  // The children's area is made when there are children to show (_makeChildArea).
+}
 
+void TreeNode::_makeChildArea() {
+  if (_clip) return;
+  const TreeViewTheme& theme = _view ? _view->theme() : TreeViewTheme();
   _inner = new QWidget;
   _innerLayout = new QVBoxLayout(_inner);
-  _innerLayout->setContentsMargins(iconSize, 0, 0, 0);
+  _innerLayout->setContentsMargins(std::max(0, theme.iconTheme.size), 0, 0, 0);
   _innerLayout->setSpacing(0);
   _clip = new detail::TreeClipBox(_inner);
-  v->addWidget(_clip);
+  _clip->setFactor(heightFactor());
+  _clip->setVisible(false);
+  static_cast<QVBoxLayout*>(layout())->addWidget(_clip);
 }
 
 void TreeNode::_applyLook() {
@@ -288,19 +293,25 @@ void TreeNode::_applyLook() {
   auto* label = new TextWidget(_node.label, style, {.maxLines = 0, .softWrap = true});
   label->setObjectName(QStringLiteral("label"));
   auto* lh = static_cast<QHBoxLayout*>(_labelPart->layout());
-  lh->replaceWidget(_label, label);
-  _label->hide();
-  _label->deleteLater();
+  if (_label) {
+    lh->replaceWidget(_label, label);
+    _label->hide();
+    _label->deleteLater();
+    lh->setStretchFactor(label, 1);
+  } else {
+    lh->addWidget(label, 1, Qt::AlignVCenter);
+  }
   _label = label;
-  lh->setStretchFactor(_label, 1);
 }
 
 void TreeNode::_syncChildren() {
   // A row that was never opened has no child rows yet: they are made when it
   // first opens, so a large closed tree costs one row per visible node.
   if (!_open && !_kidsMade) return;
-  _kidsMade = true;
   const QList<Node>& kids = _node.children;
+  if (kids.isEmpty() && _childRows.isEmpty()) return;
+  _kidsMade = true;
+  _makeChildArea();
   for (qsizetype i = 0; i < kids.size(); ++i) {
     if (i < _childRows.size()) {
       _childRows[i]->setNode(kids[i]);
@@ -365,6 +376,7 @@ void TreeNode::_animateTo(bool open) {
 }
 
 void TreeNode::_updateChildrenArea() {
+  if (!_clip) return;
   _clip->setFactor(heightFactor());
   _clip->setVisible(_node.isParent() && childrenShown());
 }

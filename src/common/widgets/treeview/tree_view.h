@@ -95,6 +95,7 @@ class TreeNode : public QWidget {
 
   void _buildRow();
   void _syncChildren();
+  void _makeChildArea();
   void _applyLook();
   void _animateTo(bool open);
   void _updateChildrenArea();

@@ -255,6 +255,7 @@ void CataPage::_syncEditor() {
   });
   quick->setObjectName(QStringLiteral("CataQuick"));
   dl->addWidget(quick);
+  dl->setAlignment(quick, Qt::AlignLeft);
 
   auto* statRow = new QWidget;
   auto* st = new QHBoxLayout(statRow);

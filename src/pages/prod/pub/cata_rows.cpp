@@ -194,7 +194,7 @@ QWidget* buildCataRows(ProdPubController* c) {
                                 c->isCataAd, [ctl] { if (ctl) ctl->onSetCataAd(); });
     box->setObjectName(QStringLiteral("PubCataAd"));
     box->setEnabled(!busy);
-    col->addWidget(box);
+    col->addWidget(box, 0, Qt::AlignLeft);
     if (c->isCataAd)
       col->addWidget(adPicture(c->adLogo, 3, QStringLiteral("PubCataAdPic"),
                                [ctl] { if (ctl) ctl->onSetAdPic(); }, !busy));
@@ -212,7 +212,7 @@ QWidget* buildCataRows(ProdPubController* c) {
     });
     box->setObjectName(QLatin1String(slot.name));
     box->setEnabled(!busy);
-    col->addWidget(box);
+    col->addWidget(box, 0, Qt::AlignLeft);
     if (c->slotOn(cid))
       col->addWidget(adPicture(c->slotLogo(cid), slot.ratio, QLatin1String(slot.name) + "Pic",
                                [ctl, cid] {

@@ -65,7 +65,8 @@ QWidget* appBar(ProdPubController* c) {
   title->setObjectName(QStringLiteral("PubTitle"));
   row->addWidget(title, 1, Qt::AlignVCenter);
   const qint64 stat = c->prod.stat();
-  row->addWidget(new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()));
+  row->addWidget(new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()), 0,
+                 Qt::AlignVCenter);
   auto* state = new TextWidget(ProdPubController::stateLabel(stat),
                                TextWidget::labelStyle(ProdPubController::stateColor(stat)));
   state->setObjectName(QStringLiteral("PubState"));
