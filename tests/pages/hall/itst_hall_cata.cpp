@@ -230,6 +230,14 @@ class ItstHallCata : public QObject {
     QCOMPARE(c()->treeCtl.getNode("121")->icon, icons::glyph("folder_special"));
     QCOMPARE(c()->treeCtl.getNode("121")->label, QString("入职体检套餐"));
     QCOMPARE(nameField()->text(), QString("入职体检套餐"));
+    // Renaming a quick entry keeps the time of its first marking.
+    const QString marked = sent.value("Hat").toString();
+    QTest::qWait(1100);
+    type("入职体检");
+    QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
+    QTRY_VERIFY(idle() && shelltest::Shell::quiet());
+    QCOMPARE(lastRequest(kSetCata).value("Hat").toString(), marked);
+    QCOMPARE(lastRequest(kSetCata).value("Alias").toString(), QString("入职体检"));
   }
 
   // A refused save: the error names the code, the kept record is unchanged
