@@ -4,6 +4,7 @@
 // online/offline switch and delete.
 #include "common/components/shop/pub_item_widget.h"
 #include "common/frame/registry.h"
+#include "common/services/session.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
@@ -311,6 +312,25 @@ class ItstHallAd : public QObject {
     QCOMPARE(lastRequest(kDelTag), (QJsonObject{{"ID", id}}));
     QTRY_VERIFY(!shownIds().contains(id));
     QVERIFY(hall.toasts().isEmpty());
+  }
+
+  // A switch asked for while the session is still loading the profile waits
+  // for it: the entry never names user 0 or an empty actor.
+  void switchWaitsForTheProfile() {
+    QVERIFY(open("king2"));
+    QTRY_VERIFY(!rows().isEmpty());
+    const qint64 id = controllerOf(area)->items().first().id();
+    Session& s = hall.shell.renewSession();  // restores the stored login in the background
+    QVERIFY(s.restoring());
+    QCOMPARE(s.profile().id(), 0);
+    const int before = calls(kActBan).size();
+    QTest::mouseClick(rows().first()->toggleButton(), Qt::LeftButton);
+    QTRY_VERIFY(settled());
+    QCOMPARE(calls(kActBan).size(), before + 1);
+    const QJsonObject sent = lastRequest(kActBan);
+    QCOMPARE(sent.value("OID").toString(), QString::number(id));
+    QCOMPARE(sent.value("AID").toString(), QString("1"));
+    QCOMPARE(sent.value("Actor").toString(), QString("超级管理员"));
   }
 };
 
