@@ -59,7 +59,14 @@ class ItstProdPub : public QObject {
   bool open(const QString& id) {
     const int before = calls("/qcata.Cata/GetTags").size();
     page = hall.host_(new ProdPubPage(kTag, id));
-    return QTest::qWaitFor([&] { return calls("/qcata.Cata/GetTags").size() > before; }, 8000) &&
+    if (!c()) return false;
+    // The tab has shown the tags once it is told to rebuild after their call
+    // went out (the load's last step).
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(c(), &Controller::updated, page, [done, before] {
+      if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
+    });
+    return QTest::qWaitFor([done] { return *done; }, 8000) &&
            QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
   }
   QString text(const QString& name) const {
