@@ -12,6 +12,27 @@ namespace devbackend {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// 1 for a top-level category; 0 for an unknown one.
+int cataLevel(const Store& s, std::int64_t id) {
+  int level = 0;
+  for (auto it = s.catas.find(id); it != s.catas.end() && level < 64;
+       it = s.catas.find(it->second.parentid())) {
+    ++level;
+    if (it->second.parentid() == 0) break;
+  }
+  return level;
+}
+
+bool hasChildren(const Store& s, std::int64_t id) {
+  for (const auto& [k, c] : s.catas)
+    if (c.parentid() == id) return true;
+  return false;
+}
+
+}  // namespace
+
 // ---- Cata ----
 
 Status CataService::AddCata(ServerContext* ctx, const qcata::CataInfo* req,
@@ -20,6 +41,8 @@ Status CataService::AddCata(ServerContext* ctx, const qcata::CataInfo* req,
     Store& s = _b.store;
     if (req->parentid() != 0 && !s.catas.count(req->parentid()))
       return fail(resp, 4, "上级分类不存在");
+    if (req->parentid() != 0 && cataLevel(s, req->parentid()) >= 3)
+      return fail(resp, 5, "最多三级分类");
     qcata::CataInfo c = *req;
     c.set_id(s.nextCata++);
     if (!c.has_hat()) c.set_hat(0);
@@ -35,6 +58,9 @@ Status CataService::AddTag(ServerContext* ctx, const qcata::TagInfo* req, qcata:
     Store& s = _b.store;
     if (!s.prods.count(req->oid())) return fail(resp, 4, "项目不存在");
     if (!isArea(req->cid()) && !s.catas.count(req->cid())) return fail(resp, 4, "分类不存在");
+    // A product hangs in at most three categories, each a leaf of level 3.
+    if (!isArea(req->cid()) && (cataLevel(s, req->cid()) != 3 || hasChildren(s, req->cid())))
+      return fail(resp, 5, "只能选择三级分类");
     // The same product in the same place once: a repeated add answers the
     // placement that exists.
     for (const auto& [id, t] : s.tags) {
@@ -44,6 +70,12 @@ Status CataService::AddTag(ServerContext* ctx, const qcata::TagInfo* req, qcata:
         resp->set_data(std::to_string(id));
         return;
       }
+    }
+    if (!isArea(req->cid())) {
+      int inCatas = 0;
+      for (const auto& [id, t] : s.tags)
+        if (t.oid() == req->oid() && t.otp() == req->otp() && !isArea(t.cid())) ++inCatas;
+      if (inCatas >= 3) return fail(resp, 5, "最多三个分类");
     }
     qcata::TagInfo t = *req;
     t.set_id(s.nextTag++);
@@ -141,6 +173,7 @@ Status CataService::SetCata(ServerContext* ctx, const qcata::CataInfo* req,
   return _b.serve(ctx, "/qcata.Cata/SetCata", *req, Access::user, [&](const Caller&) {
     auto it = _b.store.catas.find(req->id());
     if (it == _b.store.catas.end()) return fail(resp, 4, "分类不存在");
+    if (req->has_alias() && trimmed(req->alias()).empty()) return fail(resp, 5, "分类名称不能为空");
     qcata::CataInfo merged = it->second;
     merged.MergeFrom(*req);
     merged.set_id(it->second.id());

@@ -141,6 +141,28 @@ std::optional<Fault> Backend::fault(std::string_view method,
   return std::nullopt;
 }
 
+std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
+                                          const google::protobuf::Message& req) {
+  std::ifstream in(dir / "faults.jsonl");
+  if (!in) return std::nullopt;
+  std::optional<nlohmann::json> request;
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto f = nlohmann::json::parse(line, nullptr, false);
+    if (!f.is_object() || f.value("method", std::string()) != method) continue;
+    if (!request) request = nlohmann::json::parse(CallLog::requestJson(req), nullptr, false);
+    bool all = true;
+    if (f.contains("match") && f["match"].is_object()) {
+      for (const auto& [k, v] : f["match"].items())
+        if (!request->is_object() || !request->contains(k) || (*request)[k] != v) all = false;
+    }
+    if (!all) continue;
+    return grpc::Status(grpc::StatusCode(f.value("status", 14)),
+                        f.value("msg", std::string("injected failure")));
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> Backend::dueFault(std::int64_t requId) const {
   for (const auto& rule : readFaults(cfg.dir / "faults.json"))
     if (rule.is_object() && rule.value("requ", std::int64_t(0)) == requId && rule.contains("due") &&

@@ -68,6 +68,13 @@ struct Fault {
   int status = 0;
   std::string msg;
 };
+// A failure that a test asked for: DIR/faults.jsonl holds one JSON object a
+// line, {"method": "/qcata.Cata/SetTagInt", "match": {"ID": "3002"},
+// "status": 14, "msg": "..."}. A call of that method whose request has every
+// field of "match" (protobuf JSON, int64 as text) fails with that gRPC status
+// instead of being served. No file, no faults.
+std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
+                                          const google::protobuf::Message& req);
 
 class Backend {
  public:
@@ -87,6 +94,7 @@ class Backend {
       if (!st.ok()) return st;
       if (const auto f = fault(method, req); f && f->status != 0)
         return grpc::Status(grpc::StatusCode(f->status), f->msg);
+      if (auto fault = injectedFault(cfg.dir, method, req)) return *fault;
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");

@@ -1,6 +1,7 @@
 #include "common/routers/pages.h"
 
 #include "common/utils/window_util.h"
+#include "pages/hall/nav/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -49,7 +50,7 @@ QList<AppRoute> AppPages::routes() {
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
-      {"/hall", [] { return placeholder("HallNavPage", "/hall"); }},
+      {"/hall", [] { return new HallNavPage; }},
       {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
       {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},

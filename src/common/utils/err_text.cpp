@@ -11,7 +11,9 @@ QString codeText(const QString& prefix, qint64 code) {
 }
 
 QString failText(const QString& prefix, const QString& why) {
-  return prefix + QLatin1Char(':') + why;
+  return prefix + QLatin1Char(':') + (why.isEmpty() ? QStringLiteral("网络错误") : why);
 }
+
+QString errMsg(const QString& prefix, const QString& msg) { return prefix + QLatin1Char(':') + msg; }
 
 }  // namespace qor

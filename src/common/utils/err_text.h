@@ -30,7 +30,15 @@ QString codeText(const QString& prefix, const Resp& reply) {
   return codeText(prefix, qint64(reply.code()));
 }
 
-// prefix + ":" + why (a call that failed on its way, or threw)
+// prefix + ":" + why (a call that failed on its way, or threw); "网络错误"
+// when no reason is known
 QString failText(const QString& prefix, const QString& why);
+
+// prefix + ":" + msg
+QString errMsg(const QString& prefix, const QString& msg);
+template <class Resp>
+QString errMsg(const QString& prefix, const Resp& reply) {
+  return errMsg(prefix, QString::fromStdString(reply.msg()));
+}
 
 }  // namespace qor

@@ -195,7 +195,7 @@ TreeNode::TreeNode(TreeView* view, const Node& node, QWidget* parent)
   _factor = _open ? 1.0 : 0.0;  // an expanded node starts fully open
   _buildRow();
   _applyLook();
-  _syncChildren();
+  _syncChildren();  // only an open row makes its children's rows now
   _updateChildrenArea();
 }
 
@@ -230,27 +230,42 @@ void TreeNode::_buildRow() {
   ib->setContentsMargins(0, 0, 0, 0);
   _icon = nullptr;
   lh->addWidget(_iconBox, 0, Qt::AlignVCenter);
-  _label = new TextWidget(_node.label, theme.labelStyle(), {.maxLines = 0, .softWrap = true});
-  _label->setObjectName(QStringLiteral("label"));
-  lh->addWidget(_label, 1, Qt::AlignVCenter);
+  // The label comes with the look (_applyLook).
   h->addWidget(_labelPart, 1);
   v->addWidget(_row);
+  // The children's area is made when there are children to show (_makeChildArea).
+}
 
+void TreeNode::_makeChildArea() {
+  if (_clip) return;
+  const TreeViewTheme& theme = _view ? _view->theme() : TreeViewTheme();
   _inner = new QWidget;
   _innerLayout = new QVBoxLayout(_inner);
-  _innerLayout->setContentsMargins(iconSize, 0, 0, 0);
+  _innerLayout->setContentsMargins(std::max(0, theme.iconTheme.size), 0, 0, 0);
   _innerLayout->setSpacing(0);
   _clip = new detail::TreeClipBox(_inner);
-  v->addWidget(_clip);
+  _clip->setFactor(heightFactor());
+  _clip->setVisible(false);
+  static_cast<QVBoxLayout*>(layout())->addWidget(_clip);
 }
 
 void TreeNode::_applyLook() {
-  const TreeViewTheme theme = _view ? _view->theme() : TreeViewTheme();
   const bool parentRow = _node.isParent();
   const bool selected = isSelected();
+  _expander->update();
+  // Most rows look the same after a change of the model (another selection,
+  // a row opened elsewhere): they keep their widgets.
+  if (_looked && _lookLabel == _node.label && _lookIcon == _node.icon.code &&
+      _lookParent == parentRow && _lookSelected == selected)
+    return;
+  _looked = true;
+  _lookLabel = _node.label;
+  _lookIcon = _node.icon.code;
+  _lookParent = parentRow;
+  _lookSelected = selected;
+  const TreeViewTheme theme = _view ? _view->theme() : TreeViewTheme();
   _expander->setVisible(parentRow);
   _blank->setVisible(!parentRow);
-  _expander->update();
 
   // Background of the whole row.
   _row->setAutoFillBackground(selected);
@@ -278,15 +293,25 @@ void TreeNode::_applyLook() {
   auto* label = new TextWidget(_node.label, style, {.maxLines = 0, .softWrap = true});
   label->setObjectName(QStringLiteral("label"));
   auto* lh = static_cast<QHBoxLayout*>(_labelPart->layout());
-  lh->replaceWidget(_label, label);
-  _label->hide();
-  _label->deleteLater();
+  if (_label) {
+    lh->replaceWidget(_label, label);
+    _label->hide();
+    _label->deleteLater();
+    lh->setStretchFactor(label, 1);
+  } else {
+    lh->addWidget(label, 1, Qt::AlignVCenter);
+  }
   _label = label;
-  lh->setStretchFactor(_label, 1);
 }
 
 void TreeNode::_syncChildren() {
+  // A row that was never opened has no child rows yet: they are made when it
+  // first opens, so a large closed tree costs one row per visible node.
+  if (!_open && !_kidsMade) return;
   const QList<Node>& kids = _node.children;
+  if (kids.isEmpty() && _childRows.isEmpty()) return;
+  _kidsMade = true;
+  _makeChildArea();
   for (qsizetype i = 0; i < kids.size(); ++i) {
     if (i < _childRows.size()) {
       _childRows[i]->setNode(kids[i]);
@@ -351,12 +376,14 @@ void TreeNode::_animateTo(bool open) {
 }
 
 void TreeNode::_updateChildrenArea() {
+  if (!_clip) return;
   _clip->setFactor(heightFactor());
   _clip->setVisible(_node.isParent() && childrenShown());
 }
 
 void TreeNode::_handleExpand() {
   _open = !_open;
+  if (_open) _syncChildren();
   _animateTo(_open);
   if (_view) _view->_reportExpansion(_node.key, _open);
 }

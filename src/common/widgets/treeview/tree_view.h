@@ -82,6 +82,7 @@ class TreeNode : public QWidget {
   QWidget* labelPart() const;
   QWidget* expander() const;  // none for a leaf
   TextWidget* labelText() const { return _label; }
+  // The rows of the children; made when the row first opens.
   QList<TreeNode*> childRows() const { return _childRows; }
 
   // A new node for this row (the owner's new model).
@@ -94,6 +95,7 @@ class TreeNode : public QWidget {
 
   void _buildRow();
   void _syncChildren();
+  void _makeChildArea();
   void _applyLook();
   void _animateTo(bool open);
   void _updateChildrenArea();
@@ -117,6 +119,13 @@ class TreeNode : public QWidget {
   QWidget* _inner = nullptr;
   QVBoxLayout* _innerLayout = nullptr;
   QList<TreeNode*> _childRows;
+  bool _kidsMade = false;  // the child rows exist (the row has been open)
+  // What the row shows now, so that an unchanged row keeps its widgets.
+  bool _looked = false;
+  QString _lookLabel;
+  char32_t _lookIcon = 0;
+  bool _lookParent = false;
+  bool _lookSelected = false;
 };
 
 class TreeView : public QWidget {

@@ -1,4 +1,5 @@
 #include "pages/requ/requ_nav_page.h"
+#include "pages/hall/nav/view.h"
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 
@@ -14,7 +15,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // ProdNavPage
 
-  // HallNavPage
+  if (name == QLatin1String("HallNavPage")) return new HallNavPage;
 
   // AiNavPage
 

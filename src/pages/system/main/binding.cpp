@@ -2,6 +2,7 @@
 
 #include "common/frame/registry.h"
 #include "pages/requ/index/controller.h"
+#include "pages/hall/cata/controller.h"
 #include "pages/system/main/controller.h"
 
 namespace qor {
@@ -13,7 +14,7 @@ void MainBinding::dependencies() {
   Registry::lazyPut<RequIndexController>();
   // Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
-  // Registry::lazyPut<CataController>({}, /*recreatable=*/true);
+  Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   // Registry::lazyPut<ShopIndexController>();
   // Registry::lazyPut<ActorIndexController>(/* made with an empty staff list */);
 }

@@ -1,0 +1,79 @@
+#include "common/widgets/qr_widget.h"
+
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <qrencode.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace qor {
+
+QrWidget::QrWidget(const QString& text, int size, QWidget* parent)
+    : QWidget(parent), _text(text), _size(size) {
+  setObjectName(QStringLiteral("QrWidget"));
+  setFixedSize(size, size);
+}
+
+QImage QrWidget::render(const QString& text, int size) {
+  if (size <= 0) return {};
+  const QByteArray utf8 = text.toUtf8();
+  std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+      QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), QRcode_free);
+  if (!code) return {};
+  const int w = code->width;
+  constexpr int kQuiet = 4;
+  QImage img(size, size, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  // Whole pixels per module where they fit, so that every module keeps its
+  // size; the rest of the square widens the quiet zone.
+  const int module = size / (w + 2 * kQuiet);
+  if (module >= 1) {
+    const int origin = (size - module * w) / 2;
+    for (int y = 0; y < w; ++y)
+      for (int x = 0; x < w; ++x)
+        if (code->data[y * w + x] & 1) p.drawRect(origin + x * module, origin + y * module, module, module);
+  } else {
+    const double m = double(size) / (w + 2 * kQuiet);
+    for (int y = 0; y < w; ++y)
+      for (int x = 0; x < w; ++x)
+        if (code->data[y * w + x] & 1)
+          p.drawRect(QRectF((kQuiet + x) * m, (kQuiet + y) * m, m, m));
+  }
+  return img;
+}
+
+QByteArray QrWidget::png(const QString& text, int size) {
+  const QImage img = render(text, size);
+  if (img.isNull()) return {};
+  QByteArray out;
+  QBuffer buf(&out);
+  buf.open(QIODevice::WriteOnly);
+  if (!img.save(&buf, "PNG")) return {};
+  return out;
+}
+
+void QrWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const qreal dpr = devicePixelRatioF();
+  const int px = int(std::max(1.0, _size * dpr));
+  QImage img = render(_text, px);
+  if (img.isNull()) {
+    p.fillRect(rect(), Qt::white);
+    return;
+  }
+  img.setDevicePixelRatio(dpr);
+  p.drawImage(QPointF(0, 0), img);
+}
+
+void QrWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) emit doubleClicked();
+  e->accept();
+}
+
+}  // namespace qor

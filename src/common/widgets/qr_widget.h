@@ -1,0 +1,38 @@
+// A QR code of a text, drawn square: dark modules on an opaque white ground
+// with a quiet zone of at least four modules on every side.
+//
+//   auto* qr = new QrWidget(link, 180);
+//   QByteArray png = QrWidget::png(link, 180);   // 180 x 180 pixels at any screen scale
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace qor {
+
+class QrWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QrWidget(const QString& text, int size = 180, QWidget* parent = nullptr);
+
+  QString text() const { return _text; }
+  // The code as an image of exactly `size` x `size` pixels (one pixel per
+  // logical pixel); a null image when the text cannot be encoded.
+  static QImage render(const QString& text, int size);
+  // render() encoded as PNG; empty when there is no image.
+  static QByteArray png(const QString& text, int size);
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  QString _text;
+  int _size;
+};
+
+}  // namespace qor

@@ -1,0 +1,147 @@
+#include "pages/hall/ad/view.h"
+
+#include "common/components/shop/pub_item_widget.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/style/colors.h"
+#include "common/style/theme.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/paged_list.h"
+#include "common/widgets/text_widget.h"
+#include "pages/hall/ad/controller.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qor {
+
+QWidget* hallAppBar(const QString& title, const QString& name, std::function<void()> onRefresh) {
+  auto* bar = new QWidget;
+  bar->setObjectName(name);
+  bar->setFixedHeight(48);
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, AppColors::scheme().surface);
+  bar->setPalette(pal);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(16, 0, 15, 0);
+  auto* text = new TextWidget(title, TextStyle::of(16, 500, AppColors::onSurface()));
+  text->setObjectName(QStringLiteral("HallTitle"));
+  row->addWidget(text, 1, Qt::AlignVCenter);
+  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"),
+                                     std::move(onRefresh));
+  refresh->setObjectName(QStringLiteral("HallRefresh"));
+  row->addWidget(refresh, 0, Qt::AlignVCenter);
+  return bar;
+}
+
+// ---- PlacementListView ----
+
+PlacementListView::PlacementListView(PlacementController* c, QWidget* parent)
+    : QWidget(parent), _c(c) {
+  setObjectName(QStringLiteral("PlacementList"));
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  QPointer<PlacementController> ctl(c);
+  _list = new PagedList([ctl](int i) -> QWidget* {
+    if (!ctl || i < 0 || i >= ctl->items().size()) return new QWidget;
+    const bool busy = ctl->acting();
+    auto* row = new PubItemWidget(
+        ctl->items().at(i),
+        {.ratio = ctl->spec().ratio,
+         .highlighted = ctl->isHighlighted(i),
+         .showMove = ctl->showMove(),
+         .onToggle = [ctl, i] { if (ctl) ctl->onPub(i); },
+         .onDelete = [ctl, i] { if (ctl) ctl->onDel(i); },
+         .onUp = [ctl, i] { if (ctl) ctl->onUp(i); },
+         .onDown = [ctl, i] { if (ctl) ctl->onDown(i); }});
+    for (QWidget* b : {static_cast<QWidget*>(row->toggleButton()),
+                       static_cast<QWidget*>(row->upButton()),
+                       static_cast<QWidget*>(row->downButton()),
+                       static_cast<QWidget*>(row->deleteButton())})
+      if (b) b->setEnabled(!busy);
+    return row;
+  });
+  _list->setSpacing(5);
+  _list->setPadding(QMargins(10, 5, 10, 5));
+  _list->setRefreshButtonVisible(false);
+  _list->setOnRefresh([ctl] { if (ctl) ctl->onRefresh(); });
+  _list->setOnLoadMore([ctl] { if (ctl) ctl->onLoading(); });
+  lay->addWidget(_list);
+  sync();
+}
+
+void PlacementListView::sync() {
+  if (!_c) return;
+  const auto& p = _c->pager;
+  QString sig = QStringLiteral("%1/%2/%3/%4/%5/%6:")
+                    .arg(p.generation())
+                    .arg(p.count())
+                    .arg(p.busy())
+                    .arg(p.atEnd())
+                    .arg(_c->acting())
+                    .arg(_c->showMove());
+  for (const auto& item : p.items())
+    sig += QString::number(item.id()) + QLatin1Char(',') + QString::number(item.stat()) +
+           QLatin1Char(';');
+  if (sig == _shown) return;
+  _shown = sig;
+  _list->sync(p);
+}
+
+// ---- AdAreaView ----
+
+AdAreaView::AdAreaView(PlacementController* c, const QString& title, QWidget* parent)
+    : QWidget(parent) {
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  QPointer<PlacementController> ctl(c);
+  lay->addWidget(hallAppBar(title, QStringLiteral("AdAppBar"), [ctl] {
+    if (ctl) ctl->getData();
+  }));
+  _view = new PlacementListView(c);
+  lay->addWidget(_view, 1);
+  auto* parts = new PartSet(this, c);
+  QPointer<PlacementListView> view(_view);
+  parts->add(c->spec().partId, [view] {
+    if (view) view->sync();
+  });
+}
+
+namespace {
+
+template <class C>
+void buildArea(QWidget* page, const QString& title) {
+  // A fresh controller for every visit.
+  Registry::remove<C>();
+  C& c = Registry::put<C>(std::make_unique<C>());
+  auto* lay = new QVBoxLayout(page);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(new AdAreaView(&c, title));
+}
+
+}  // namespace
+
+BannerPage::BannerPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("BannerPage"));
+  buildArea<BannerController>(
+      this, QStringLiteral("首页顶部五个位置,  进入头条区及广告图在商品[发布]中设置"));
+}
+BannerPage::~BannerPage() { Registry::remove<BannerController>(); }
+
+King2Page::King2Page(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("King2Page"));
+  buildArea<King2Controller>(
+      this, QStringLiteral("首页中上两个位置,  进入金刚区及广告图在商品[发布]中设置"));
+}
+King2Page::~King2Page() { Registry::remove<King2Controller>(); }
+
+King8Page::King8Page(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("King8Page"));
+  buildArea<King8Controller>(
+      this, QStringLiteral("首页中部八个位置,  进入瓷片区及广告图在商品[发布]中设置"));
+}
+King8Page::~King8Page() { Registry::remove<King8Controller>(); }
+
+}  // namespace qor

@@ -1,0 +1,279 @@
+#include "pages/hall/cata/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/i18n/translation.h"
+#include "common/utils/err_text.h"
+#include "common/utils/loading.h"
+#include "common/widgets/avatar_edit_widget.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QSet>
+
+namespace qor {
+namespace {
+
+PlacementSpec cataSpec() {
+  return {.partId = QStringLiteral("cata"),
+          .tp = 1,
+          .cid = 0,
+          .highlighted = 0,
+          .ratio = 1,
+          .alwaysMove = false,
+          .banInfo = QStringLiteral("分类管理"),
+          .switchError = QStringLiteral("上线操作失败"),
+          .reorderError = QStringLiteral("更新数据失败"),
+          .deleteError = QStringLiteral("删除数据失败")};
+}
+
+const QString kPart = QStringLiteral("cata");
+
+void build(const QHash<qint64, QList<int>>& byParent, const QList<qcata::CataInfo>& records,
+           qint64 parent, int level, QSet<qint64>& placed, QHash<qint64, qcata::CataInfo>* map,
+           QList<Node>& out) {
+  const auto it = byParent.constFind(parent);
+  if (it == byParent.constEnd()) return;
+  for (int index : *it) {
+    const qcata::CataInfo& r = records.at(index);
+    if (placed.contains(r.id())) continue;  // a loop, or the same id twice
+    placed.insert(r.id());
+    if (map) map->insert(r.id(), r);
+    QList<Node> kids;
+    build(byParent, records, r.id(), level + 1, placed, map, kids);
+    const bool hasKids = !kids.isEmpty();
+    out.append(Node{.key = QString::number(r.id()),
+                    .label = QString::fromStdString(r.alias()),
+                    .icon = CataController::nodeIcon(hasKids, r.hat()),
+                    .expanded = false,
+                    .data = level,
+                    .children = std::move(kids),
+                    .parent = hasKids});
+  }
+}
+
+}  // namespace
+
+CataController::CataController() : PlacementController(cataSpec()) {}
+
+Glyph CataController::nodeIcon(bool hasChildren, qint64 hat) {
+  if (hasChildren) return icons::glyph("folder_open");
+  if (hat != 0) return icons::glyph("folder_special");
+  return icons::glyph("folder");
+}
+
+QList<Node> CataController::_makeTree(const QList<qcata::CataInfo>& records, qint64 parent,
+                                      int level, QHash<qint64, qcata::CataInfo>* map) {
+  QHash<qint64, QList<int>> byParent;
+  for (int i = 0; i < records.size(); ++i) byParent[records.at(i).parentid()].append(i);
+  QSet<qint64> placed;
+  QList<Node> out;
+  build(byParent, records, parent, level, placed, map, out);
+  return out;
+}
+
+int CataController::selectedLevel() const {
+  const std::optional<Node> n = treeCtl.selectedNode();
+  return n ? n->data.toInt() : 0;
+}
+
+void CataController::onReady() { _ready(); }
+
+Task<> CataController::_ready() {
+  QPointer<CataController> self(this);
+  co_await initCata();
+  if (!self) co_return;
+  co_await getData();
+}
+
+void CataController::onClose() { nameCtl.set(QString()); }
+
+void CataController::_treeCalls(int delta) {
+  _treeBusy += delta;
+  update({kPart});
+}
+
+Task<> CataController::initCata() {
+  QPointer<CataController> self(this);
+  _treeCalls(1);
+  qcata::CataReq req;
+  req.set_pub(1);
+  auto r = co_await QorCata::to().getCata(req);
+  if (!self) co_return;
+  _treeCalls(-1);
+  if (!r || r->code() == 4) co_return;
+  if (r->code() != 0) {
+    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    co_return;
+  }
+  const QList<qcata::CataInfo> records(r->data().begin(), r->data().end());
+  nodes = _makeTree(records, 0, 1, &cataMap);
+  nodes.append(Node{.key = QStringLiteral("0"),
+                    .label = kRootLabel,
+                    .icon = icons::glyph("folder_zip"),
+                    .expanded = false,
+                    .data = 1});
+  const QString key = QString::number(cataId);
+  treeCtl = TreeViewController(nodes, key).withExpandToNode(key);
+  // The flags compare the editor with the record as it now stands: after a
+  // save they clear, and text typed meanwhile is neither lost nor hidden.
+  const auto rec = cataMap.constFind(cataId);
+  if (cataId > 0 && rec != cataMap.constEnd()) {
+    nameChanged = nameCtl() != QString::fromStdString(rec->alias());
+    quickChanged = isQuick != (rec->hat() > 0);
+    statChanged = stat != rec->stat();
+  } else {
+    nameChanged = quickChanged = statChanged = false;
+  }
+  update({kPart});
+}
+
+void CataController::onCataTap(const QString& key) {
+  treeCtl = treeCtl.copyWith(std::nullopt, key);
+  cataId = key.toLongLong();
+  if (cataId > 0) {
+    logo = LogoInfo(QorOss::cata, cataId);
+    const auto rec = cataMap.constFind(cataId);
+    if (rec == cataMap.constEnd()) {
+      update({kPart});
+      return;
+    }
+    nameCtl.set(QString::fromStdString(rec->alias()));
+    isQuick = rec->hat() > 0;
+    stat = rec->stat();
+  }
+  nameChanged = quickChanged = statChanged = false;
+  getData();
+  update({kPart});
+}
+
+void CataController::onExpandCata(const QString& key, bool) {
+  treeCtl = treeCtl.copyWith(treeCtl.toggleNode(key));
+  update({kPart});
+}
+
+Task<> CataController::onAddCata(bool under) {
+  if (treeBusy()) co_return;
+  QPointer<CataController> self(this);
+  _treeCalls(1);
+  qcata::CataInfo info;
+  info.set_parentid(under ? cataId : 0);
+  info.set_alias(QStringLiteral("新增节点").toStdString());
+  auto r = co_await QorCata::to().addCata(info);
+  if (!self) co_return;
+  _treeCalls(-1);
+  const QString what = QStringLiteral("添加分类失败");
+  if (!r) {
+    Loading::toast(failText(what, r.errorText()));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::toast(errText(what, *r));
+    co_return;
+  }
+  const QString id = QString::fromStdString(r->data());
+  co_await initCata();
+  if (!self) co_return;
+  onCataTap(id);
+}
+
+Task<> CataController::onDelCata() {
+  if (treeBusy() || cataId == 0) co_return;
+  QPointer<CataController> self(this);
+  _treeCalls(1);
+  const qint64 gone = cataId;
+  qcata::IDReq req;
+  req.set_id(gone);
+  auto r = co_await QorCata::to().delCata(req);
+  if (!self) co_return;
+  _treeCalls(-1);
+  const QString what = QStringLiteral("删除分类失败");
+  if (!r) {
+    Loading::toast(failText(what, r.errorText()));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::toast(errText(what, *r));
+    co_return;
+  }
+  co_await initCata();
+  if (!self) co_return;
+  onCataTap(QString::number(cataMap.value(gone).parentid()));
+}
+
+void CataController::onChangeName(const QString& text) {
+  const auto rec = cataMap.constFind(cataId);
+  nameChanged = rec == cataMap.constEnd() || text != QString::fromStdString(rec->alias());
+  update({kPart});
+}
+
+void CataController::onHat(bool value) {
+  const auto rec = cataMap.constFind(cataId);
+  quickChanged = rec == cataMap.constEnd() || value != (rec->hat() > 0);
+  isQuick = value;
+  update({kPart});
+}
+
+void CataController::onBan(qint64 value) {
+  const auto rec = cataMap.constFind(cataId);
+  statChanged = rec == cataMap.constEnd() || value != rec->stat();
+  stat = value;
+  update({kPart});
+}
+
+Task<> CataController::onChangLogo() {
+  if (cataId <= 0) co_return;
+  QPointer<CataController> self(this);
+  LogoInfo target = logo;
+  const qint64 id = cataId;
+  if (!co_await AvatarEditWidget::pickAndCrop(target, 1)) co_return;
+  if (!self) co_return;
+  update({kPart});
+  co_await target.upload();
+  if (!self) co_return;
+  if (target.isPicked()) {
+    // The store keeps the former icon: say so, and show that one again.
+    Loading::toast(QStringLiteral("分类图标上传失败"));
+    if (cataId == id) logo = LogoInfo(QorOss::cata, id);
+  }
+  update({kPart});
+}
+
+Task<> CataController::onSaveCata() {
+  if (!anyChange() || treeBusy()) co_return;
+  QPointer<CataController> self(this);
+  _treeCalls(1);
+  Loading::show(QStringLiteral("保存分类..."));
+  const auto rec = cataMap.constFind(cataId);
+  if (rec == cataMap.constEnd()) {
+    Loading::error(trKey(QStringLiteral("com_save_failed")) + QStringLiteral(":分类不存在"));
+  } else {
+    // A copy carries the edits; the kept record changes only once stored.
+    qcata::CataInfo record = *rec;
+    if (nameChanged) record.set_alias(nameCtl().trimmed().toStdString());
+    if (statChanged) record.set_stat(stat);
+    if (quickChanged) record.set_hat(isQuick ? QDateTime::currentSecsSinceEpoch() : 0);
+    auto r = co_await QorCata::to().setCata(record);
+    if (!self) {
+      co_await Loading::dismiss();
+      co_return;
+    }
+    if (!r) {
+      Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r.errorText()));
+    } else if (r->code() != 0) {
+      Loading::error(errText(QStringLiteral("保存分类失败"), *r));
+    } else {
+      cataMap.insert(record.id(), record);
+      if (nameChanged) nameCtl.set(QString::fromStdString(record.alias()));
+      Loading::success();
+      co_await initCata();
+      if (!self) {
+        co_await Loading::dismiss();
+        co_return;
+      }
+    }
+  }
+  _treeCalls(-1);
+  co_await Loading::dismiss();
+}
+
+}  // namespace qor

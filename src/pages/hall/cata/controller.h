@@ -1,0 +1,78 @@
+// The category page of the hall: the three-level category tree with its
+// editor, and the entries of the selected category (a placement list).
+#pragma once
+
+#include "common/frame/obs.h"
+#include "common/models/logo.h"
+#include "common/widgets/treeview/node.h"
+#include "common/widgets/treeview/tree_view_controller.h"
+#include "pages/hall/ad/controller.h"
+#include "qorcata.pb.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace qor {
+
+class CataController : public PlacementController {
+  Q_OBJECT
+ public:
+  static inline const QString kRootLabel = QStringLiteral("所有对象");
+
+  CataController();
+
+  QList<Node> nodes;
+  // Every record received since the controller was made (deleted ones stay).
+  QHash<qint64, qcata::CataInfo> cataMap;
+  TreeViewController treeCtl;
+  qint64 cataId = 0;
+  LogoInfo logo{QorOss::cata, 0};
+  Obs<QString> nameCtl;
+  bool nameChanged = false;
+  bool isQuick = false;
+  bool quickChanged = false;
+  qint64 stat = 0;
+  bool statChanged = false;
+  const QList<qcata::AdItem>& adItems() const { return items(); }
+
+  // A tree call (add, delete, save, reload) is under way; the menu is off.
+  bool treeBusy() const { return _treeBusy > 0; }
+  // Level of the selected node (1 for the top and the root), 0 without one.
+  int selectedLevel() const;
+  bool anyChange() const { return nameChanged || quickChanged || statChanged; }
+
+  bool showMove() const override { return cataId > 0; }
+  qint64 requestCid() const override { return cataId; }
+
+  void onReady() override;
+  void onClose() override;
+
+  // Nodes of the records under `parent` at `level`, each with its subtree, in
+  // record order. The records are grouped by parent once; a record that
+  // would repeat a node already placed (a loop in the parents) is left out.
+  // With `map`, every record placed is stored there.
+  static QList<Node> _makeTree(const QList<qcata::CataInfo>& records, qint64 parent = 0,
+                               int level = 1, QHash<qint64, qcata::CataInfo>* map = nullptr);
+  // The icon of a node: open folder with children, starred folder for a
+  // quick entry, else a plain folder.
+  static Glyph nodeIcon(bool hasChildren, qint64 hat);
+
+  Task<> initCata();
+  void onCataTap(const QString& key);
+  void onExpandCata(const QString& key, bool expanded);
+  Task<> onAddCata(bool under = true);
+  Task<> onDelCata();
+  void onChangeName(const QString& text);
+  void onHat(bool value);
+  void onBan(qint64 value);
+  Task<> onChangLogo();
+  Task<> onSaveCata();
+
+ private:
+  Task<> _ready();
+  void _treeCalls(int delta);
+  int _treeBusy = 0;
+};
+
+}  // namespace qor

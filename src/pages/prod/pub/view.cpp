@@ -1,0 +1,278 @@
+#include "pages/prod/pub/view.h"
+
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/services/session.h"
+#include "common/utils/time.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/qr_widget.h"
+#include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "pages/prod/pub/cata_rows.h"
+#include "pages/prod/pub/controller.h"
+
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+constexpr QRgb kBarGreen = 0xFFE8F5E9;
+constexpr QRgb kBlue = 0xFF2196F3;
+
+const QString kPart = QStringLiteral("prod_pub");
+
+// A text that reports taps.
+class TapText : public TextWidget {
+ public:
+  TapText(const QString& text, std::function<void()> fn)
+      : TextWidget(text, TextWidget::labelStyle(QColor::fromRgba(kBlue))), _fn(std::move(fn)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && _fn) {
+      auto fn = _fn;
+      fn();
+    }
+  }
+
+ private:
+  std::function<void()> _fn;
+};
+
+QWidget* appBar(ProdPubController* c) {
+  QPointer<ProdPubController> ctl(c);
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("PubAppBar"));
+  bar->setFixedHeight(40);
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, QColor::fromRgba(kBarGreen));
+  bar->setPalette(pal);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(12, 0, 0, 0);
+  row->setSpacing(0);
+  auto* title = new TextWidget(
+      QStringLiteral("发布流程   [上架/下架] 本地=>平台        [上线/下线] 平台=>网上"),
+      TextStyle::of(16, 500));
+  title->setObjectName(QStringLiteral("PubTitle"));
+  row->addWidget(title, 1, Qt::AlignVCenter);
+  const qint64 stat = c->prod.stat();
+  row->addWidget(new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()), 0,
+                 Qt::AlignVCenter);
+  auto* state = new TextWidget(ProdPubController::stateLabel(stat),
+                               TextWidget::labelStyle(ProdPubController::stateColor(stat)));
+  state->setObjectName(QStringLiteral("PubState"));
+  row->addWidget(state, 0, Qt::AlignVCenter);
+  row->addSpacing(10);
+  ButtonWidget* shelf =
+      stat == 0 ? ButtonWidget::flat(QStringLiteral("upload"), QStringLiteral("上架"),
+                                     [ctl] { if (ctl) ctl->onPub(1); })
+                : ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("下架"),
+                                     [ctl] { if (ctl) ctl->onPub(0); });
+  shelf->setObjectName(QStringLiteral("PubShelf"));
+  row->addWidget(shelf, 0, Qt::AlignVCenter);
+  row->addSpacing(90);
+  if (c->dirty) {
+    auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
+                                    [ctl] { if (ctl) ctl->onSave(); },
+                                    {.color = QColor::fromRgba(kBlue), .width = 80});
+    save->setObjectName(QStringLiteral("PubSave"));
+    row->addWidget(save, 0, Qt::AlignVCenter);
+  } else {
+    row->addSpacing(80);
+  }
+  row->addSpacing(10);
+  return bar;
+}
+
+QWidget* termPart(ProdPubController* c) {
+  QPointer<ProdPubController> ctl(c);
+  auto* w = new QWidget;
+  auto* h = new QHBoxLayout(w);
+  h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(6);
+  h->addWidget(new TextWidget(QStringLiteral("期限"), TextWidget::labelStyle()));
+  for (auto [label, value] : {std::pair{QStringLiteral("不限"), false},
+                              std::pair{QStringLiteral("设置期限"), true}}) {
+    auto* r = new RadioWidget<bool>(label, value, c->hasTerm, [ctl](const bool& v) {
+      if (ctl) ctl->onTerm(v);
+    });
+    r->setObjectName(value ? QStringLiteral("PubTermSet") : QStringLiteral("PubTermNone"));
+    h->addWidget(r);
+  }
+  if (c->hasTerm) {
+    const qint64 term = c->prod.term();
+    auto* day = new TapText(TimeUtil::getTime(term, QStringLiteral("yyyy年MM月dd日")),
+                            [ctl] { if (ctl) ctl->onDatePicker(); });
+    day->setObjectName(QStringLiteral("PubTermDate"));
+    h->addWidget(day);
+    auto* time = new TapText(TimeUtil::getTime(term, QStringLiteral("HH:mm:ss")),
+                             [ctl] { if (ctl) ctl->onTimePicker(); });
+    time->setObjectName(QStringLiteral("PubTermTime"));
+    h->addWidget(time);
+  }
+  h->addStretch(1);
+  return w;
+}
+
+QWidget* qrBlock(ProdPubController* c, int key, const QString& caption) {
+  QPointer<ProdPubController> ctl(c);
+  auto* w = new QWidget;
+  auto* v = new QVBoxLayout(w);
+  v->setContentsMargins(0, 0, 0, 0);
+  auto* qr = new QrWidget(key == 1 ? c->qrCode1() : c->qrCode2(), ProdPubController::kQrSize);
+  qr->setObjectName(key == 1 ? QStringLiteral("PubQr1") : QStringLiteral("PubQr2"));
+  QObject::connect(qr, &QrWidget::doubleClicked, qr, [ctl, key] {
+    if (ctl) ctl->onSaveQrcode(key);
+  });
+  v->addWidget(qr, 0, Qt::AlignHCenter);
+  auto* t = new TextWidget(caption, TextWidget::labelStyle());
+  t->setAlignment(Qt::AlignHCenter);
+  v->addWidget(t, 0, Qt::AlignHCenter);
+  return w;
+}
+
+}  // namespace
+
+ProdPubPage::ProdPubPage(const QString& tag, const QString& id, QWidget* parent)
+    : QWidget(parent), _tag(tag), _id(id) {
+  setObjectName(QStringLiteral("ProdPubPage"));
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  Session* session = Registry::tryFind<Session>();
+  _granted = session && session->hasAcl(QorMods::goodsAd);
+  if (!_granted) return;  // an empty tab, no controller
+  _build();
+}
+
+ProdPubPage::~ProdPubPage() { _release(); }
+
+void ProdPubPage::_release() {
+  // Only our own: a newer page of the same editor may have registered its own.
+  if (_c && Registry::tryFind<ProdPubController>(_tag) == _c.data())
+    Registry::remove<ProdPubController>(_tag);
+  _c = nullptr;
+}
+
+void ProdPubPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (_granted && _stale) {
+    _stale = false;
+    _build();  // a new controller, which loads again and renews the codes
+  }
+}
+
+void ProdPubPage::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (!e->spontaneous()) _stale = true;
+}
+
+void ProdPubPage::_build() {
+  _release();
+  if (_content) {
+    layout()->removeWidget(_content);
+    _content->hide();
+    _content->deleteLater();
+    _content = nullptr;
+  }
+  Registry::remove<ProdPubController>(_tag);  // a stale one under the same tag
+  ProdPubController& c = Registry::put<ProdPubController>(
+      std::make_unique<ProdPubController>(_id), _tag);
+  _c = &c;
+  QPointer<ProdPubController> ctl(&c);
+
+  _content = new QWidget;
+  layout()->addWidget(_content);
+  auto* lay = new QVBoxLayout(_content);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  auto* parts = new PartSet(_content, &c);
+  lay->addWidget(parts->box(kPart, [ctl] { return ctl ? appBar(ctl) : new QWidget; }));
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("PubScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(12, 8, 12, 8);
+  row->setSpacing(20);
+  auto* left = new QWidget;
+  auto* col = new QVBoxLayout(left);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(5);
+
+  // The stock row: the two inputs stay while the tab lives, so typing keeps its focus.
+  auto* stockRow = new QWidget;
+  auto* sr = new QHBoxLayout(stockRow);
+  sr->setContentsMargins(0, 0, 0, 0);
+  sr->setSpacing(12);
+  auto* stock = new TitleInputWidget(
+      QStringLiteral("库存"), 90, &c.stockCtl,
+      {.note = QStringLiteral("已发 %1 份").arg(c.prod.sale()),
+       .numeric = true,
+       .onChanged = [ctl](const QString& t) { if (ctl) ctl->onChanged(t); }});
+  stock->setObjectName(QStringLiteral("PubStock"));
+  sr->addWidget(stock);
+  auto* quota = new TitleInputWidget(
+      QStringLiteral("配额"), 90, &c.quotaCtl,
+      {.note = QStringLiteral("0=不限"),
+       .numeric = true,
+       .onChanged = [ctl](const QString& t) { if (ctl) ctl->onChanged(t); }});
+  quota->setObjectName(QStringLiteral("PubQuota"));
+  sr->addWidget(quota);
+  sr->addWidget(parts->box(kPart, [ctl] { return ctl ? termPart(ctl) : new QWidget; }), 1);
+  QPointer<TitleInputWidget> stockW(stock);
+  parts->add(kPart, [stockW, ctl] {
+    if (stockW && ctl && stockW->noteText())
+      stockW->noteText()->setText(QStringLiteral("已发 %1 份").arg(ctl->prod.sale()));
+  });
+  col->addWidget(stockRow);
+
+  // The category and promotion rows, made anew only when what they show changes.
+  auto shown = std::make_shared<QString>();
+  auto* rowsBox = new QWidget;
+  auto* rl = new QVBoxLayout(rowsBox);
+  rl->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> rowsHolder(rowsBox);
+  auto syncRows = [ctl, rowsHolder, shown] {
+    if (!ctl || !rowsHolder) return;
+    const QString now = cataRowsState(ctl);
+    if (now == *shown && rowsHolder->layout()->count() > 0) return;
+    *shown = now;
+    while (QLayoutItem* it = rowsHolder->layout()->takeAt(0)) {
+      if (QWidget* w = it->widget()) {
+        w->hide();
+        w->deleteLater();
+      }
+      delete it;
+    }
+    rowsHolder->layout()->addWidget(buildCataRows(ctl));
+  };
+  syncRows();
+  parts->add(kPart, syncRows);
+  col->addWidget(rowsBox);
+  col->addStretch(1);
+  row->addWidget(left, 1);
+
+  auto* codes = new QWidget;
+  auto* ch = new QHBoxLayout(codes);
+  ch->setContentsMargins(0, 0, 0, 0);
+  ch->setSpacing(16);
+  ch->addWidget(qrBlock(&c, 1, QStringLiteral("项目码[小程序扫]")));
+  ch->addWidget(qrBlock(&c, 2, QStringLiteral("签到码[管理App扫]")));
+  row->addWidget(codes, 0, Qt::AlignTop);
+
+  scroll->setWidget(body);
+  lay->addWidget(scroll, 1);
+}
+
+}  // namespace qor

@@ -1,0 +1,141 @@
+// What the hall's screen tests share: the shell against the dev backend, the
+// platform's built-in account logged in, a page hosted in a window of its
+// own, direct calls to the backend and injected transport failures.
+#pragma once
+
+#include "common/api/qorgate.h"
+#include "pages/system/shell_fixture.h"
+#include "support/devhost.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QVBoxLayout>
+
+namespace halltest {
+
+using shelltest::calls;
+
+// The request of the last call of `method` (empty without one).
+inline QJsonObject lastRequest(const QString& method) {
+  const auto sent = calls(method);
+  return sent.isEmpty() ? QJsonObject() : sent.last().value("request").toObject();
+}
+
+// Makes calls of `method` whose request has the fields of `match` fail in the
+// transport (UNAVAILABLE) until clearFaults().
+inline void injectFault(const QString& method, const QJsonObject& match) {
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/faults.jsonl"));
+  if (!f.open(QIODevice::Append)) return;
+  const QJsonObject line{{"method", method}, {"match", match}, {"status", 14}};
+  f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n");
+}
+inline void clearFaults() { QFile::remove(QStringLiteral(QOR_DEVHOST_STATE "/faults.jsonl")); }
+
+// Deletes a tag behind the console's back.
+inline qint64 delTag(qint64 id) {
+  qcata::IDReq req;
+  req.set_id(id);
+  auto r = qor::test::await([](qcata::IDReq req) -> qor::Task<qor::Reply<qcata::BaseResp>> {
+    co_return co_await qor::QorCata::to().delTag(req);
+  }(req));
+  return r ? r->code() : -1;
+}
+
+struct Hall {
+  std::unique_ptr<qor::test::DevHostScope> host;
+  shelltest::Shell shell;
+  std::unique_ptr<QWidget> window;
+
+  bool start() {
+    host = std::make_unique<qor::test::DevHostScope>();
+    if (!host->ok || !shell.start()) return false;
+    auto& s = shell.fresh();
+    return shelltest::enter(s, QStringLiteral("13366472024"), 0, QStringLiteral("平台"));
+  }
+  void stop() {
+    close();
+    clearFaults();
+    shell.stop();
+    host.reset();
+  }
+  // Hosts `page` in a window of its own, shown.
+  template <class W>
+  W* host_(W* page) {
+    close();
+    window = std::make_unique<QWidget>();
+    auto* lay = new QVBoxLayout(window.get());
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(page);
+    window->resize(1400, 800);
+    window->show();
+    return page;
+  }
+  void close() {
+    window.reset();
+    shelltest::Shell::settle();
+  }
+  QStringList toasts() const { return shell.displays.texts(qor::LoadingState::Kind::toast); }
+  QStringList errors() const { return shell.displays.texts(qor::LoadingState::Kind::error); }
+};
+
+}  // namespace halltest
+
+#include "common/models/logo.h"
+#include "common/utils/file.h"
+#include "common/widgets/avatar_edit_widget.h"
+#include "common/widgets/crop_editor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace halltest {
+
+// Answers the image dialog with a JPEG picture of its own.
+class PickPicture : public qor::FileUi {
+ public:
+  PickPicture() {
+    path = dir.filePath("pick.jpg");
+    QImage img(600, 200, QImage::Format_RGB32);
+    img.fill(QColor(200, 80, 40));
+    img.save(path, "JPEG");
+  }
+  QTemporaryDir dir;
+  QString path;
+  qor::Task<std::optional<QString>> openImage() override { co_return std::optional<QString>(path); }
+  qor::Task<std::optional<QString>> saveAs(QString) override { co_return std::nullopt; }
+  qor::Task<std::optional<QString>> chooseFolder() override { co_return std::nullopt; }
+};
+
+// Presses "save" on the crop page once it shows its picture.
+inline bool saveCropPage() {
+  qor::AvatarEditWidget* page = nullptr;
+  const bool shown = QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          page = qobject_cast<qor::AvatarEditWidget*>(w);
+          if (!page) page = w->findChild<qor::AvatarEditWidget*>();
+          if (page) return true;
+        }
+        return false;
+      },
+      5000);
+  if (!shown) return false;
+  if (!QTest::qWaitFor([&] { return page->editor()->isReady(); }, 5000)) return false;
+  QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+  return true;
+}
+
+// Uploads fail (as a refused PUT does) while it lives.
+struct FailingUploads {
+  int tried = 0;
+  FailingUploads() {
+    qor::LogoInfo::setUploaderForTest([this](QString, QString, QByteArray) -> qor::Task<int> {
+      ++tried;
+      co_return qor::kMioFailed;
+    });
+  }
+  ~FailingUploads() { qor::LogoInfo::setUploaderForTest({}); }
+};
+
+}  // namespace halltest

@@ -1,0 +1,287 @@
+// The category tree editor against the dev backend: the first load, the
+// context menu by level, the selection after add and delete, the editor's
+// change flags and the save, and a refused save that keeps the kept record.
+#include "common/frame/registry.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/input_widget.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/treeview/tree_view.h"
+#include "hall_fixture.h"
+#include "pages/hall/cata/controller.h"
+#include "pages/hall/cata/view.h"
+
+#include <QAction>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace qor;
+using halltest::calls;
+using halltest::lastRequest;
+
+namespace {
+
+const QString kGetCata = QStringLiteral("/qcata.Cata/GetCata");
+const QString kGetAd = QStringLiteral("/qcata.Cata/GetAd");
+const QString kSetCata = QStringLiteral("/qcata.Cata/SetCata");
+
+// The methods called since line `from` of the call log.
+QStringList methodsFrom(int from) {
+  QStringList out;
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  int i = 0;
+  while (!f.atEnd()) {
+    const QByteArray line = f.readLine();
+    if (i++ < from) continue;
+    out << QJsonDocument::fromJson(line).object().value("method").toString();
+  }
+  return out;
+}
+
+int logSize() { return methodsFrom(0).size(); }
+
+bool anyExpanded(const QList<Node>& nodes) {
+  for (const Node& n : nodes)
+    if (n.expanded || anyExpanded(n.children)) return true;
+  return false;
+}
+
+}  // namespace
+
+class ItstHallCata : public QObject {
+  Q_OBJECT
+  halltest::Hall hall;
+  CataPage* page = nullptr;
+
+  CataController* c() const { return Registry::tryFind<CataController>(); }
+  QStringList menuItems() {
+    std::unique_ptr<QMenu> m(page->makeMenu());
+    QStringList out;
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) out << a->text();
+    return out;
+  }
+  void trigger(const QString& item) {
+    QMenu* m = page->makeMenu(page);
+    for (QAction* a : m->actions())
+      if (a->text() == item) a->trigger();
+    m->deleteLater();
+  }
+  bool idle() const { return c() && !c()->treeBusy() && !c()->pager.busy(); }
+  void tap(const QString& key) {
+    c()->onCataTap(key);
+    QVERIFY(QTest::qWaitFor([this] { return idle(); }, 5000));
+  }
+  QLineEdit* nameField() const {
+    auto* in = page->findChild<InputWidget*>("CataName");
+    return in ? in->field()->lineEdit() : nullptr;
+  }
+  void type(const QString& text) {
+    QLineEdit* l = nameField();
+    l->setFocus();
+    l->selectAll();
+    QTest::keyClick(l, Qt::Key_Backspace);
+    // As an input method commits it (key clicks carry Latin-1 only).
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(l, &commit);
+  }
+  bool saveShown() const {
+    auto* b = page->findChild<ButtonWidget*>("CataSave");
+    return b && b->isVisibleTo(page);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(hall.start()); }
+  void cleanupTestCase() { hall.stop(); }
+  void init() { hall.shell.displays.frames.clear(); }
+
+  // First visit: the tree, then the entries of "所有对象"; the root comes last.
+  void firstVisitLoadsTreeThenEntries() {
+    const int from = logSize();
+    page = hall.host_(new CataPage);
+    QTRY_VERIFY(idle() && !c()->nodes.isEmpty());
+    QTRY_COMPARE(methodsFrom(from), (QStringList{kGetCata, kGetAd}));
+    QCOMPARE(lastRequest(kGetCata), (QJsonObject{{"Pub", "1"}}));
+    QStringList top;
+    for (const Node& n : c()->nodes) top << n.label;
+    QCOMPARE(top, (QStringList{"健康服务", "健康商品", "健康知识", "所有对象"}));
+    const Node& root = c()->nodes.last();
+    QCOMPARE(root.key, QString("0"));
+    QCOMPARE(root.icon, icons::glyph("folder_zip"));
+    QCOMPARE(c()->nodes.first().icon, icons::glyph("folder_open"));
+    QCOMPARE(c()->treeCtl.getNode("121")->icon, icons::glyph("folder"));
+    QCOMPARE(c()->treeCtl.getNode("121")->data.toInt(), 3);
+    // Closed nodes have no rows yet.
+    QVERIFY(page->tree()->rowOf("101"));
+    QVERIFY(!page->tree()->rowOf("121"));
+    QVERIFY(!page->editor()->findChild<InputWidget*>("CataName")->isVisibleTo(page));
+  }
+
+  // The menu offers what the selected node's level allows; the editor shows
+  // icon, quick entry and state for a leaf of level 3 only.
+  void menuAndEditorByLevel_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("details");
+    QTest::newRow("root") << "0" << QStringList{"加根分类", "刷新"} << false;
+    QTest::newRow("level 1") << "101" << QStringList{"加根分类", "加子分类", "删除", "刷新"} << false;
+    QTest::newRow("level 2") << "111" << QStringList{"加根分类", "加子分类", "删除", "刷新"} << false;
+    QTest::newRow("level 3") << "121" << QStringList{"加根分类", "删除", "刷新"} << true;
+  }
+  void menuAndEditorByLevel() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, items);
+    QFETCH(bool, details);
+    tap(key);
+    QCOMPARE(menuItems(), items);
+    auto* d = page->findChild<QWidget*>("CataDetails");
+    QCOMPARE(d->isVisibleTo(page), details);
+    if (details) {
+      QVERIFY(page->findChild<QWidget*>("CataQuick"));
+      QVERIFY(page->findChild<QWidget*>("CataIcon"));
+    }
+    QCOMPARE(lastRequest(kGetAd).value("CID").toString(), key);
+  }
+
+  // After an add the new category is selected and shown; after a delete its
+  // parent, with the tree collapsed.
+  void addAndDeleteMoveTheSelection() {
+    tap("111");
+    trigger("加子分类");
+    QTRY_VERIFY(idle() && c()->cataId > 128);
+    const QString added = QString::number(c()->cataId);
+    QCOMPARE(c()->treeCtl.selectedKey(), added);
+    const auto node = c()->treeCtl.getNode(added);
+    QVERIFY(node);
+    QCOMPARE(node->label, QString("新增节点"));
+    QCOMPARE(node->data.toInt(), 3);
+    QVERIFY(c()->treeCtl.getNode("111")->expanded);
+    QVERIFY(c()->treeCtl.getNode("101")->expanded);
+    QTRY_VERIFY(page->tree()->rowOf(added));
+    QCOMPARE(nameField()->text(), QString("新增节点"));
+
+    trigger("删除");
+    QTRY_VERIFY(idle() && c()->cataId == 111);
+    QCOMPARE(c()->treeCtl.selectedKey(), QString("111"));
+    QVERIFY(!c()->treeCtl.getNode(added));
+    QVERIFY(!anyExpanded(c()->treeCtl.children()));
+
+    // A root category: before "所有对象"; deleted, the root is selected.
+    trigger("加根分类");
+    QTRY_VERIFY(idle() && c()->cataId > 128);
+    QCOMPARE(c()->nodes.last().key, QString("0"));
+    QCOMPARE(c()->nodes.at(c()->nodes.size() - 2).key, QString::number(c()->cataId));
+    trigger("删除");
+    QTRY_VERIFY(idle() && c()->cataId == 0);
+    QVERIFY(hall.toasts().isEmpty());
+  }
+
+  void refusedTreeChangesAreReported_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("delete a parent") << "101" << "删除" << "删除分类失败:(5)请先删除下级分类";
+  }
+  void refusedTreeChangesAreReported() {
+    QFETCH(QString, key);
+    QFETCH(QString, item);
+    QFETCH(QString, toast);
+    tap(key);
+    trigger(item);
+    QTRY_VERIFY(idle());
+    QTRY_COMPARE(hall.toasts(), QStringList{toast});
+    QCOMPARE(c()->cataId, key.toLongLong());
+  }
+
+  // The save button follows the differences from the kept record; the save
+  // stores the trimmed name and the marking time, and redraws the tree.
+  void editorFlagsAndSave() {
+    tap("121");
+    QVERIFY(!saveShown());
+    type("入职体检X");
+    QVERIFY(saveShown());
+    type("入职体检");
+    QVERIFY(!saveShown());
+    type(" 入职体检 ");  // only spaces differ: still a change
+    QVERIFY(saveShown());
+    type("入职体检");
+    auto* quick = page->findChild<QWidget*>("CataQuick");
+    QTest::mouseClick(quick, Qt::LeftButton);
+    QVERIFY(saveShown());
+    QTest::mouseClick(page->findChild<QWidget*>("CataQuick"), Qt::LeftButton);
+    QVERIFY(!saveShown());
+
+    type("  入职体检套餐 ");
+    QTest::mouseClick(page->findChild<QWidget*>("CataQuick"), Qt::LeftButton);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
+    QTRY_VERIFY(idle() && shelltest::Shell::quiet());
+    const QJsonObject sent = lastRequest(kSetCata);
+    QCOMPARE(sent.value("ID").toString(), QString("121"));
+    QCOMPARE(sent.value("ParentID").toString(), QString("111"));
+    QCOMPARE(sent.value("Alias").toString(), QString("入职体检套餐"));
+    QCOMPARE(sent.value("Stat").toString(), QString("1"));
+    QVERIFY(sent.value("Hat").toString().toLongLong() >= before);
+    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存分类..."});
+    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::success).size(), 1);
+    QVERIFY(!saveShown());
+    QCOMPARE(c()->treeCtl.getNode("121")->icon, icons::glyph("folder_special"));
+    QCOMPARE(c()->treeCtl.getNode("121")->label, QString("入职体检套餐"));
+    QCOMPARE(nameField()->text(), QString("入职体检套餐"));
+    // Renaming a quick entry keeps the time of its first marking.
+    const QString marked = sent.value("Hat").toString();
+    QTest::qWait(1100);
+    type("入职体检");
+    QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
+    QTRY_VERIFY(idle() && shelltest::Shell::quiet());
+    QCOMPARE(lastRequest(kSetCata).value("Hat").toString(), marked);
+    QCOMPARE(lastRequest(kSetCata).value("Alias").toString(), QString("入职体检"));
+  }
+
+  // A refused save: the error names the code, the kept record is unchanged
+  // and the flags stay set, so the edit can be sent again.
+  void refusedSaveKeepsTheRecord() {
+    tap("122");
+    const std::string kept = c()->cataMap.value(122).alias();
+    type("   ");
+    QVERIFY(saveShown());
+    QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
+    QTRY_VERIFY(idle() && shelltest::Shell::quiet());
+    QCOMPARE(hall.errors(), QStringList{"保存分类失败:(5)分类名称不能为空"});
+    QCOMPARE(c()->cataMap.value(122).alias(), kept);
+    QVERIFY(saveShown());
+    QVERIFY(c()->nameChanged);
+    // In the transport: the same, with the reason.
+    hall.shell.displays.frames.clear();
+    halltest::injectFault(kSetCata, {{"ID", "122"}});
+    type("老年体检B");
+    QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
+    QTRY_VERIFY(idle() && shelltest::Shell::quiet());
+    halltest::clearFaults();
+    QCOMPARE(hall.errors(), QStringList{"保存失败:injected failure"});
+    QCOMPARE(c()->cataMap.value(122).alias(), kept);
+    QVERIFY(saveShown());
+  }
+
+  // An icon that does not reach the store is reported; the stored one shows again.
+  void failedIconUploadIsReported() {
+    tap("124");
+    auto pick = std::make_shared<halltest::PickPicture>();
+    setFileUi(pick);
+    halltest::FailingUploads failing;
+    hall.shell.displays.frames.clear();
+    Task<> task = c()->onChangLogo();
+    QVERIFY(halltest::saveCropPage());
+    test::await(std::move(task));
+    setFileUi(nullptr);
+    QCOMPARE(failing.tried, 1);
+    QCOMPARE(hall.toasts(), QStringList{"分类图标上传失败"});
+    QVERIFY(!c()->logo.isPicked());
+    QCOMPARE(c()->logo.id(), 124);
+  }
+};
+
+QTEST_MAIN(ItstHallCata)
+#include "itst_hall_cata.moc"

@@ -1,0 +1,273 @@
+// The publish tab against the dev backend: the load and what it shows, the
+// deadline pickers, the save and its refusals, a new controller at every
+// showing, and the two QR codes as saved files, decoded by zbarimg.
+#include "common/build_config.h"
+#include "common/frame/registry.h"
+#include "common/utils/file.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/qr_widget.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "common/utils/time.h"
+#include "hall_fixture.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace qor;
+using halltest::calls;
+using halltest::lastRequest;
+
+namespace {
+
+const QString kTag = QStringLiteral("pubtest");
+const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
+const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
+
+// Answers every save dialog with the next path of a list.
+class SaveTo : public FileUi {
+ public:
+  QStringList paths;
+  Task<std::optional<QString>> openImage() override { co_return std::nullopt; }
+  Task<std::optional<QString>> saveAs(QString) override {
+    if (paths.isEmpty()) co_return std::nullopt;
+    co_return paths.takeFirst();
+  }
+  Task<std::optional<QString>> chooseFolder() override { co_return std::nullopt; }
+};
+
+QString zbar(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+  if (!p.waitForFinished(20000)) return QStringLiteral("<zbarimg did not finish>");
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+class ItstProdPub : public QObject {
+  Q_OBJECT
+  halltest::Hall hall;
+  ProdPubPage* page = nullptr;
+
+  ProdPubController* c() const { return Registry::tryFind<ProdPubController>(kTag); }
+  bool open(const QString& id) {
+    const int before = calls("/qcata.Cata/GetTags").size();
+    page = hall.host_(new ProdPubPage(kTag, id));
+    if (!c()) return false;
+    // The tab has shown the tags once it is told to rebuild after their call
+    // went out (the load's last step).
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(c(), &Controller::updated, page, [done, before] {
+      if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
+    });
+    return QTest::qWaitFor([done] { return *done; }, 8000) &&
+           QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
+  }
+  QString text(const QString& name) const {
+    auto* t = page->findChild<TextWidget*>(name);
+    return t ? t->text() : QStringLiteral("<none>");
+  }
+  QLineEdit* field(const QString& name) const {
+    auto* w = page->findChild<TitleInputWidget*>(name);
+    return w ? w->field()->lineEdit() : nullptr;
+  }
+  void type(const QString& name, const QString& text) {
+    QLineEdit* l = field(name);
+    l->setFocus();
+    l->selectAll();
+    QTest::keyClick(l, Qt::Key_Backspace);
+    // As an input method commits it (key clicks carry Latin-1 only).
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(l, &commit);
+  }
+  ButtonWidget* saveButton() const { return page->findChild<ButtonWidget*>("PubSave"); }
+
+ private slots:
+  void initTestCase() { QVERIFY(hall.start()); }
+  void cleanupTestCase() {
+    setFileUi(nullptr);
+    ProdPubController::setPickersForTest({}, {});
+    hall.stop();
+  }
+  void init() {
+    halltest::clearFaults();
+    hall.shell.displays.frames.clear();
+  }
+
+  // The product, then the categories, then the tags; what the tab shows.
+  void loadsAndShows() {
+    const int prods = calls(kGetProd).size();
+    QVERIFY(open("2003"));
+    QCOMPARE(calls(kGetProd).size(), prods + 1);
+    QCOMPARE(lastRequest(kGetProd), (QJsonObject{{"ID", "2003"}}));
+    QCOMPARE(lastRequest("/qcata.Cata/GetCata"), QJsonObject());
+    QCOMPARE(lastRequest("/qcata.Cata/GetTags"),
+             (QJsonObject{{"TP", "0"}, {"OID", "2003"}, {"OTP", "4"}}));
+    QCOMPARE(field("PubStock")->text(), QString("200"));
+    QCOMPARE(field("PubQuota")->text(), QString("1"));
+    QCOMPARE(page->findChild<TitleInputWidget*>("PubStock")->noteText()->text(), QString("已发 86 份"));
+    QCOMPARE(text("PubState"), QString("上架"));
+    QCOMPARE(page->findChild<ButtonWidget*>("PubShelf")->texts().last(), QString("下架"));
+    QVERIFY(c()->hasTerm);
+    QCOMPARE(text("PubTermDate"), TimeUtil::getTime(c()->prod.term(), "yyyy年MM月dd日"));
+    QVERIFY(!saveButton());
+    QVERIFY(hall.toasts().isEmpty());
+  }
+
+  // Both codes as 180 x 180 PNG files on white, decoded to exactly their texts.
+  void qrCodesDecode() {
+    QVERIFY(open("2003"));
+    QTemporaryDir dir;
+    auto ui = std::make_shared<SaveTo>();
+    ui->paths = {dir.filePath("a.png"), dir.filePath("b.png")};
+    setFileUi(ui);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    const QString code2 = c()->qrCode2();
+    test::await(c()->onSaveQrcode(1));
+    test::await(c()->onSaveQrcode(2));
+    setFileUi(nullptr);
+    for (const QString& f : {dir.filePath("a.png"), dir.filePath("b.png")}) {
+      QImage img(f);
+      QCOMPARE(img.size(), QSize(180, 180));
+      QVERIFY(!img.hasAlphaChannel());
+      for (QPoint corner : {QPoint(0, 0), QPoint(179, 0), QPoint(0, 179), QPoint(179, 179)})
+        QCOMPARE(img.pixelColor(corner), QColor(Qt::white));
+    }
+    QCOMPARE(zbar(dir.filePath("a.png")), QString("https://localhost:18443/prod?id=2003"));
+    QCOMPARE(zbar(dir.filePath("b.png")), code2);
+    const QStringList parts = code2.split(',');
+    QCOMPARE(parts.size(), 3);
+    QCOMPARE(parts[0], QString::fromLatin1(build::kCheckinMark));
+    QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(parts[0]).hasMatch());
+    QCOMPARE(parts[1], QString("id=2003"));
+    QVERIFY(parts[2].startsWith("at="));
+    QVERIFY(qAbs(parts[2].mid(3).toLongLong() - before) < 60000);
+    // Fixed for the controller's life.
+    QCOMPARE(c()->qrCode2(), code2);
+    QVERIFY(hall.toasts().isEmpty());
+  }
+
+  // Shown again, the tab has a new controller: it loads again and the
+  // check-in code carries the new time.
+  void showingAgainRenews() {
+    QVERIFY(open("2003"));
+    ProdPubController* first = c();
+    const QString code2 = first->qrCode2();
+    const int loads = calls(kGetProd).size();
+    QTest::qWait(5);
+    page->hide();
+    page->show();
+    QTRY_VERIFY(c() && c() != first);
+    QTRY_COMPARE(calls(kGetProd).size(), loads + 1);
+    QVERIFY(c()->qrCode2() != code2);
+    QVERIFY(page->findChild<QrWidget*>("PubQr2")->text() == c()->qrCode2());
+  }
+
+  // "设置期限" takes the time the tab was opened; a day picked after a time
+  // resets the time to 00:00; "不限" sends 0.
+  void deadlinePickers() {
+    QVERIFY(open("2001"));  // an article without a deadline
+    QVERIFY(!c()->hasTerm);
+    QVERIFY(!page->findChild<QWidget*>("PubTermDate"));
+    const qint64 opened = TimeUtil::getStamp(c()->termDate);
+    c()->onTerm(true);
+    QCOMPARE(c()->prod.term(), opened);
+    QVERIFY(c()->dirty);
+    QTRY_VERIFY(page->findChild<QWidget*>("PubTermDate"));
+    ProdPubController::setPickersForTest(
+        [](QDate) -> Task<std::optional<QDate>> { co_return QDate(2031, 5, 6); },
+        [](QTime) -> Task<std::optional<QTime>> { co_return QTime(14, 35); });
+    test::await(c()->onTimePicker());
+    QCOMPARE(c()->termDate.time(), QTime(14, 35, 0));
+    test::await(c()->onDatePicker());
+    QCOMPARE(c()->termDate, QDateTime(QDate(2031, 5, 6), QTime(0, 0)));
+    QCOMPARE(c()->prod.term(), QDateTime(QDate(2031, 5, 6), QTime(0, 0)).toSecsSinceEpoch());
+    QTRY_COMPARE(text("PubTermDate"), QString("2031年05月06日"));
+    QCOMPARE(text("PubTermTime"), QString("00:00:00"));
+    // A cancelled picker changes nothing.
+    ProdPubController::setPickersForTest(
+        [](QDate) -> Task<std::optional<QDate>> { co_return std::nullopt; }, {});
+    test::await(c()->onDatePicker());
+    QCOMPARE(c()->termDate, QDateTime(QDate(2031, 5, 6), QTime(0, 0)));
+    ProdPubController::setPickersForTest({}, {});
+    c()->onTerm(false);
+    QCOMPARE(c()->prod.term(), 0);
+    QTRY_VERIFY(saveButton());
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    QCOMPARE(lastRequest(kSetProd).value("Term").toString(), QString("0"));
+    // "设置期限" again restores the former deadline.
+    c()->onTerm(true);
+    QCOMPARE(c()->prod.term(), QDateTime(QDate(2031, 5, 6), QTime(0, 0)).toSecsSinceEpoch());
+  }
+
+  // The shelf button and the stock go out together with one save; the save
+  // button goes until the next change.
+  void saveSendsTheRecord() {
+    QVERIFY(open("2005"));  // banned
+    QCOMPARE(text("PubState"), QString("被禁"));
+    QTest::mouseClick(page->findChild<ButtonWidget*>("PubShelf"), Qt::LeftButton);
+    QTRY_COMPARE(text("PubState"), QString("下架"));
+    type("PubStock", "15");
+    QTRY_VERIFY(saveButton());
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    const QJsonObject sent = lastRequest(kSetProd);
+    QCOMPARE(sent.value("ID").toString(), QString("2005"));
+    QCOMPARE(sent.value("Stock").toString(), QString("15"));
+    QCOMPARE(sent.value("Alias").toString(), QString("家用血糖仪"));
+    QCOMPARE(sent.value("Stat").toString(), QString("0"));
+    QVERIFY(!saveButton());
+    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::success).size(), 1);
+    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存..."});
+  }
+
+  // What stops a save, with what it says; nothing is sent and the edits stay.
+  void refusedSaves_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("stock");
+    QTest::addColumn<bool>("fault");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("not a whole number") << "2004" << "12.5" << false
+                                        << "保存失败:库存和配额须为整数" << "" << false;
+    QTest::newRow("empty") << "2004" << "" << false << "保存失败:库存和配额须为整数" << "" << false;
+    QTest::newRow("load failed") << "9999" << "3" << false << "保存失败:项目数据未加载, 请重新打开"
+                                 << "" << false;
+    QTest::newRow("transport") << "2004" << "7" << true << "" << "保存失败:injected failure" << true;
+  }
+  void refusedSaves() {
+    QFETCH(QString, id);
+    QFETCH(QString, stock);
+    QFETCH(bool, fault);
+    QFETCH(QString, toast);
+    QFETCH(QString, error);
+    QFETCH(bool, sent);
+    QVERIFY(open(id));
+    if (id == "9999") QCOMPARE(hall.toasts(), QStringList{"获取数据失败:(4)项目不存在"});
+    hall.shell.displays.frames.clear();
+    if (fault) halltest::injectFault(kSetProd, {{"ID", id}});
+    const int before = calls(kSetProd).size();
+    type("PubStock", stock);
+    QTRY_VERIFY(saveButton());
+    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
+    QCOMPARE(hall.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QCOMPARE(hall.errors(), error.isEmpty() ? QStringList{} : QStringList{error});
+    QVERIFY(c()->dirty);
+    QVERIFY(saveButton());
+    QCOMPARE(field("PubStock")->text(), stock);
+  }
+};
+
+QTEST_MAIN(ItstProdPub)
+#include "itst_prod_pub.moc"
