@@ -88,7 +88,11 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      // The product area has its own page; the others still stand in as AreaPage.
+      if (pages.at(i) == QLatin1String("ProdNavPage"))
+        QVERIFY(shown->findChild<QWidget*>(pages.at(i)));
+      else
+        QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

@@ -1,5 +1,7 @@
 #include "pages/system/main/nav.h"
 
+#include "pages/prod/nav/view.h"
+
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
 
@@ -10,7 +12,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // RequNavPage
 
-  // ProdNavPage
+  if (name == QLatin1String("ProdNavPage")) return new ProdNavPage;
 
   // HallNavPage
 

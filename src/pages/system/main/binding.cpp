@@ -2,6 +2,7 @@
 
 #include "common/frame/registry.h"
 #include "pages/system/main/controller.h"
+#include "pages/prod/index/controller.h"
 
 namespace qor {
 
@@ -10,7 +11,7 @@ void MainBinding::dependencies() {
   // The work areas' controllers join here as their areas land, in this order:
   // Registry::lazyPut<DashController>();
   // Registry::lazyPut<RequIndexController>();
-  // Registry::lazyPut<ProdIndexController>();
+  Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   // Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   // Registry::lazyPut<ShopIndexController>();
