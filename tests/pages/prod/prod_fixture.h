@@ -88,7 +88,7 @@ class FakeDialogs : public FileUi {
     QTimer timer;
     timer.start(std::chrono::milliseconds(10));
     co_await timer;
-    co_return path;
+    co_return std::optional<QString>(path);  // a copy: the next opening gives it again
   }
   Task<std::optional<QString>> saveAs(QString) override { co_return std::nullopt; }
   Task<std::optional<QString>> chooseFolder() override { co_return std::nullopt; }
