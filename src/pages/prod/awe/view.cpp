@@ -37,7 +37,7 @@ ProdAwePage::ProdAwePage(const QString& tag, const QString& id, QWidget* parent)
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 10, 0);
-    row->addWidget(buildPanels(ctl), 1, Qt::AlignTop);
+    row->addWidget(buildPanels(ctl), 1);
     return w;
   });
   lay->addWidget(body, 1);
@@ -60,7 +60,7 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
   row->setSpacing(8);
   auto* title = new TextWidget(QStringLiteral("用户下单前，须先填报该项，可不设置"), TextStyle::of(16, 500));
   title->setObjectName(QStringLiteral("ProdAweTitle"));
-  row->addWidget(title);
+  row->addWidget(title, 0, Qt::AlignVCenter);
   row->addStretch(1);
   if (!c) return bar;
   QPointer<ProdAweController> ctl(c);

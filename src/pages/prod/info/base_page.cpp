@@ -204,7 +204,7 @@ QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
   row->setContentsMargins(15, 0, 15, 0);
   auto* title = new TextWidget(ProdInfoController::caption(c->prod.tp()), TextStyle::of(16, 500));
   title->setObjectName(QStringLiteral("ProdBaseTitle"));
-  row->addWidget(title);
+  row->addWidget(title, 0, Qt::AlignVCenter);
   row->addStretch(1);
   auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
     if (ctl) (void)ctl->onSave();

@@ -87,7 +87,7 @@ QWidget* ProdInfoPage::_buildAppBar() {
   row->addWidget(back);
   auto* title = new TextWidget(QStringLiteral("项目管理"), TextStyle::of(20, 500));
   title->setObjectName(QStringLiteral("ProdInfoTitle"));
-  row->addWidget(title);
+  row->addWidget(title, 0, Qt::AlignVCenter);
   row->addStretch(1);
   return bar;
 }

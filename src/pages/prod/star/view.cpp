@@ -56,7 +56,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   auto* br = new QHBoxLayout(bar);
   br->setContentsMargins(15, 0, 15, 0);
   auto* title = new TextWidget(QStringLiteral("用户评价"), TextStyle::of(16, 500), {.color = QColor(0x21, 0x96, 0xF3)});
-  br->addWidget(title);
+  br->addWidget(title, 0, Qt::AlignVCenter);
   br->addStretch(1);
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
     if (ctl) (void)ctl->getData();
@@ -101,6 +101,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   });
   _list->setObjectName(QStringLiteral("ProdStarList"));
   _list->setSpacing(8);
+  _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
   _list->setOnRefresh([ctl] {
     if (ctl) (void)ctl->onRefresh();
   });
