@@ -87,8 +87,7 @@ class ItstProdGrid : public QObject {
           out << c.value("request").toObject().value("Keyword").toString();
       return out;
     };
-    QTRY_VERIFY(keywords().size() >= 3);
-    QCOMPARE(keywords().mid(keywords().indexOf("体")), (QStringList{"体", "体检", "体检"}));
+    QTRY_COMPARE(keywords().mid(keywords().indexOf("体")), (QStringList{"体", "体检", "体检"}));
     field->clear();
     QTest::keyClicks(field, "zzz");
     QTRY_VERIFY(!area.grid().pager.busy());

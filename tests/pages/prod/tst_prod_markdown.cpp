@@ -218,6 +218,15 @@ class TstProdMarkdown : public QObject {
                        "![d](data:image/png;base64,AAAA) ![e](/local.png) ![a](https://h/x.jpg)";
     QCOMPARE(MarkdownPreview::pictureUrls(md), (QStringList{"https://h/x.jpg", "http://h/y.png"}));
   }
+  // The preview renders the body part by part, cut before headings outside
+  // fenced code; the parts put together are the whole text.
+  void previewSections() {
+    const QString md = "intro\n# A\ntext\n```\n# not a heading\n```\n## B\nmore";
+    const QStringList parts = MarkdownPreview::sections(md);
+    QCOMPARE(parts, (QStringList{"intro\n", "# A\ntext\n```\n# not a heading\n```\n", "## B\nmore"}));
+    QCOMPARE(parts.join(QString()), md);
+    QCOMPARE(MarkdownPreview::sections(QString()), QStringList{QString()});
+  }
   void previewRenders() {
     MarkdownPreview p(372, 333);
     p.setMarkdown("# Title\n\nSome *text* ![x](file:///etc/hostname)", true);

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QHash>
+#include <QPixmap>
 
 namespace qor {
 namespace {
@@ -69,12 +71,20 @@ void ProdLogoWidget::_load() {
   });
 }
 
-void ProdLogoWidget::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow - 1, -kShadow, -kShadow - 1);
+namespace {
 
-  // The soft shadow: a few widening translucent outlines under the card.
+// The card with its soft shadow, drawn once per size and shared by every tile.
+QPixmap cardPixmap(const QSize& size, qreal dpr) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(dpr);
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it;
+  QPixmap pm(size * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF card = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(kShadow, kShadow - 1, -kShadow, -kShadow - 1);
   p.setPen(Qt::NoPen);
   for (int i = kShadow; i >= 1; --i) {
     p.setBrush(QColor(0, 0, 0, 10));
@@ -82,38 +92,67 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
   }
   p.setBrush(Qt::white);
   p.drawRoundedRect(card, kRadius, kRadius);
+  p.end();
+  if (cache.size() > 16) cache.clear();
+  cache.insert(key, pm);
+  return pm;
+}
 
-  // The cover: square, as wide as the card.
-  const QRectF cover(card.left(), card.top(), card.width(), std::min(card.width(), card.height() - 48));
-  {
-    QPainterPath clip;
-    clip.addRoundedRect(cover, kRadius, kRadius);
-    p.save();
-    p.setClipPath(clip);
-    const QImage img = _cover.isNull() ? ImageCache::asset(AvatarWidget::kFallback) : _cover;
-    if (!img.isNull()) {
-      // Cover the box, keeping the picture's proportions.
-      const QSizeF s = QSizeF(img.size()).scaled(cover.size(), Qt::KeepAspectRatioByExpanding);
-      const QRectF target(cover.center().x() - s.width() / 2, cover.center().y() - s.height() / 2,
-                          s.width(), s.height());
-      p.setRenderHint(QPainter::SmoothPixmapTransform);
-      p.drawImage(target, img);
-    } else {
-      p.fillRect(cover, QColor(0xEE, 0xEE, 0xEE));
-    }
-    p.restore();
+QRectF cardRect(const QRect& r) {
+  return QRectF(r).adjusted(kShadow, kShadow - 1, -kShadow, -kShadow - 1);
+}
+
+QRectF coverRect(const QRectF& card) {
+  return QRectF(card.left(), card.top(), card.width(), std::min(card.width(), card.height() - 48));
+}
+
+}  // namespace
+
+// The picture scaled and clipped to the cover once, not at every paint.
+QPixmap ProdLogoWidget::_coverPixmap(const QSizeF& box) {
+  const QImage& img = _cover.isNull() ? ImageCache::asset(AvatarWidget::kFallback) : _cover;
+  const qreal dpr = devicePixelRatioF();
+  const QSize px = (box * dpr).toSize();
+  const qint64 key = _cover.isNull() ? 0 : _cover.cacheKey();
+  if (!_coverPix.isNull() && _coverPix.size() == px && _coverKey == key) return _coverPix;
+  QPixmap pm(px);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(px)), kRadius * dpr, kRadius * dpr);
+  p.setClipPath(clip);
+  if (!img.isNull()) {
+    const QSizeF s = QSizeF(img.size()).scaled(QSizeF(px), Qt::KeepAspectRatioByExpanding);
+    p.drawImage(QRectF((px.width() - s.width()) / 2, (px.height() - s.height()) / 2, s.width(), s.height()), img);
+  } else {
+    p.fillRect(QRect(QPoint(0, 0), px), QColor(0xEE, 0xEE, 0xEE));
   }
+  p.end();
+  pm.setDevicePixelRatio(dpr);
+  _coverPix = pm;
+  _coverKey = key;
+  return pm;
+}
+
+void ProdLogoWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, cardPixmap(size(), devicePixelRatioF()));
+  const QRectF card = cardRect(rect());
+  const QRectF cover = coverRect(card);
+  p.drawPixmap(cover.topLeft(), _coverPixmap(cover.size()));
 
   // The state badge in the cover's top right corner.
   const QColor bc = badgeColor(_item.stat());
   const QString badge = badgeText(_item.stat());
-  const QFont bf = pxFont(10, QFont::Bold);
+  static const QFont bf = pxFont(10, QFont::Bold);
+  static const QFont nf = pxFont(15, QFont::Medium);
+  static const QFont cf = pxFont(12, QFont::Normal);
   const QFontMetrics bfm(bf);
-  const QRectF br(cover.right() - bfm.horizontalAdvance(badge) - 8, cover.top(),
-                  bfm.horizontalAdvance(badge) + 8, bfm.height() + 4);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(br);
+  const int bw = bfm.horizontalAdvance(badge) + 8;
+  const QRectF br(cover.right() - bw, cover.top(), bw, bfm.height() + 4);
+  p.fillRect(br, Qt::white);
   p.setPen(QPen(bc, 1));
   p.drawLine(br.topLeft(), br.bottomLeft());
   p.drawLine(br.bottomLeft(), br.bottomRight());
@@ -123,15 +162,16 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
   // The name and the counts.
   const qreal y = cover.bottom() + 4;
   p.setPen(QColor(0x21, 0x21, 0x21));
-  p.setFont(pxFont(15, QFont::Medium));
-  const QFontMetrics nfm(p.font());
-  p.drawText(QRectF(card.left() + 6, y, card.width() - 12, nfm.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, nfm.elidedText(alias(), Qt::ElideRight, int(card.width() - 12)));
-  p.setFont(pxFont(12, QFont::Normal));
+  p.setFont(nf);
+  const QFontMetrics nfm(nf);
+  const int textW = int(card.width() - 12);
+  p.drawText(QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             nfm.elidedText(alias(), Qt::ElideRight, textW));
+  p.setFont(cf);
   p.setPen(QColor(0x61, 0x61, 0x61));
-  const QFontMetrics cfm(p.font());
-  p.drawText(QRectF(card.left() + 6, y + nfm.height() + 2, card.width() - 12, cfm.height()),
-             Qt::AlignRight | Qt::AlignVCenter, countsText());
+  const QFontMetrics cfm(cf);
+  p.drawText(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight | Qt::AlignVCenter,
+             countsText());
 }
 
 void ProdLogoWidget::mousePressEvent(QMouseEvent* e) {

@@ -7,6 +7,7 @@
 #include "qorshop.pb.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,10 +42,13 @@ class ProdLogoWidget : public QWidget {
 
  private:
   void _load();
+  QPixmap _coverPixmap(const QSizeF& box);
 
   qshop::ProdItem _item;
   OnTap _onTap;
   QImage _cover;
+  QPixmap _coverPix;
+  qint64 _coverKey = -1;
   bool _pressed = false;
 };
 

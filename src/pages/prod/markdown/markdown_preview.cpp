@@ -61,25 +61,47 @@ class PreviewDocument : public QTextDocument {
   int _maxWidth;
 };
 
-struct RenderResult {
-  QTextDocument* doc = nullptr;
-  QStringList missing;
-  int shown = 0;
-};
-
 }  // namespace
 
-// Paints the visible part of the laid-out document.
+// One rendered part: its document, laid out at the preview's width, and the
+// pictures it showed (a part is rendered again once a missing one arrived).
+struct MarkdownPreview::Part {
+  std::unique_ptr<QTextDocument> doc;
+  QString text;
+  QStringList missing;
+  int shown = 0;
+  qreal top = 0;
+  qreal height = 0;
+};
+
+namespace {
+struct Rendered {
+  int index;
+  QTextDocument* doc;
+  QStringList missing;
+  int shown;
+};
+}  // namespace
+
+// Paints the parts that meet the visible rectangle.
 class MarkdownPreview::Canvas : public QWidget {
  public:
   explicit Canvas(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("MarkdownCanvas")); }
-  QTextDocument* doc = nullptr;
+  const QList<std::shared_ptr<Part>>* parts = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (!doc) return;
+    if (!parts) return;
     QPainter p(this);
-    doc->drawContents(&p, e->rect());
+    const QRect clip = e->rect();
+    for (const auto& part : *parts) {
+      if (part->top > clip.bottom()) break;
+      if (part->top + part->height < clip.top()) continue;
+      p.save();
+      p.translate(0, part->top);
+      part->doc->drawContents(&p, QRectF(clip).translated(0, -part->top));
+      p.restore();
+    }
   }
 };
 
@@ -95,7 +117,7 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
   _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #F1F8E9; border: 1px solid #C5E1A5;"
                                         " border-radius: 4px; }"));
   _canvas = new Canvas(nullptr);
-  _canvas->setAutoFillBackground(false);
+  _canvas->parts = &_parts;
   _canvas->setFixedSize(width - 4, 10);
   _scroll->setWidget(_canvas);
   _scroll->viewport()->setStyleSheet(QStringLiteral("background: #F1F8E9;"));
@@ -107,11 +129,15 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
 }
 
 MarkdownPreview::~MarkdownPreview() {
-  _canvas->doc = nullptr;
+  _canvas->parts = nullptr;
   ++_generation;  // a render still running is dropped when it ends
 }
 
-QString MarkdownPreview::plainText() const { return _doc ? _doc->toPlainText() : QString(); }
+QString MarkdownPreview::plainText() const {
+  QStringList out;
+  for (const auto& part : _parts) out << part->doc->toPlainText();
+  return out.join(QLatin1Char('\n'));
+}
 
 bool MarkdownPreview::isPending() const { return _pause->isActive() || _running || _again; }
 
@@ -125,8 +151,29 @@ QStringList MarkdownPreview::pictureUrls(const QString& markdown) {
   return out;
 }
 
+QStringList MarkdownPreview::sections(const QString& markdown) {
+  QStringList out;
+  QString current;
+  bool fenced = false;
+  const QStringList lines = markdown.split(QLatin1Char('\n'));
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1String("```")) || t.startsWith(QLatin1String("~~~"))) fenced = !fenced;
+    const bool heading = !fenced && line.startsWith(QLatin1Char('#'));
+    if (heading && !current.isEmpty()) {
+      out << current;
+      current.clear();
+    }
+    current += line;
+    if (i + 1 < lines.size()) current += QLatin1Char('\n');
+  }
+  if (!current.isEmpty() || out.isEmpty()) out << current;
+  return out;
+}
+
 void MarkdownPreview::setMarkdown(const QString& markdown, bool now) {
-  if (markdown == _wanted && (_doc || isPending())) return;
+  if (markdown == _wanted && (!_parts.isEmpty() || isPending())) return;
   _wanted = markdown;
   if (now) {
     _pause->stop();
@@ -144,64 +191,108 @@ void MarkdownPreview::_start() {
   _again = false;
   _running = true;
   const quint64 gen = ++_generation;
-  const QString text = _wanted;
+  const QStringList texts = sections(_wanted);
+
+  // Parts rendered before (same text, no picture arrived since) are reused.
+  QList<std::shared_ptr<Part>> parts;
+  QList<std::pair<int, QString>> todo;
   QHash<QString, QImage> images;
-  for (const QString& url : pictureUrls(text)) {
-    const QImage img = ImageCache::instance().cached(url);
-    if (!img.isNull()) images.insert(url, img);
+  for (int i = 0; i < texts.size(); ++i) {
+    std::shared_ptr<Part> hit = _cache.value(texts[i]);
+    if (hit) {
+      bool stale = false;
+      for (const QString& url : hit->missing)
+        if (!ImageCache::instance().cached(url).isNull()) stale = true;
+      if (stale) hit.reset();
+    }
+    parts << hit;
+    if (!hit) {
+      todo << std::pair{i, texts[i]};
+      for (const QString& url : pictureUrls(texts[i])) {
+        const QImage img = ImageCache::instance().cached(url);
+        if (!img.isNull()) images.insert(url, img);
+      }
+    }
   }
+
   const int width = _width - 4;
   QThread* ui = thread();
   const QSet<QString> failed = _failed;
-  auto* watcher = new QFutureWatcher<RenderResult>(this);
+  auto* watcher = new QFutureWatcher<QList<Rendered>>(this);
   QPointer<MarkdownPreview> self(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [self, watcher, gen] {
-    RenderResult r = watcher->result();
+  connect(watcher, &QFutureWatcherBase::finished, this, [self, watcher, gen, parts, texts]() mutable {
+    const QList<Rendered> done = watcher->result();
     watcher->deleteLater();
     if (!self) {
-      delete r.doc;
+      for (const auto& r : done) delete r.doc;
       return;
     }
-    self->_finished(gen, r.doc, r.missing, r.shown);
+    QStringList missing;
+    for (const auto& r : done) {
+      auto part = std::make_shared<Part>();
+      part->doc.reset(r.doc);
+      part->text = texts[r.index];
+      part->missing = r.missing;
+      part->shown = r.shown;
+      parts[r.index] = part;
+    }
+    for (const auto& part : parts)
+      for (const QString& url : part->missing)
+        if (!missing.contains(url)) missing << url;
+    self->_finished(gen, parts, missing);
   });
-  watcher->setFuture(QtConcurrent::run([text, images, failed, width, ui]() {
-    auto* doc = new PreviewDocument(images, failed, width - 2 * kPadding);
-    doc->setDocumentMargin(kPadding);
-    doc->setMarkdown(text);
-    doc->setTextWidth(width);
-    (void)doc->size();  // lays the document out here, off the UI thread
-    RenderResult r{doc, doc->missing, doc->shown};
-    doc->moveToThread(ui);
-    return r;
+  watcher->setFuture(QtConcurrent::run([todo, images, failed, width, ui]() {
+    QList<Rendered> out;
+    for (const auto& [index, text] : todo) {
+      auto* doc = new PreviewDocument(images, failed, width - 2 * kPadding);
+      doc->setDocumentMargin(kPadding);
+      doc->setMarkdown(text);
+      doc->setTextWidth(width);
+      (void)doc->size();  // lays the part out here, off the UI thread
+      out << Rendered{index, doc, doc->missing, doc->shown};
+      doc->moveToThread(ui);
+    }
+    return out;
   }));
 }
 
-void MarkdownPreview::_finished(quint64 generation, QTextDocument* doc, QStringList missing, int shown) {
+void MarkdownPreview::_finished(quint64 generation, QList<std::shared_ptr<Part>> parts, QStringList missing) {
   _running = false;
-  if (generation != _generation) {  // the preview went on without it
-    delete doc;
-    return;
+  if (generation != _generation) return;  // the preview went on without these
+  _parts = parts;
+  _cache.clear();
+  _shown = 0;
+  for (const auto& part : _parts) {
+    _cache.insert(part->text, part);
+    _shown += part->shown;
   }
-  _doc.reset(doc);
-  _canvas->doc = doc;
-  _canvas->setFixedHeight(std::max(10, int(std::ceil(doc->size().height()))));
-  _canvas->update();
+  _relayout();
   _rendered = _wanted;
-  _shown = shown;
   if (_again) _start();
   _fetch(missing);
   emit rendered();
 }
 
+void MarkdownPreview::_relayout() {
+  qreal y = 0;
+  for (const auto& part : _parts) {
+    part->top = y;
+    part->height = part->doc->size().height();
+    y += part->height;
+  }
+  _canvas->setFixedHeight(std::max(10, int(std::ceil(y))));
+  _canvas->update();
+}
+
 void MarkdownPreview::_fetch(const QStringList& urls) {
   QPointer<MarkdownPreview> self(this);
   for (const QString& url : urls) {
-    if (_requested.contains(url) && !_failed.contains(url)) {
-      // Asked before and not failed: either running or cached since.
+    if (_failed.contains(url)) continue;
+    if (_requested.contains(url)) {
+      // Asked before: either still running or cached since.
       if (!ImageCache::instance().cached(url).isNull()) _pause->start();
       continue;
     }
-    if (_failed.contains(url)) continue;
     _requested.insert(url);
     ImageRequest* r = ImageCache::instance().request(url);
     QPointer<ImageRequest> req(r);

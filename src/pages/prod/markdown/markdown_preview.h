@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <QList>
+
 #include <memory>
 
 class QScrollArea;
@@ -46,6 +48,9 @@ class MarkdownPreview : public QWidget {
 
   // The pictures named in a Markdown text, in order (http and https only).
   static QStringList pictureUrls(const QString& markdown);
+  // The text cut before each heading line outside fenced code: the parts are
+  // rendered one by one, so that a keystroke lays out only its own part again.
+  static QStringList sections(const QString& markdown);
 
  signals:
   void rendered();
@@ -53,7 +58,9 @@ class MarkdownPreview : public QWidget {
  private:
   class Canvas;
   void _start();
-  void _finished(quint64 generation, QTextDocument* doc, QStringList missing, int shown);
+  struct Part;
+  void _finished(quint64 generation, QList<std::shared_ptr<Part>> parts, QStringList missing);
+  void _relayout();
   void _fetch(const QStringList& urls);
 
   int _width;
@@ -62,7 +69,9 @@ class MarkdownPreview : public QWidget {
   QScrollArea* _scroll = nullptr;
   Canvas* _canvas = nullptr;
   QTimer* _pause = nullptr;
-  std::unique_ptr<QTextDocument> _doc;
+  // The rendered parts in order, and those kept for the next render by text.
+  QList<std::shared_ptr<Part>> _parts;
+  QHash<QString, std::shared_ptr<Part>> _cache;
   quint64 _generation = 0;
   bool _running = false;
   bool _again = false;
