@@ -313,6 +313,23 @@ class ItstProdInfo : public QObject {
     QCOMPARE(c->markdown, before);
     Q_UNUSED(taken);
   }
+
+  // Last: the backend goes away. A save and a delete are reported as failed,
+  // the overlay goes and the typed text stays.
+  void writesFailingInTheTransportAreReported() {
+    ProdInfoController* c = openEditor(2012, 3);
+    QVERIFY(c && c->isLoaded());
+    test::DevHost::stop();
+    c->nameCtl.set("断网时的名称");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && !area.errors().isEmpty(), 20000);
+    QVERIFY2(area.errors().last().startsWith("商品保存失败: 网络请求失败"), qPrintable(area.errors().last()));
+    QVERIFY(area.click("ProdDel"));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && area.errors().size() == 2, 20000);
+    QVERIFY2(area.errors().last().startsWith("删除商品失败: 网络请求失败"), qPrintable(area.errors().last()));
+    QCOMPARE(c->nameCtl(), QString("断网时的名称"));
+    QVERIFY(!c->isDeleted());
+  }
 };
 
 QTEST_MAIN(ItstProdInfo)
