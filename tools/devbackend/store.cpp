@@ -434,7 +434,7 @@ void Store::_buildProds() {
     }
     p.set_body(body);
     p.set_exp(r.exp);
-    p.set_addr(r.exp != 0 ? std::string(shops[r.sid].alias()) + "前台（工作日9:00-17:00）" : "");
+    p.set_addr(r.exp != 0 ? std::string(shops[r.sid].alias()) + "前台（工作日）" : "");
     p.set_price(r.price);
     p.set_tip(r.price / 10);
     p.set_quota(r.quota);

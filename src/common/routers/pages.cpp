@@ -2,6 +2,7 @@
 
 #include "common/utils/window_util.h"
 #include "pages/hall/nav/view.h"
+#include "pages/prod/nav/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -49,7 +50,7 @@ QList<AppRoute> AppPages::routes() {
       {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
-      {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
+      {"/prod", [] { return new ProdNavPage; }},
       {"/hall", [] { return new HallNavPage; }},
       {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
       {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},

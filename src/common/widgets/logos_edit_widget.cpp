@@ -58,6 +58,7 @@ LogosEditWidget::LogosEditWidget(QorOss kind, QList<LogoInfo> logos, const Logos
       _logos(std::move(logos)),
       _size(std::max(1, o.size)),
       _maxCount(std::max(0, o.maxCount)),
+      _removeStored(o.removeStored),
       _onRefresh(o.onRefresh) {
   setObjectName(QStringLiteral("LogosEditWidget"));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -172,7 +173,7 @@ Task<> LogosEditWidget::change(int index) {
 Task<> LogosEditWidget::remove(int index) {
   if (_busy || index < 0 || index >= _logos.size()) co_return;
   const LogoInfo logo = _logos[index];
-  if (!logo.isPicked()) {
+  if (!logo.isPicked() && _removeStored) {
     _busy = true;
     QPointer<LogosEditWidget> self(this);
     const Remover custom = remover();

@@ -15,7 +15,8 @@
 //   is then a picked one (its stored object stays in the store).
 // - Delete (the badge): a reference that is not picked has its stored object
 //   removed first (bucket "qor" + kind, its file name); when that call fails
-//   the picture stays. A picked reference just leaves the list.
+//   the picture stays (unless removeStored is off). A picked reference just
+//   leaves the list.
 // One action at a time: taps while one is under way are ignored.
 #pragma once
 
@@ -34,6 +35,10 @@ struct LogosEditOptions {
   int size = 120;      // width and height of a tile
   int maxCount = 5;
   std::function<void(const QList<LogoInfo>&)> onRefresh{};
+  // Delete removes a stored picture's object at once; off, the picture only
+  // leaves the list and the owner removes the object when it sees fit (after
+  // the save that drops it from its record).
+  bool removeStored = true;
 };
 
 class LogosEditWidget : public QWidget {
@@ -82,6 +87,7 @@ class LogosEditWidget : public QWidget {
   QList<LogoInfo> _logos;
   int _size;
   int _maxCount;
+  bool _removeStored = true;
   std::function<void(const QList<LogoInfo>&)> _onRefresh;
   QList<QWidget*> _tiles;
   QWidget* _addTile = nullptr;

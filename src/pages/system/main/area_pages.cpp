@@ -3,6 +3,8 @@
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 
+#include "pages/prod/nav/view.h"
+
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
 
@@ -13,7 +15,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   if (name == QLatin1String("RequNavPage")) return new RequNavPage;
 
-  // ProdNavPage
+  if (name == QLatin1String("ProdNavPage")) return new ProdNavPage;
 
   if (name == QLatin1String("HallNavPage")) return new HallNavPage;
 

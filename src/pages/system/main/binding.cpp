@@ -4,6 +4,7 @@
 #include "pages/requ/index/controller.h"
 #include "pages/hall/cata/controller.h"
 #include "pages/system/main/controller.h"
+#include "pages/prod/index/controller.h"
 
 namespace qor {
 
@@ -12,7 +13,7 @@ void MainBinding::dependencies() {
   // The work areas' controllers join here as their areas land, in this order:
   // Registry::lazyPut<DashController>();
   Registry::lazyPut<RequIndexController>();
-  // Registry::lazyPut<ProdIndexController>();
+  Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   // Registry::lazyPut<ShopIndexController>();

@@ -1,0 +1,169 @@
+// The product screens' two heavy paths on the UI thread:
+//
+// grid:    appending a page of 20 product tiles (not the first page) to the
+//          paged grid, through layout and paint, in milliseconds of UI-thread
+//          time. The tiles paint their card, shadow and picture themselves;
+//          without a backend they paint the placeholder picture, which costs
+//          the same scaled draw as a cover.
+// preview: a 100 KB Markdown body (headings, lists, tables, 20 pictures) in
+//          the body editor with its preview; 200 characters typed at 10 per
+//          second. Reports the longest gap between the ticks of a 5 ms timer
+//          (the longest stall of the UI thread) and how long after the last
+//          keystroke the preview showed the final text.
+//
+//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview]
+#include "common/frame/obs.h"
+#include "common/frame/pager.h"
+#include "common/widgets/paged_list.h"
+#include "pages/prod/index/prod_logo_widget.h"
+#include "pages/prod/markdown/markdown_preview.h"
+#include "pages/prod/markdown/markdown_text_input.h"
+#include "qorshop.pb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+void settle(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QList<qshop::ProdItem> page(int first) {
+  QList<qshop::ProdItem> out;
+  for (int i = 0; i < 20; ++i) {
+    qshop::ProdItem p;
+    p.set_id(first + i);
+    p.set_tp(1 + i % 3);
+    p.set_alias("测试商品名称 " + std::to_string(first + i));
+    p.set_stock(100 + i);
+    p.set_sale(i);
+    p.set_stat(i % 3 - 1);
+    out << p;
+  }
+  return out;
+}
+
+int grid() {
+  Pager<qshop::ProdItem> pager(20);
+  PagedList list([&pager](int i) { return new ProdLogoWidget(pager.items().at(i), {}); });
+  list.setGrid(PagedGrid{.maxTileWidth = 220, .aspectRatio = 0.75, .mainSpacing = 10, .crossSpacing = 8});
+  list.resize(1500, 820);
+  list.show();
+  auto gen = pager.refresh();
+  pager.append(gen, page(1));
+  list.sync(pager);
+  settle(300);
+  std::vector<double> costs;
+  for (int round = 0; round < 8; ++round) {
+    auto g = pager.loadMore();
+    if (!g) break;
+    QElapsedTimer t;
+    t.start();
+    pager.append(*g, page(1 + 20 * (round + 1)));
+    list.sync(pager);
+    const double tSync = t.nsecsElapsed() / 1e6;
+    QCoreApplication::sendPostedEvents();
+    const double tPosted = t.nsecsElapsed() / 1e6;
+    if (std::getenv("BENCH_DETAIL")) std::printf("  sync %.1f posted %.1f\n", tSync, tPosted);
+    list.repaint();
+    // What the tiles paint when scrolled into view.
+    for (int i = pager.count() - 20; i < pager.count(); ++i)
+      if (QWidget* w = list.itemAt(i)) w->repaint();
+    costs.push_back(t.nsecsElapsed() / 1e6);
+    settle(30);
+  }
+  std::sort(costs.begin(), costs.end());
+  std::printf("grid: append 20 tiles, %zu rounds: median %.1f ms, worst %.1f ms\n", costs.size(),
+              costs[costs.size() / 2], costs.back());
+  return 0;
+}
+
+QString body() {
+  QString md;
+  int pic = 0;
+  while (md.size() < 100 * 1024) {
+    md += "## 第" + QString::number(pic) + "节 说明\n\n";
+    md += "这是一段较长的正文，用来模拟商品详情里的文字内容，包含**加粗**和_斜体_以及`代码`。\n\n";
+    md += "- 第一项\n- 第二项\n- 第三项\n\n| 项目 | 说明 |\n|---|---|\n| 有效期 | 90天 |\n| 退改 | 可退 |\n\n";
+    if (pic < 20) md += "![图](https://localhost:18443/qorban/bench-" + QString::number(pic++) + ".jpg)\n\n";
+  }
+  return md;
+}
+
+int preview() {
+  Obs<QString> ctl;
+  QWidget host;
+  auto* row = new QHBoxLayout(&host);
+  MarkdownPreview* pv = new MarkdownPreview(372, 333);
+  auto* input = new MarkdownTextInput({.onTextChange = [pv](const QString& t) { pv->setMarkdown(t); },
+                                       .initialValue = body(),
+                                       .controller = &ctl});
+  row->addWidget(input);
+  row->addWidget(pv);
+  host.resize(900, 600);
+  host.show();
+  pv->setMarkdown(ctl(), true);
+  QElapsedTimer first;
+  first.start();
+  while (pv->renderedMarkdown().isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  std::printf("preview: first render of %lld KB: %lld ms after asking (off the UI thread)\n",
+              static_cast<long long>(ctl().size() / 1024), static_cast<long long>(first.elapsed()));
+
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = clock.elapsed(), worst = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    worst = std::max(worst, now - last);
+    last = now;
+  });
+  tick.start(5);
+  input->editor()->setFocus();
+  QTextCursor c = input->editor()->textCursor();
+  c.setPosition(ctl().size() / 2);
+  input->editor()->setTextCursor(c);
+  int typed = 0;
+  qint64 lastKey = 0;
+  QTimer typist;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(input->editor(), &press);
+    lastKey = clock.elapsed();
+    if (++typed == 200) typist.stop();
+  });
+  typist.start(100);
+  while (typed < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  while (pv->renderedMarkdown() != ctl() && clock.elapsed() - lastKey < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 shown = clock.elapsed() - lastKey;
+  tick.stop();
+  std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms; final text shown %lld ms after the last key\n",
+              static_cast<long long>(worst), static_cast<long long>(shown));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  int rc = 0;
+  if (what.isEmpty() || what == "grid") rc |= grid();
+  if (what.isEmpty() || what == "preview") rc |= preview();
+  return rc;
+}

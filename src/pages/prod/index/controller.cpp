@@ -1,0 +1,65 @@
+#include "pages/prod/index/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/reply_error.h"
+
+#include <QPointer>
+
+namespace qor {
+
+void ProdIndexController::onReady() { (void)getData(); }
+
+void ProdIndexController::onClose() { keyCtl.set({}); }
+
+Task<bool> ProdIndexController::getData(bool reset) {
+  std::optional<quint64> gen;
+  if (reset) gen = pager.refresh();
+  else gen = pager.loadMore();
+  if (!gen) co_return false;
+  if (reset) update({QStringLiteral("prod_index")});
+
+  qshop::KeyPageReq req;
+  const Session* session = Registry::tryFind<Session>();
+  req.set_id(session ? session->sid() : 0);  // set also when 0 (the platform)
+  req.set_keyword(keyCtl().trimmed().toStdString());
+  req.set_page(pager.page());
+  req.set_pagesize(kPageSize);
+
+  QPointer<ProdIndexController> self(this);
+  auto r = co_await QorProd::to().prodShop(req);
+  if (!self) co_return false;
+  const quint64 g = *gen;
+  if (!pager.isCurrent(g)) co_return false;  // a newer load has started: this reply is stale
+  bool added = false;
+  if (r && r->code() == 0 && r->data_size() > 0) {
+    added = pager.append(g, r->data());
+  } else {
+    if (r && r->code() != 0 && r->code() != 4)
+      Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
+    pager.end(g);  // code 0 without rows, code 4, any other code, a failed call
+  }
+  update({QStringLiteral("prod_index")});
+  co_return added;
+}
+
+Task<> ProdIndexController::onTap(qint64 id, qint64 tp) {
+  co_await _openAndReload(QStringLiteral("/info/%1/%2").arg(id).arg(tp));
+}
+
+Task<> ProdIndexController::addProd(qint64 tp) {
+  co_await _openAndReload(QStringLiteral("/info/0/%1").arg(tp));
+}
+
+Task<> ProdIndexController::_openAndReload(QString route) {
+  QPointer<ProdIndexController> self(this);
+  co_await Nav::to(kNavId, std::move(route));
+  if (!self) co_return;
+  co_await getData();
+}
+
+}  // namespace qor

@@ -1,0 +1,374 @@
+#include "pages/prod/info/base_page.h"
+
+#include "common/extension/ex_widget.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/services/session.h"
+#include "common/style/colors.h"
+#include "common/utils/validator.h"
+#include "common/widgets/avatar_widget.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/form.h"
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/logos_edit_widget.h"
+#include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "common/widgets/title_widget.h"
+#include "pages/prod/info/controller.h"
+#include "pages/prod/markdown/markdown_preview.h"
+#include "pages/prod/markdown/markdown_text_input.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+const QColor kPaleGreen(0xE8, 0xF5, 0xE9);
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QWidget* hbox(const QList<QWidget*>& items, int spacing = 10) {
+  auto* w = new QWidget;
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(spacing);
+  for (QWidget* i : items)
+    if (i) row->addWidget(i, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addStretch(1);
+  return w;
+}
+
+QWidget* vbox(const QList<QWidget*>& items, int spacing = 5) {
+  auto* w = new QWidget;
+  auto* col = new QVBoxLayout(w);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(spacing);
+  for (QWidget* i : items)
+    if (i) col->addWidget(i, 0, Qt::AlignLeft | Qt::AlignTop);
+  col->addStretch(1);
+  return w;
+}
+
+// Calls `fn` on a double click anywhere on the widget it watches.
+class DoubleTap : public QObject {
+ public:
+  DoubleTap(QWidget* w, std::function<void()> fn) : QObject(w), _fn(std::move(fn)) { w->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick && _fn) {
+      auto fn = _fn;
+      fn();
+      return true;
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> _fn;
+};
+
+template <class T>
+QWidget* radios(const QString& name, const QList<std::pair<QString, T>>& options, std::optional<T> group,
+                std::function<void(const T&)> onChanged) {
+  QList<QWidget*> items;
+  for (const auto& [label, value] : options) {
+    auto* r = new RadioWidget<T>(label, value, group, onChanged);
+    r->setObjectName(name + QString::number(value));
+    items << r;
+  }
+  return hbox(items, 12);
+}
+
+}  // namespace
+
+// ---- ItemDelWidget ----
+
+ItemDelWidget::ItemDelWidget(const QString& name, bool selected, std::function<void(const QString&)> onSelect,
+                             std::function<void(const QString&)> onDrop, QWidget* parent)
+    : QWidget(parent), _name(name), _selected(selected), _onSelect(std::move(onSelect)) {
+  setObjectName(QStringLiteral("ItemDelWidget"));
+  setCursor(Qt::PointingHandCursor);
+  const ColorScheme& cs = AppColors::scheme();
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  auto* text = new TextWidget(name, TextStyle::of(15, 500), {.color = selected ? cs.primary : cs.outline,
+                                                              .overflow = TextOverflow::ellipsis});
+  text->setObjectName(QStringLiteral("ItemDelName"));
+  row->addWidget(text, 1);
+  auto* del = new ButtonWidget(ButtonWidgetType::icon,
+                               {.onPressed = [name, fn = std::move(onDrop)] {
+                                  if (fn) fn(name);
+                                },
+                                .icon = IconWidget::glyph(QStringLiteral("delete"), 18, kRed),
+                                .width = 28,
+                                .height = 28});
+  del->setObjectName(QStringLiteral("ItemDelButton"));
+  _del = del;
+  row->addWidget(del);
+}
+
+void ItemDelWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onSelect) {
+    auto fn = _onSelect;
+    fn(_name);
+  }
+}
+
+// ---- ProdBasePage ----
+
+ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString& tp, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("ProdBasePage"));
+  Session* session = Registry::tryFind<Session>();
+  _granted = session && session->hasAcl(QorMods::goodsBase);
+  setProperty("granted", _granted);
+  if (!_granted) return;
+  ProdInfoController* c = Registry::tryFind<ProdInfoController>(tag);
+  if (!c) c = &Registry::put<ProdInfoController>(std::make_unique<ProdInfoController>(id, tp), tag);
+  _c = c;
+  QPointer<ProdInfoController> ctl(c);
+
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  auto* parts = new PartSet(this, c);
+  lay->addWidget(parts->box(QStringLiteral("prod_base"), [this, ctl] { return _buildAppBar(ctl); }));
+
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("ProdBaseForm"));
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(15, 10, 15, 10);
+  col->setSpacing(5);
+  col->addWidget(parts->box(QStringLiteral("prod_base"), [this, ctl] { return _buildForm(ctl); }));
+
+  // The body row: the editor and the preview live as long as the tab, so
+  // typing keeps its caret and focus; only the preview follows the text.
+  const bool article = tp == QLatin1String("1") || (tp.isEmpty() && c->prod.tp() == 1);
+  _input = new MarkdownTextInput({.onTextChange = [ctl](const QString& t) {
+                                    if (ctl) ctl->preview(t);
+                                  },
+                                  .initialValue = c->markdown,
+                                  .maxLines = article ? 13 : 12,
+                                  .controller = &c->bodyCtl,
+                                  .textSize = 15});
+  _input->setFixedWidth(380);
+  _preview = new MarkdownPreview(372, article ? 368 : 333);
+  _preview->setMarkdown(c->markdown, true);
+  QWidget* bodyPic = c->newMode() ? nullptr
+                                  : parts->box(QStringLiteral("prod_base"), [this, ctl] { return _buildBodyPic(ctl); });
+  auto* body = new QWidget;
+  auto* br = new QHBoxLayout(body);
+  br->setContentsMargins(0, 0, 0, 0);
+  br->setSpacing(10);
+  br->addWidget(vbox({new TitleWidget(QStringLiteral("详情")), _input}), 0, Qt::AlignTop);
+  br->addWidget(vbox({new TitleWidget(QStringLiteral("预览")), _preview}), 0, Qt::AlignTop);
+  if (bodyPic) br->addWidget(bodyPic, 0, Qt::AlignTop);
+  br->addStretch(1);
+  col->addWidget(body);
+  col->addStretch(1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ProdBaseScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  lay->addWidget(scroll, 1);
+
+  QPointer<MarkdownPreview> preview(_preview);
+  auto follow = [ctl, preview] {
+    if (ctl && preview) preview->setMarkdown(ctl->markdown, preview->renderedMarkdown().isEmpty());
+  };
+  parts->add(QStringLiteral("prod_preview"), follow);
+  parts->add(QStringLiteral("prod_base"), follow);
+}
+
+ProdBasePage::~ProdBasePage() {
+  if (_c) _c->formKey = nullptr;
+}
+
+QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("ProdBaseAppBar"));
+  bar->setFixedHeight(40);
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, kPaleGreen);
+  bar->setPalette(pal);
+  if (!c) return bar;
+  QPointer<ProdInfoController> ctl(c);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(15, 0, 15, 0);
+  auto* title = new TextWidget(ProdInfoController::caption(c->prod.tp()), TextStyle::of(16, 500));
+  title->setObjectName(QStringLiteral("ProdBaseTitle"));
+  row->addWidget(title, 0, Qt::AlignVCenter);
+  row->addStretch(1);
+  auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
+    if (ctl) (void)ctl->onSave();
+  }, {.color = kBlue});
+  save->setObjectName(QStringLiteral("ProdSave"));
+  row->addWidget(save);
+  if (!c->newMode()) {
+    auto* del = ButtonWidget::flat(QStringLiteral("delete"), QStringLiteral("删除"), [ctl] {
+      if (ctl) (void)ctl->onDel();
+    }, {.color = kRed});
+    del->setObjectName(QStringLiteral("ProdDel"));
+    row->addWidget(del);
+  }
+  return bar;
+}
+
+QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
+  auto* form = new QWidget;
+  form->setObjectName(QStringLiteral("ProdBaseFields"));
+  if (!c) return form;
+  QPointer<ProdInfoController> ctl(c);
+  QPointer<QWidget> self(this);
+  auto* col = new QVBoxLayout(form);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(5);
+  const qint64 tp = c->prod.tp();
+
+  // Pictures.
+  auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4});
+  cover->setObjectName(QStringLiteral("ProdCover"));
+  QWidget* coverTap = ex::onTap(cover, [ctl, self] {
+    if (ctl) (void)ctl->onChangLogo(self);
+  });
+  QList<QWidget*> pics{new TitleWidget(QStringLiteral("封面")), coverTap};
+  if (tp != 1) {
+    pics << new TitleWidget(QStringLiteral("轮播图"));
+    if (c->bannerUnreadable) {
+      auto* note = new TextWidget(QStringLiteral("轮播图数据无法读取, 保存时保持原样"), TextStyle::of(13),
+                                  {.color = QColor(0xF4, 0x43, 0x36)});
+      note->setObjectName(QStringLiteral("ProdBannerUnreadable"));
+      pics << note;
+    } else {
+      auto* banners = new LogosEditWidget(QorOss::ban, c->banners.list,
+                                          {.size = 120,
+                                           .maxCount = 5,
+                                           .onRefresh = [ctl](const QList<LogoInfo>& l) {
+                                             if (ctl) ctl->onRefreshBanner(l);
+                                           },
+                                           .removeStored = false});
+      banners->setObjectName(QStringLiteral("ProdBanners"));
+      banners->setMinimumWidth(5 * 128);
+      pics << banners;
+    }
+  }
+  col->addWidget(hbox(pics));
+
+  if (tp > 1) {
+    QList<std::pair<QString, qint64>> acts{{QStringLiteral("只平台审"), 1}};
+    if (c->prod.sid() != 0) acts << std::pair{QStringLiteral("前置审批"), qint64(3)}
+                                 << std::pair{QStringLiteral("后置审批"), qint64(2)};
+    col->addWidget(hbox({new TitleWidget(QStringLiteral("审核")),
+                         radios<qint64>(QStringLiteral("ProdAct"), acts, c->prod.act(),
+                                        [ctl](const qint64& v) {
+                                          if (ctl) ctl->onSelectAct(v);
+                                        })}));
+  }
+
+  auto* name = new TitleInputWidget(QStringLiteral("名称"), 210, &c->nameCtl,
+                                    {.maxLength = 20, .validator = valRequired(20)});
+  name->setObjectName(QStringLiteral("ProdName"));
+  auto* intro = new TitleInputWidget(tp == 1 ? QStringLiteral("作者") : QStringLiteral("介绍"), 210,
+                                     &c->introCtl, {.maxLength = 20});
+  intro->setObjectName(QStringLiteral("ProdIntro"));
+  col->addWidget(hbox({name, intro}));
+  auto* tags = new TitleInputWidget(QStringLiteral("标签"), 210, &c->tagsCtl,
+                                    {.note = QStringLiteral("\",\"分隔"), .maxLength = 20});
+  tags->setObjectName(QStringLiteral("ProdTags"));
+  col->addWidget(hbox({tags}));
+
+  if (tp > 1) {
+    QList<std::pair<QString, qint64>> exps{{QStringLiteral("快递"), 0}};
+    if (tp == 3) exps << std::pair{QStringLiteral("自提"), qint64(1)} << std::pair{QStringLiteral("用户自选"), qint64(2)};
+    QList<QWidget*> row{new TitleWidget(QStringLiteral("配送")),
+                        radios<qint64>(QStringLiteral("ProdExp"), exps, c->prod.exp(), [ctl](const qint64& v) {
+                          if (ctl) ctl->onSelectExp(v);
+                        })};
+    if (c->prod.exp() > 0) {
+      auto* addr = new TitleInputWidget(QStringLiteral("地址"), 300, &c->addrCtl,
+                                        {.note = QStringLiteral("[自提]和[用户自选]必填"), .maxLength = 20,
+                                         .validator = valRequired(20)});
+      addr->setObjectName(QStringLiteral("ProdAddr"));
+      row << addr;
+    }
+    col->addWidget(hbox(row));
+  }
+
+  setFormAutoValidate(form, true);
+  QPointer<QWidget> f(form);
+  _form = form;
+  c->formKey = [f] { return f ? validateForm(f) : true; };
+  return form;
+}
+
+QWidget* ProdBasePage::_buildBodyPic(ProdInfoController* c) {
+  auto* block = new QWidget;
+  block->setObjectName(QStringLiteral("ProdBodyPic"));
+  if (!c) return block;
+  QPointer<ProdInfoController> ctl(c);
+  QPointer<QWidget> self(this);
+  const ColorScheme& cs = AppColors::scheme();
+
+  auto* pic = new AvatarWidget(c->bodyPic, {.size = 120});
+  pic->setObjectName(QStringLiteral("ProdBodyPicShown"));
+  new DoubleTap(pic, [ctl] {
+    if (ctl) ctl->onInsertPic();
+  });
+
+  auto* list = new QWidget;
+  auto* ll = new QVBoxLayout(list);
+  ll->setContentsMargins(0, 0, 0, 0);
+  ll->setSpacing(2);
+  for (const QString& n : c->listBodyPic) {
+    ll->addWidget(new ItemDelWidget(
+        n, n == c->selectedBodyPic,
+        [ctl](const QString& name) {
+          if (ctl) ctl->onSelectPic(name);
+        },
+        [ctl](const QString& name) {
+          if (ctl) (void)ctl->onDropPic(name);
+        }));
+  }
+  ll->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ProdBodyPicList"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(list);
+  scroll->setFixedSize(150, 170);
+
+  auto* add = new ButtonWidget(ButtonWidgetType::icon,
+                               {.onPressed = [ctl, self] {
+                                  if (ctl) (void)ctl->onAddPic(self);
+                                },
+                                .icon = IconWidget::glyph(QStringLiteral("add_box"), 28, cs.primary),
+                                .width = 36,
+                                .height = 36});
+  add->setObjectName(QStringLiteral("ProdBodyPicAdd"));
+  QWidget* crop = radios<int>(QStringLiteral("ProdCrop"),
+                              {{QStringLiteral("源图"), 0}, {QStringLiteral("裁剪"), 1}}, c->cropMode,
+                              [ctl](const int& v) {
+                                if (ctl) ctl->onSetCrop(v);
+                              });
+  QList<QWidget*> items{new TitleWidget(QStringLiteral("插图")), pic, scroll, hbox({add, crop})};
+  if (c->cropMode == 1) {
+    auto* ratio = new TitleInputWidget(QStringLiteral("宽高比"), 60, &c->ratioCtl,
+                                       {.note = QStringLiteral("比如: 0.2, 0.5, 1, 2, 3"), .numeric = true});
+    ratio->setObjectName(QStringLiteral("ProdRatio"));
+    items << ratio;
+  }
+  QWidget* out = vbox(items);
+  out->setObjectName(QStringLiteral("ProdBodyPic"));
+  delete block;
+  return out;
+}
+
+}  // namespace qor

@@ -1,0 +1,109 @@
+// The product editor's state, shared by the editor view, its tab strip and
+// the basic-data tab: loading, saving and deleting the product, its cover and
+// carousel, and the body illustrations.
+#pragma once
+
+#include "common/frame/controller.h"
+#include "common/frame/obs.h"
+#include "common/frame/task.h"
+#include "common/models/logo.h"
+#include "qorshop.pb.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qor {
+
+class ProdInfoController : public Controller {
+  Q_OBJECT
+ public:
+  static constexpr int kNavId = 3;
+
+  ProdInfoController(QString id, QString tp);
+
+  QString id;
+  QString tp;
+  qint64 gid = 0;
+  int tabIndex = 0;
+  // Validates the basic-data form (set by the tab while it is shown); none passes.
+  std::function<bool()> formKey;
+
+  qshop::ProdInfo prod;
+  LogoInfo logo{QorOss::goods, 0};
+  LogosInfo banners;
+  // The stored Banner could not be read: the carousel is shown read-only and
+  // Banner is sent back as stored.
+  bool bannerUnreadable = false;
+
+  Obs<QString> nameCtl;
+  Obs<QString> tagsCtl;
+  Obs<QString> introCtl;
+  Obs<QString> addrCtl;
+  Obs<QString> priceCtl{QStringLiteral("0")};
+  Obs<QString> tipCtl{QStringLiteral("0")};
+  Obs<QString> bodyCtl;
+  QString markdown;
+
+  // Body illustrations.
+  QStringList listBodyPic;
+  bool listingOk = false;  // the last listing answered
+  QString selectedBodyPic;
+  LogoInfo bodyPic{QorOss::ban, 0};
+  Obs<QString> ratioCtl{QStringLiteral("1")};
+  int cropMode = 0;
+
+  bool newMode() const { return id == QLatin1String("0"); }
+  // A load of the stored record answered Code 0 (always true for a new product).
+  bool isLoaded() const { return _loaded; }
+  bool isLoading() const { return _loading; }
+  bool isDeleted() const { return _deleted; }
+  bool isBusy() const { return _busy; }
+  // Stored carousel pictures removed from the list, deleted after the next save.
+  const QStringList& removedBanners() const { return _removed; }
+
+  // The kind caption shown as the tab's title.
+  static QString caption(qint64 tp);
+
+  void onReady() override;
+  void onClose() override;
+
+  Task<> initData();
+  Task<> getData();
+  Task<> getBodyPic();
+  void onTabTap(int position);
+  Task<> onChangLogo(QWidget* context = nullptr);
+  void onRefreshBanner(const QList<LogoInfo>& list);
+  void onSelectAct(std::optional<qint64> value);
+  void onSelectExp(std::optional<qint64> value);
+  // The body editor reports its text.
+  void preview(const QString& text);
+  Task<> onSave();
+  Task<> onDel();
+
+  Task<> onAddPic(QWidget* context = nullptr);
+  void onSelectPic(const QString& name);
+  Task<> onDropPic(QString name);
+  void onInsertPic();
+  void onSetCrop(int value);
+
+ private:
+  // Why a save or delete of this product cannot be sent now; empty when it can.
+  QString _refusal() const;
+  void _apply(const qshop::ProdInfo& p, const struct ProdFormSnapshot* kept);
+  void _setBanners(const std::string& banner);
+
+  bool _loaded = false;
+  bool _loading = false;
+  bool _deleted = false;
+  bool _busy = false;
+  bool _actEdited = false;
+  bool _expEdited = false;
+  QStringList _removed;
+  QSet<QString> _stored;  // carousel names whose objects are stored
+  bool _picBusy = false;
+};
+
+}  // namespace qor

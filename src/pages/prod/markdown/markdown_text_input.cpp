@@ -1,0 +1,350 @@
+#include "pages/prod/markdown/markdown_text_input.h"
+
+#include "common/style/colors.h"
+#include "common/widgets/icons.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qor {
+namespace {
+
+const QColor kBlueGrey(0x60, 0x7D, 0x8B);
+const QColor kPaleGreen(0xE8, 0xF5, 0xE9);
+
+struct ActionLook {
+  const char* key;
+  const char* glyph;
+};
+
+ActionLook lookOf(MarkdownType t) {
+  switch (t) {
+    case MarkdownType::bold: return {"bold_button", "format_bold"};
+    case MarkdownType::italic: return {"italic_button", "format_italic"};
+    case MarkdownType::strikethrough: return {"strikethrough_button", "format_strikethrough"};
+    case MarkdownType::link: return {"link_button", "link"};
+    case MarkdownType::title: return {"H#_button", ""};
+    case MarkdownType::list: return {"list_button", "format_list_bulleted"};
+    case MarkdownType::code: return {"code_button", "code"};
+    case MarkdownType::blockquote: return {"quote_button", "format_quote"};
+    case MarkdownType::separator: return {"separator_button", "horizontal_rule"};
+    case MarkdownType::image: return {"image_button", "image"};
+  }
+  return {"", ""};
+}
+
+QToolButton* toolButton(const QString& key, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(key);
+  b->setAutoRaise(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QToolButton* textButton(const QString& key, const QString& text, int px, const QColor& color,
+                        QWidget* parent) {
+  auto* b = toolButton(key, parent);
+  b->setText(text);
+  QFont f = b->font();
+  f.setPixelSize(px);
+  f.setBold(true);
+  b->setFont(f);
+  b->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 6px; border: none; }")
+                       .arg(color.name()));
+  return b;
+}
+
+// The "Text" field hands the focus on to "Link" on Enter.
+class NextOnEnter : public QObject {
+ public:
+  NextOnEnter(QLineEdit* next, QObject* parent) : QObject(parent), _next(next) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        if (_next) _next->setFocus();
+        return true;
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QPointer<QLineEdit> _next;
+};
+
+}  // namespace
+
+MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget* parent)
+    : QWidget(parent), _onTextChange(o.onTextChange), _ctl(o.controller) {
+  setObjectName(QStringLiteral("MarkdownTextInput"));
+  const ColorScheme& cs = AppColors::scheme();
+
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("MarkdownFrame"));
+  frame->setStyleSheet(QStringLiteral("QFrame#MarkdownFrame { background: %1; border: 2px solid "
+                                      "rgba(0,0,0,66); border-radius: 5px; }")
+                           .arg(cs.surface.name()));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(frame);
+  auto* col = new QVBoxLayout(frame);
+  col->setContentsMargins(2, 2, 2, 2);
+  col->setSpacing(0);
+
+  _edit = new QPlainTextEdit(frame);
+  _edit->setObjectName(QStringLiteral("MarkdownEdit"));
+  _edit->setPlaceholderText(o.label);
+  _edit->setLayoutDirection(o.textDirection);
+  _edit->setFrameShape(QFrame::NoFrame);
+  QFont f = _edit->font();
+  f.setPixelSize(o.textSize);
+  _edit->setFont(f);
+  _edit->setStyleSheet(QStringLiteral("QPlainTextEdit { border: none; border-bottom: 1px solid %1;"
+                                      " padding: 15px 10px; background: transparent; }")
+                           .arg(cs.secondary.name()));
+  QPalette pal = _edit->palette();
+  pal.setColor(QPalette::Highlight, cs.primary);
+  _edit->setPalette(pal);
+  const int lines = std::max(1, o.maxLines);
+  _edit->setFixedHeight(QFontMetrics(f).lineSpacing() * lines + 30 + 8);
+  col->addWidget(_edit);
+  col->addWidget(_buildToolbar(o.actions));
+
+  // The initial text first, then the listener: setting it reports nothing.
+  _applying = true;
+  _edit->setPlainText(o.initialValue);
+  _applying = false;
+  if (_ctl && _ctl->value() != o.initialValue) {
+    _writing = true;
+    _ctl->set(o.initialValue);
+    _writing = false;
+  }
+  connect(_edit, &QPlainTextEdit::textChanged, this, &MarkdownTextInput::_onEditorChange);
+  connect(_edit, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownTextInput::_onEditorChange);
+  connect(_edit, &QPlainTextEdit::selectionChanged, this, &MarkdownTextInput::_onEditorChange);
+  if (_ctl) connect(_ctl.data(), &ObsBase::changed, this, &MarkdownTextInput::_onControllerChange);
+}
+
+QString MarkdownTextInput::text() const { return _edit->toPlainText(); }
+
+QToolButton* MarkdownTextInput::button(const QString& key) const {
+  return findChild<QToolButton*>(key);
+}
+
+QWidget* MarkdownTextInput::_buildToolbar(const QList<MarkdownType>& actions) {
+  auto* bar = new QFrame;
+  bar->setObjectName(QStringLiteral("MarkdownToolbar"));
+  bar->setFixedHeight(36);
+  bar->setStyleSheet(QStringLiteral("QFrame#MarkdownToolbar { background: %1; border: none;"
+                                    " border-bottom-left-radius: 5px; border-bottom-right-radius: 5px; }")
+                         .arg(kPaleGreen.name()));
+  auto* content = new QWidget;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  for (MarkdownType t : actions) {
+    const ActionLook look = lookOf(t);
+    if (t == MarkdownType::title) {
+      _headFolded = textButton(QStringLiteral("H#_button"), QStringLiteral("H#"), 15, kBlueGrey, content);
+      connect(static_cast<QToolButton*>(_headFolded), &QToolButton::clicked, this,
+              [this] { _setHeadingsOpen(true); });
+      row->addWidget(_headFolded);
+      _headOpen = new QWidget(content);
+      auto* hr = new QHBoxLayout(_headOpen);
+      hr->setContentsMargins(0, 0, 0, 0);
+      hr->setSpacing(0);
+      auto* close = toolButton(QStringLiteral("H#_close"), _headOpen);
+      close->setIcon(icons::icon("close", kBlueGrey, 20));
+      connect(close, &QToolButton::clicked, this, [this] { _setHeadingsOpen(false); });
+      hr->addWidget(close);
+      for (int n = 1; n <= 6; ++n) {
+        auto* h = textButton(QStringLiteral("H%1_button").arg(n), QStringLiteral("H%1").arg(n),
+                             16 - n, kBlueGrey, _headOpen);
+        connect(h, &QToolButton::clicked, this, [this, n] { onTap(MarkdownType::title, {}, {}, n); });
+        hr->addWidget(h);
+      }
+      _headOpen->hide();
+      row->addWidget(_headOpen);
+      continue;
+    }
+    auto* b = toolButton(QLatin1String(look.key), content);
+    b->setIcon(icons::icon(QLatin1String(look.glyph), kBlueGrey, 20));
+    b->setIconSize(QSize(20, 20));
+    b->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; border: none; }"));
+    b->setToolTip(toString(t));
+    if (t == MarkdownType::link || t == MarkdownType::image)
+      connect(b, &QToolButton::clicked, this, [this, t] { basicDialog(t); });
+    else
+      connect(b, &QToolButton::clicked, this, [this, t] { onTap(t); });
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+  scroll->setWidget(content);
+  auto* lay = new QHBoxLayout(bar);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(scroll);
+  return bar;
+}
+
+void MarkdownTextInput::_setHeadingsOpen(bool open) {
+  _headingsOpen = open;
+  if (_headFolded) _headFolded->setVisible(!open);
+  if (_headOpen) _headOpen->setVisible(open);
+}
+
+void MarkdownTextInput::_store(int base, int extent) {
+  if (base < 0) return;
+  _selection = {base, extent};
+}
+
+void MarkdownTextInput::_report() {
+  if (_onTextChange) {
+    auto fn = _onTextChange;  // the owner may rebuild around this widget
+    fn(_edit->toPlainText());
+  }
+}
+
+void MarkdownTextInput::_onEditorChange() {
+  if (_applying) return;
+  const QString t = _edit->toPlainText();
+  if (_ctl && _ctl->value() != t) {
+    _writing = true;
+    _ctl->set(t);
+    _writing = false;
+  }
+  const QTextCursor c = _edit->textCursor();
+  _store(c.anchor(), c.position());
+  _report();
+}
+
+void MarkdownTextInput::_onControllerChange() {
+  if (_writing || !_ctl) return;
+  const QString t = _ctl->value();
+  if (t != _edit->toPlainText()) {
+    // Set from outside (the loaded body, an inserted picture): the stored
+    // selection stays as it was.
+    _applying = true;
+    _edit->setPlainText(t);
+    _applying = false;
+  }
+  _report();
+}
+
+void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
+                              std::optional<QString> selectedText, int titleSize) {
+  const QString text = _edit->toPlainText();
+  const int size = int(text.size());
+  const int base = std::clamp(_selection.base, 0, size);
+  const int extent = std::clamp(_selection.extent, 0, size);
+  const int from = std::min(base, extent);
+  const int to = std::max(base, extent);
+  const QString t = selectedText.value_or(text.mid(from, to - from));
+  const ResultMarkdown r =
+      FormatMarkdown::convertToMarkdown(type, text, from, to, link, t, titleSize);
+
+  int caret = from + r.insertLength;
+  if (base == extent) caret = std::max(0, caret - r.backStep);
+
+  // Replace only the range, so that the editor's undo keeps working.
+  _applying = true;
+  QTextCursor c(_edit->document());
+  c.setPosition(from);
+  c.setPosition(to, QTextCursor::KeepAnchor);
+  c.insertText(r.text.mid(from, r.insertLength));
+  if (_edit->toPlainText() != r.text) _edit->setPlainText(r.text);  // never expected
+  QTextCursor at(_edit->document());
+  at.setPosition(std::clamp(caret, 0, int(r.text.size())));
+  _edit->setTextCursor(at);
+  _applying = false;
+
+  if (_ctl && _ctl->value() != r.text) {
+    _writing = true;
+    _ctl->set(r.text);
+    _writing = false;
+  }
+  _store(at.position(), at.position());
+  if (base == extent) _edit->setFocus();
+  _report();
+}
+
+QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
+  const QString text = _edit->toPlainText();
+  const int size = int(text.size());
+  const int a = std::clamp(_selection.base, 0, size);
+  const int b = std::clamp(_selection.extent, 0, size);
+  const QString selected = text.mid(std::min(a, b), std::abs(a - b));
+
+  auto* dlg = new QDialog(this);
+  dlg->setObjectName(QStringLiteral("MarkdownDialog"));
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowTitle(type == MarkdownType::image ? QStringLiteral("Image") : QStringLiteral("Link"));
+  auto* col = new QVBoxLayout(dlg);
+  col->setContentsMargins(24, 32, 24, 12);
+  col->setSpacing(10);
+  const QString secondary = AppColors::scheme().secondary.name();
+  auto field = [&](const QString& name, const QString& label, const QString& hint) {
+    auto* l = new QLabel(label, dlg);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(secondary));
+    auto* e = new QLineEdit(dlg);
+    e->setObjectName(name);
+    e->setPlaceholderText(hint);
+    e->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid %1; border-radius: 4px; padding: 6px; }")
+                         .arg(secondary));
+    e->setMinimumWidth(280);
+    col->addWidget(l);
+    col->addWidget(e);
+    return e;
+  };
+  QLineEdit* textField = field(QStringLiteral("MarkdownDialogText"), QStringLiteral("Text"),
+                               QStringLiteral("Example text"));
+  QLineEdit* linkField = field(QStringLiteral("MarkdownDialogLink"), QStringLiteral("Link"),
+                               QStringLiteral("https://www.example.com"));
+  textField->setText(selected);
+  textField->installEventFilter(new NextOnEnter(linkField, textField));
+
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), dlg);
+  cancel->setObjectName(QStringLiteral("MarkdownDialogCancel"));
+  auto* ok = new QPushButton(QStringLiteral("OK"), dlg);
+  ok->setObjectName(QStringLiteral("MarkdownDialogOk"));
+  ok->setAutoDefault(false);
+  cancel->setAutoDefault(false);
+  row->addWidget(cancel);
+  row->addWidget(ok);
+  col->addLayout(row);
+  connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
+  QPointer<MarkdownTextInput> self(this);
+  connect(ok, &QPushButton::clicked, dlg, [self, dlg, type, textField, linkField] {
+    const QString link = linkField->text();
+    const QString t = textField->text();
+    if (self) self->onTap(type, link, t);
+    dlg->accept();
+  });
+  dlg->open();
+  if (selected.isEmpty()) textField->setFocus();
+  else linkField->setFocus();
+  return dlg;
+}
+
+}  // namespace qor

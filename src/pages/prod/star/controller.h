@@ -1,0 +1,49 @@
+// The reviews of one product, page after page, and deleting one.
+#pragma once
+
+#include "common/api/call.h"
+#include "common/frame/controller.h"
+#include "common/frame/obs.h"
+#include "common/frame/pager.h"
+#include "common/frame/task.h"
+#include "qorshop.pb.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace qor {
+
+class ProdStarController : public Controller {
+  Q_OBJECT
+ public:
+  explicit ProdStarController(QString id);
+
+  QString id;
+  // The rows and the page the next load asks for. The backend chooses the
+  // page size (none is sent).
+  Pager<qshop::StarInfo> pager;
+  Obs<QString> keyCtl;
+  std::optional<qint64> selected;
+
+  int page() const { return pager.page(); }
+  const QList<qshop::StarInfo>& stars() const { return pager.items(); }
+
+  void onReady() override;
+
+  Task<bool> getData(bool reset = true);
+  Task<> onRefresh();
+  Task<bool> onLoading();
+  Task<> onDel(qint64 starId);
+  void onSelect(qint64 starId);
+
+  // Where the list comes from: the Star service unless replaced; tests only.
+  using Fetch = std::function<Task<Reply<qshop::GetStarsResp>>(qshop::KeyPageReq)>;
+  static void setFetchForTest(Fetch fetch);
+
+ private:
+  bool _deleting = false;
+};
+
+}  // namespace qor

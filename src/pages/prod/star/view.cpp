@@ -1,0 +1,124 @@
+#include "pages/prod/star/view.h"
+
+#include "common/components/shop/star_item_widget.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/style/colors.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/paged_list.h"
+#include "common/widgets/text_widget.h"
+#include "pages/prod/star/controller.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+
+// A tap on a row selects its review (the delete button takes its own taps).
+class TapRow : public QObject {
+ public:
+  TapRow(QWidget* w, std::function<void()> fn) : QObject(w), _fn(std::move(fn)) { w->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease && _fn) {
+      auto fn = _fn;
+      fn();
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> _fn;
+};
+
+}  // namespace
+
+ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* parent)
+    : QWidget(parent), _tag(tag) {
+  setObjectName(QStringLiteral("ProdStarPage"));
+  auto& c = Registry::put<ProdStarController>(std::make_unique<ProdStarController>(id), tag);
+  QPointer<ProdStarController> ctl(&c);
+  const ColorScheme& cs = AppColors::scheme();
+
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("ProdStarAppBar"));
+  bar->setFixedHeight(40);
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, QColor(0xE8, 0xF5, 0xE9));
+  bar->setPalette(pal);
+  auto* br = new QHBoxLayout(bar);
+  br->setContentsMargins(15, 0, 15, 0);
+  auto* title = new TextWidget(QStringLiteral("用户评价"), TextStyle::of(16, 500), {.color = QColor(0x21, 0x96, 0xF3)});
+  br->addWidget(title, 0, Qt::AlignVCenter);
+  br->addStretch(1);
+  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    if (ctl) (void)ctl->getData();
+  });
+  refresh->setObjectName(QStringLiteral("ProdStarRefresh"));
+  br->addWidget(refresh);
+  lay->addWidget(bar);
+
+  auto* head = new QWidget;
+  head->setObjectName(QStringLiteral("ProdStarHeader"));
+  head->setAutoFillBackground(true);
+  QPalette hp = head->palette();
+  hp.setColor(QPalette::Window, cs.primaryContainer);
+  head->setPalette(hp);
+  auto* hr = new QHBoxLayout(head);
+  hr->setContentsMargins(10, 6, 10, 6);
+  hr->setSpacing(0);
+  const std::pair<const char*, int> cols[] = {{"用户", 195}, {"评论类型", 110}, {"打分", 50},
+                                              {"评论", -1},  {"附图", 200},     {"时间", 200}};
+  for (const auto& [text, width] : cols) {
+    auto* t = new TextWidget(QString::fromUtf8(text), TextStyle::of(15, 500));
+    if (width > 0) {
+      t->setFixedWidth(width);
+      hr->addWidget(t);
+    } else {
+      hr->addWidget(t, 1);
+    }
+  }
+  lay->addWidget(head);
+
+  _list = new PagedList([ctl](int i) -> QWidget* {
+    if (!ctl || i < 0 || i >= ctl->stars().size()) return new QWidget;
+    const qshop::StarInfo& s = ctl->stars().at(i);
+    auto* row = new StarItemWidget(s, ctl->selected.value_or(0), [ctl](qint64 starId) {
+      if (ctl) (void)ctl->onDel(starId);
+    });
+    const qint64 starId = s.id();
+    new TapRow(row, [ctl, starId] {
+      if (ctl) ctl->onSelect(starId);
+    });
+    return row;
+  });
+  _list->setObjectName(QStringLiteral("ProdStarList"));
+  _list->setSpacing(8);
+  _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
+  _list->setOnRefresh([ctl] {
+    if (ctl) (void)ctl->onRefresh();
+  });
+  _list->setOnLoadMore([ctl] {
+    if (ctl) (void)ctl->onLoading();
+  });
+  lay->addWidget(_list, 1);
+
+  auto* parts = new PartSet(this, &c);
+  QPointer<PagedList> list(_list);
+  parts->add(QStringLiteral("prod_star"), [ctl, list] {
+    if (!ctl || !list) return;
+    list->sync(ctl->pager);
+  });
+  _list->sync(c.pager);
+}
+
+ProdStarPage::~ProdStarPage() { Registry::remove<ProdStarController>(_tag); }
+
+}  // namespace qor

@@ -1,0 +1,222 @@
+// The product grid against the dev backend: what it asks for, what it shows,
+// searching, paging, overlapping loads, and the editor opened from it
+// (a new article saved, a product deleted).
+#include "pages/prod/index/prod_logo_widget.h"
+#include "pages/prod/index/view.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "prod_fixture.h"
+#include "support/devhost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace qor;
+using shelltest::calls;
+
+namespace {
+const QString kProdShop = QStringLiteral("/qshop.Prod/ProdShop");
+const QString kAddProd = QStringLiteral("/qshop.Prod/AddProd");
+const QString kDelProd = QStringLiteral("/qshop.Prod/DelProd");
+const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
+}  // namespace
+
+class ItstProdGrid : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+  prodtest::Area area{shell};
+
+  QList<ProdLogoWidget*> tiles() const {
+    QList<ProdLogoWidget*> out;
+    if (QWidget* t = area.top())
+      for (auto* w : t->findChildren<ProdLogoWidget*>()) out << w;
+    return out;
+  }
+  QStringList shown() const {
+    QStringList out;
+    for (const auto& p : area.grid().prods()) out << QString::fromStdString(p.alias());
+    return out;
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // Organisation 0 is sent as ID 0; the keyword is set even when empty; no TP.
+  void firstPageRequest() {
+    const int before = calls(kProdShop).size();
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QTRY_COMPARE(area.grid().prods().size(), 12);
+    const auto sent = calls(kProdShop);
+    QCOMPARE(sent.size(), before + 1);
+    const QJsonObject req = sent.last().value("request").toObject();
+    QCOMPARE(req, (QJsonObject{{"ID", "0"}, {"Keyword", ""}, {"Page", "1"}, {"PageSize", "20"}}));
+    QTRY_COMPARE(tiles().size(), 12);
+    // Newest first, with the state badges.
+    QCOMPARE(shown().first(), QString("体检报告解读服务卡"));
+    for (auto* t : tiles()) {
+      if (t->item().id() == 2005) QCOMPARE(ProdLogoWidget::badgeText(t->item().stat()), QString("被禁"));
+      if (t->item().id() == 2004) QCOMPARE(ProdLogoWidget::badgeText(t->item().stat()), QString("下架"));
+    }
+    QVERIFY(area.toasts().isEmpty());
+  }
+
+  // Each keystroke loads at once (no pause); nothing found is an empty grid, silently.
+  void searchByKeyword() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    auto* field = area.find<QWidget>("ProdSearch")->findChild<QLineEdit*>();
+    QVERIFY(field);
+    const int before = calls(kProdShop).size();
+    prodtest::typeText(field, " 体检 ");
+    QTRY_COMPARE(shown(), QStringList{"入职体检套餐"});
+    // One fresh load per keystroke, with the keyword trimmed (load-more may follow).
+    auto keywords = [&] {
+      QStringList out;
+      for (const auto& c : calls(kProdShop).mid(before))
+        if (c.value("request").toObject().value("Page").toString() == "1")
+          out << c.value("request").toObject().value("Keyword").toString();
+      return out;
+    };
+    QTRY_COMPARE(keywords().mid(keywords().indexOf("体")), (QStringList{"体", "体检", "体检"}));
+    field->clear();
+    QTest::keyClicks(field, "zzz");
+    QTRY_VERIFY(!area.grid().pager.busy());
+    QTRY_VERIFY(shown().isEmpty());
+    QTRY_VERIFY(tiles().isEmpty());
+    QVERIFY(area.toasts().isEmpty());
+  }
+
+  // Loads that overlap: only the latest reply shows, and no page twice.
+  void overlappingLoadsDropStaleReplies() {
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QTRY_COMPARE(area.grid().prods().size(), 12);
+    auto& g = area.grid();
+    g.keyCtl.set("器械");
+    (void)g.getData();
+    g.keyCtl.set("");
+    (void)g.getData();
+    g.keyCtl.set("体检");
+    auto last = g.getData();
+    test::await(std::move(last));
+    QTest::qWait(300);  // the earlier replies have arrived by now
+    QCOMPARE(shown(), (QStringList{"体检报告解读服务卡", "体检前的注意事项", "老年体检套餐", "入职体检套餐"}));
+    g.keyCtl.set("");
+  }
+
+  // Page after page of 20; the end of the data leaves the grid as it was and
+  // a fresh load makes load-more work again.
+  void loadMoreToTheEnd() {
+    QVERIFY(area.open("13800000001", 1002, "益生药房"));
+    for (int i = 0; i < 20; ++i) QVERIFY(prodtest::addProd(1002, 3, QStringLiteral("批量货品%1").arg(i)) > 0);
+    auto& g = area.grid();
+    test::await(g.getData());
+    QCOMPARE(g.prods().size(), 20);
+    QCOMPARE(g.page(), 2);
+    QVERIFY(test::await(g.getData(false)));
+    QCOMPARE(g.prods().size(), 24);
+    QCOMPARE(calls(kProdShop).last().value("request").toObject().value("Page").toString(), QString("2"));
+    QVERIFY(!test::await(g.getData(false)));  // code 4: the end
+    QCOMPARE(g.prods().size(), 24);
+    QVERIFY(g.pager.atEnd());
+    QVERIFY(!test::await(g.getData(false)));  // not asked again
+    test::await(g.getData());
+    QVERIFY(!g.pager.atEnd());
+    QCOMPARE(g.prods().size(), 20);
+  }
+
+  // "+文章": one tab, the article's caption and rows; saving closes the
+  // editor, the grid reloads and the cover is stored under the new id.
+  void newArticleIsSavedAndShown() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    QVERIFY(area.click("ProdAddArticle"));
+    QTRY_COMPARE(area.stack(), (QStringList{"/index", "/info/0/1"}));
+    auto* page = qobject_cast<ProdInfoPage*>(area.top());
+    QVERIFY(page);
+    QCOMPARE(page->tabs(), QStringList{"基本资料"});
+    QTRY_COMPARE(area.find<TextWidget>("ProdBaseTitle")->text(), QString("知识型，无物流无签收，比如：文章"));
+    QVERIFY(!area.find<QWidget>("ProdBanners"));
+    QVERIFY(!area.find<QWidget>("ProdAct1"));
+    QVERIFY(!area.find<QWidget>("ProdExp0"));
+    QVERIFY(!area.find<QWidget>("ProdDel"));
+    QVERIFY(!area.find<QWidget>("ProdBodyPic"));
+    QCOMPARE(area.find<TitleInputWidget>("ProdIntro")->titleText()->text(), QString("作者"));
+
+    ProdInfoController* c = area.editor();
+    QVERIFY(c);
+    // Too short a name blocks the save.
+    c->nameCtl.set("ab");
+    const int adds = calls(kAddProd).size();
+    QVERIFY(area.click("ProdSave"));
+    QTest::qWait(100);
+    QCOMPARE(calls(kAddProd).size(), adds);
+    QVERIFY(!area.find<TitleInputWidget>("ProdName")->errorText().isEmpty());
+
+    c->nameCtl.set("  新的科普文章  ");
+    c->bodyCtl.set("# 标题\n\n正文");
+    c->logo.setPicked("/tmp/cover.jpg", prodtest::jpeg());
+    QVERIFY(area.click("ProdSave"));
+    QTRY_COMPARE(area.stack(), QStringList{"/index"});
+    QTRY_VERIFY(shell.quiet());
+    const auto sent = calls(kAddProd);
+    QCOMPARE(sent.size(), adds + 1);
+    const QJsonObject req = sent.last().value("request").toObject();
+    QCOMPARE(req.value("Alias").toString(), QString("新的科普文章"));
+    QCOMPARE(req.value("TP").toString(), QString("1"));
+    QCOMPARE(req.value("SID").toString(), QString("1001"));
+    QCOMPARE(req.value("Body").toString(), QString("# 标题\n\n正文"));
+    QTRY_COMPARE(shown().value(0), QString("新的科普文章"));
+    const qint64 newId = area.grid().prods().first().id();
+    QVERIFY(QFile::exists(test::DevHost::dataDir() + QStringLiteral("/qorgoods/%1.jpg").arg(newId)));
+    QCOMPARE(area.successes().size(), 1);
+  }
+
+  // Delete at once: the grid reloads and "/list" opens over the editor; the
+  // deleted product's editor then refuses save and delete.
+  void deleteOpensTheListAndLocksTheEditor() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_VERIFY(!tiles().isEmpty());
+    ProdLogoWidget* tile = nullptr;
+    for (auto* t : tiles())
+      if (t->item().id() == 2004) tile = t;
+    QVERIFY(tile);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    QTRY_COMPARE(area.stack(), (QStringList{"/index", "/info/2004/3"}));
+    QTRY_VERIFY(area.editor() && area.editor()->isLoaded());
+    QVERIFY(area.click("ProdDel"));
+    QTRY_COMPARE(area.stack(), (QStringList{"/index", "/info/2004/3", "/list"}));
+    QTRY_VERIFY(shell.quiet());
+    const QJsonObject req = calls(kDelProd).last().value("request").toObject();
+    QCOMPARE(req, (QJsonObject{{"ID", "2004"}}));
+    QVERIFY(!shown().contains("电子血压计"));
+    QVERIFY(qobject_cast<ProdIndexPage*>(area.top()));
+
+    Nav::back(3);
+    QTRY_COMPARE(area.stack(), (QStringList{"/index", "/info/2004/3"}));
+    shell.displays.frames.clear();
+    const int sets = calls(kSetProd).size();
+    const int dels = calls(kDelProd).size();
+    QVERIFY(area.click("ProdSave"));
+    QVERIFY(area.click("ProdDel"));
+    QTRY_COMPARE(area.toasts().size(), 2);
+    QCOMPARE(area.toasts().first(), QString("该商品已删除，不能再保存或删除"));
+    QCOMPARE(calls(kSetProd).size(), sets);
+    QCOMPARE(calls(kDelProd).size(), dels);
+    // Back to the grid: it reloads from page 1.
+    Nav::back(3);
+    QTRY_COMPARE(area.stack(), QStringList{"/index"});
+  }
+};
+
+QTEST_MAIN(ItstProdGrid)
+#include "itst_prod_grid.moc"

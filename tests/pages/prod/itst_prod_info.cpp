@@ -1,0 +1,336 @@
+// The product editor against the dev backend: the basic data as loaded, the
+// save and its order, what another tab stored surviving a save, writes
+// refused without a loaded record, failed picture uploads, carousel removal,
+// unreadable stored documents, edits during a load, and the illustrations.
+#include "common/models/logo.h"
+#include "common/utils/file.h"
+#include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "pages/prod/info/base_page.h"
+#include "prod_fixture.h"
+#include "support/devhost.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace qor;
+using shelltest::calls;
+
+namespace {
+const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
+const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
+const QString kDelProd = QStringLiteral("/qshop.Prod/DelProd");
+const QString kMioRemove = QStringLiteral("/qcata.Mio/MioRemove");
+const QString kGetPrefix = QStringLiteral("/qcata.Mio/GetPrefix");
+
+// Index of the last logged call of `method`, counting every call.
+int lastIndexOf(const QString& method) {
+  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  int i = 0, at = -1;
+  while (!f.atEnd()) {
+    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
+    if (o.value("method").toString() == method) at = i;
+    ++i;
+  }
+  return at;
+}
+}  // namespace
+
+class ItstProdInfo : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+  prodtest::Area area{shell};
+  std::shared_ptr<prodtest::FakeDialogs> dialogs;
+  QString picture;
+
+  // Opens the editor of a product from the grid's route and waits for its load.
+  ProdInfoController* openEditor(qint64 id, qint64 tp) {
+    if (!area.open("13800000001", 1001, "康宁诊所")) return nullptr;
+    (void)Nav::to(3, QStringLiteral("/info/%1/%2").arg(id).arg(tp));
+    ProdInfoController* c = nullptr;
+    [&] { QTRY_VERIFY((c = area.editor()) && !c->isLoading() && c->isReady()); }();
+    [&] { QTRY_VERIFY(c && (c->isLoaded() || !area.toasts().isEmpty())); }();
+    QTest::qWait(50);
+    return c;
+  }
+  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+    dialogs = std::make_shared<prodtest::FakeDialogs>();
+    setFileUi(dialogs);
+    picture = QDir::temp().filePath("prod_itst_picture.jpg");
+    QFile f(picture);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(prodtest::jpeg());
+  }
+  void cleanupTestCase() {
+    setFileUi(nullptr);
+    shell.stop();
+    host.reset();
+  }
+  void cleanup() { LogoInfo::setUploaderForTest({}); }
+
+  // A service of an organisation: all four tabs, three review radios, only
+  // "快递", and the address while the stored Exp is above 0.
+  void serviceAsLoaded() {
+    ProdInfoController* c = openEditor(2002, 2);
+    QVERIFY(c && c->isLoaded());
+    auto* page = qobject_cast<ProdInfoPage*>(area.top());
+    QCOMPARE(page->tabs(), (QStringList{"基本资料", "申请填报", "发布", "反馈"}));
+    QTRY_COMPARE(area.find<TextWidget>("ProdBaseTitle")->text(), QString("服务型，无物流有签收，用户须到指定地址自提"));
+    QVERIFY(area.find<QWidget>("ProdAct1") && area.find<QWidget>("ProdAct3") && area.find<QWidget>("ProdAct2"));
+    QVERIFY(area.find<RadioWidgetBase>("ProdAct3")->isSelected());
+    QVERIFY(area.find<QWidget>("ProdExp0") && !area.find<QWidget>("ProdExp1"));
+    QVERIFY(area.find<QWidget>("ProdAddr"));
+    QCOMPARE(area.find<TitleInputWidget>("ProdName")->text(), QString("中医推拿理疗"));
+    QCOMPARE(c->banners.list.size(), 2);
+    QCOMPARE(c->listBodyPic, QStringList{"2002-302.jpg"});
+    QVERIFY(c->markdown.startsWith("# 中医推拿理疗"));
+    QVERIFY(area.toasts().isEmpty());
+    // "发布" shows the publish tab and is highlighted.
+    QVERIFY(area.click("ProdTab_发布"));
+    QTRY_COMPARE(page->currentTab()->objectName(), QString("ProdPubPage"));
+    QTRY_VERIFY(area.find<QWidget>("ProdTab_发布")->property("selected").toBool());
+    QCOMPARE(c->tabIndex, 2);
+  }
+
+  // The kind text of the route decides the tabs, not the stored kind.
+  void tabsFollowTheRoute() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    (void)Nav::to(3, QStringLiteral("/info/2001"));
+    QTRY_VERIFY(qobject_cast<ProdInfoPage*>(area.top()));
+    QCOMPARE(qobject_cast<ProdInfoPage*>(area.top())->tabs(), (QStringList{"基本资料", "申请填报", "发布", "反馈"}));
+  }
+
+  // The save re-reads the record and replaces only this tab's fields: a
+  // Stock that the publish tab stored meanwhile survives.
+  void saveKeepsWhatAnotherTabStored() {
+    ProdInfoController* c = openEditor(2003, 2);
+    QVERIFY(c && c->isLoaded());
+    qshop::ProdInfo other = prodtest::getProd(2003);
+    other.set_stock(777);
+    other.set_stat(0);
+    QCOMPARE(prodtest::setProd(other), qint64(0));
+    c->nameCtl.set("入职体检套餐（新）");
+    c->tagsCtl.set(" 体检 ");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(area.successes().size(), 1);
+    QVERIFY(lastIndexOf(kGetProd) < lastIndexOf(kSetProd));
+    const QJsonObject sent = lastRequest(kSetProd);
+    QCOMPARE(sent.value("Stock").toString(), QString("777"));
+    QCOMPARE(sent.value("Alias").toString(), QString("入职体检套餐（新）"));
+    QCOMPARE(sent.value("Tags").toString(), QString("体检"));
+    const qshop::ProdInfo stored = prodtest::getProd(2003);
+    QCOMPARE(stored.stock(), qint64(777));
+    QCOMPARE(stored.stat(), qint64(0));
+    QCOMPARE(QString::fromStdString(stored.alias()), QString("入职体检套餐（新）"));
+    QCOMPARE(area.stack().size(), 2);  // an existing product's editor stays open
+  }
+
+  // The re-read answers no record: nothing is sent and the failure is reported.
+  void failedReReadSendsNothing() {
+    ProdInfoController* c = openEditor(2010, 2);
+    QVERIFY(c && c->isLoaded());
+    QCOMPARE(prodtest::delProd(2010), qint64(0));
+    const int sets = calls(kSetProd).size();
+    c->nameCtl.set("老年体检套餐B");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(calls(kSetProd).size(), sets);
+    QCOMPARE(area.errors().size(), 1);
+    QVERIFY2(area.errors().first().startsWith("商品保存失败, 重新读取商品失败:(4)"), qPrintable(area.errors().first()));
+    QCOMPARE(c->nameCtl(), QString("老年体检套餐B"));  // what was typed stays
+  }
+
+  // A failed load: its toast, and save and delete refused until a load answered.
+  void failedLoadRefusesWrites() {
+    ProdInfoController* c = openEditor(99999, 2);
+    QVERIFY(c && !c->isLoaded());
+    QCOMPARE(area.toasts().size(), 1);
+    QVERIFY2(area.toasts().first().startsWith("获取数据失败:(4)"), qPrintable(area.toasts().first()));
+    const int sets = calls(kSetProd).size();
+    const int dels = calls(kDelProd).size();
+    c->nameCtl.set("有效的名称");
+    QVERIFY(area.click("ProdSave"));
+    QVERIFY(area.click("ProdDel"));
+    QTRY_COMPARE(area.toasts().size(), 3);
+    QCOMPARE(area.toasts().at(1), QString("商品未能加载，不能保存或删除"));
+    QTest::qWait(100);
+    QCOMPARE(calls(kSetProd).size(), sets);
+    QCOMPARE(calls(kDelProd).size(), dels);
+  }
+
+  // While the load runs: writes are refused, and what is typed is kept when it ends.
+  void editsDuringTheLoadAreKept() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    auto& c = Registry::put<ProdInfoController>(std::make_unique<ProdInfoController>("2002", "2"), "loadtest");
+    auto load = c.initData();
+    QVERIFY(c.isLoading());
+    c.nameCtl.set("正在输入");
+    c.onSelectExp(0);
+    test::await(c.onSave());
+    test::await(c.onDel());
+    QCOMPARE(area.toasts(), (QStringList{"商品正在加载，请稍候再试", "商品正在加载，请稍候再试"}));
+    test::await(std::move(load));
+    QVERIFY(c.isLoaded());
+    QCOMPARE(c.nameCtl(), QString("正在输入"));
+    QCOMPARE(c.tagsCtl(), QString("理疗,中医"));
+    QCOMPARE(c.prod.exp(), qint64(0));  // chosen during the load, kept
+    QCOMPARE(c.prod.act(), qint64(3));
+    Registry::remove<ProdInfoController>("loadtest");
+  }
+
+  // Uploads that fail: reported; a new picture left out of Banner, a replaced
+  // one kept under its name; a failed cover reported too.
+  void failedUploadsAreReported() {
+    ProdInfoController* c = openEditor(2007, 2);
+    QVERIFY(c && c->isLoaded());
+    const QStringList stored{QString::fromStdString(prodtest::getProd(2007).banner())};
+    LogoInfo::setUploaderForTest([](QString, QString, QByteArray) -> Task<int> { co_return kMioFailed; });
+    QList<LogoInfo> list = c->banners.list;
+    const QString replacedName = list[0].fileName();
+    list[0].setPicked("/tmp/a.jpg", prodtest::jpeg());
+    LogoInfo fresh(QorOss::ban, 0, QString());
+    fresh.setById(false);
+    fresh.setPicked("/tmp/b.jpg", prodtest::jpeg());
+    list << fresh;
+    c->onRefreshBanner(list);
+    c->logo.setPicked("/tmp/c.jpg", prodtest::jpeg());
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(area.successes().size(), 0);
+    QCOMPARE(area.errors(), QStringList{"商品已保存, 但3张图片上传失败, 请重新保存"});
+    const QString banner = lastRequest(kSetProd).value("Banner").toString();
+    QVERIFY(banner.contains(replacedName));
+    QCOMPARE(LogosInfo::decode(QorOss::ban, banner)->list.size(), 2);
+    QVERIFY(fresh.isPicked());  // tried again at the next save
+    QCOMPARE(c->banners.list.size(), 3);
+  }
+
+  // A stored carousel picture that is removed stays in the store until a save without it succeeded.
+  void removedPictureGoesAfterTheSave() {
+    ProdInfoController* c = openEditor(2009, 3);
+    QVERIFY(c && c->isLoaded());
+    QCOMPARE(c->banners.list.size(), 2);
+    const QString gone = c->banners.list[0].fileName();
+    const QString file = test::DevHost::dataDir() + "/qorban/" + gone;
+    QVERIFY(QFile::exists(file));
+    c->onRefreshBanner({c->banners.list[1]});
+    QTest::qWait(100);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(c->removedBanners(), QStringList{gone});
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(area.successes().size(), 1);
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QString::fromStdString(prodtest::getProd(2009).banner()).contains(gone));
+    QCOMPARE(lastRequest(kMioRemove).value("Objectname").toString(), gone);
+  }
+
+  // A Banner that is not a list of pictures: read-only, sent back unchanged.
+  void unreadableBannerIsKept() {
+    qshop::ProdInfo p = prodtest::getProd(2008);
+    p.set_banner("{\"file\": oops");
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2008, 3);
+    QVERIFY(c && c->isLoaded());
+    QVERIFY(c->bannerUnreadable);
+    QTRY_VERIFY(area.find<QWidget>("ProdBannerUnreadable"));
+    QVERIFY(!area.find<QWidget>("ProdBanners"));
+    c->nameCtl.set("复合维生素片B");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), QString("{\"file\": oops"));
+    QCOMPARE(prodtest::getProd(2008).banner(), std::string("{\"file\": oops"));
+  }
+
+  // Illustrations: an upload never reuses a listed name and is selected;
+  // inserting appends the image line; a failed upload is reported and not
+  // inserted; a failed listing uploads nothing; deleting keeps the edits.
+  void illustrations() {
+    ProdInfoController* c = openEditor(2002, 2);
+    QVERIFY(c && c->isLoaded());
+    QCOMPARE(c->listBodyPic, QStringList{"2002-302.jpg"});
+    QStringList uploaded;
+    LogoInfo::setUploaderForTest([&uploaded](QString bucket, QString name, QByteArray bytes) -> Task<int> {
+      uploaded << name;
+      co_return co_await byte2Mio(bucket, name, bytes);
+    });
+    dialogs->path = picture;
+    test::await(c->onAddPic());
+    QCOMPARE(uploaded.size(), 1);
+    QVERIFY(uploaded[0].startsWith("2002-") && uploaded[0] != "2002-302.jpg");
+    QCOMPARE(c->selectedBodyPic, uploaded[0]);
+    QVERIFY(c->listBodyPic.contains(uploaded[0]));
+    const QSet<QString> taken(c->listBodyPic.begin(), c->listBodyPic.end());
+
+    c->nameCtl.set("未保存的名称");
+    c->onInsertPic();
+    c->onInsertPic();
+    const QString line = "\n![图](" + LogoInfo(QorOss::ban, 0, uploaded[0]).url() + ")";
+    QVERIFY(c->markdown.endsWith(line + line));
+    QCOMPARE(c->bodyCtl(), c->markdown);
+
+    // A failed upload.
+    LogoInfo::setUploaderForTest([](QString, QString, QByteArray) -> Task<int> { co_return kMioFailed; });
+    const QString before = c->markdown;
+    test::await(c->onAddPic());
+    QVERIFY(!area.toasts().isEmpty());
+    QCOMPARE(area.toasts().last(), QString("插图上传失败"));
+    c->onInsertPic();
+    QCOMPARE(c->markdown, before);
+
+    // A failed listing: nothing is uploaded.
+    c->listingOk = false;
+    int attempts = 0;
+    LogoInfo::setUploaderForTest([&attempts](QString, QString, QByteArray) -> Task<int> {
+      ++attempts;
+      co_return kMioStored;
+    });
+    const int opened = dialogs->opened;
+    test::await(c->onAddPic());
+    QCOMPARE(attempts, 0);
+    QCOMPARE(dialogs->opened, opened);
+    QVERIFY(!area.toasts().isEmpty());
+    QCOMPARE(area.toasts().last(), QString("插图列表未能读取, 暂不能添加插图"));
+    LogoInfo::setUploaderForTest({});
+
+    // Deleting one keeps what was typed.
+    const int removes = calls(kMioRemove).size();
+    test::await(c->onDropPic(uploaded[0]));
+    QCOMPARE(calls(kMioRemove).size(), removes + 1);
+    QVERIFY(!c->listBodyPic.contains(uploaded[0]));
+    QCOMPARE(c->nameCtl(), QString("未保存的名称"));
+    QCOMPARE(c->markdown, before);
+    Q_UNUSED(taken);
+  }
+
+  // Last: the backend goes away. A save and a delete are reported as failed,
+  // the overlay goes and the typed text stays.
+  void writesFailingInTheTransportAreReported() {
+    ProdInfoController* c = openEditor(2012, 3);
+    QVERIFY(c && c->isLoaded());
+    test::DevHost::stop();
+    c->nameCtl.set("断网时的名称");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && !area.errors().isEmpty(), 20000);
+    QVERIFY2(area.errors().last().startsWith("商品保存失败: 网络请求失败"), qPrintable(area.errors().last()));
+    QVERIFY(area.click("ProdDel"));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && area.errors().size() == 2, 20000);
+    QVERIFY2(area.errors().last().startsWith("删除商品失败: 网络请求失败"), qPrintable(area.errors().last()));
+    QCOMPARE(c->nameCtl(), QString("断网时的名称"));
+    QVERIFY(!c->isDeleted());
+  }
+};
+
+QTEST_MAIN(ItstProdInfo)
+#include "itst_prod_info.moc"

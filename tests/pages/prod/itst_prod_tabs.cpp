@@ -1,0 +1,202 @@
+// The editor's other tabs against the dev backend: the reviews (list, delete,
+// the reply codes), the application form (load, filter, save, an unreadable
+// form) and the tabs' own access checks.
+#include "common/components/hd/hd_filter_widget.h"
+#include "common/components/shop/star_item_widget.h"
+#include "common/i18n/translation.h"
+#include "common/widgets/text_widget.h"
+#include "pages/prod/awe/controller.h"
+#include "pages/prod/awe/view.h"
+#include "pages/prod/star/controller.h"
+#include "pages/prod/star/view.h"
+#include "prod_fixture.h"
+#include "support/devhost.h"
+
+#include <deque>
+
+using namespace qor;
+using shelltest::calls;
+
+namespace {
+const QString kGetStars = QStringLiteral("/qshop.Star/GetStars");
+const QString kDelStar = QStringLiteral("/qshop.Star/DelStar");
+const QString kSetProdStr = QStringLiteral("/qshop.Prod/SetProdStr");
+const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
+}  // namespace
+
+class ItstProdTabs : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+  prodtest::Area area{shell};
+
+  ProdInfoPage* openEditor(qint64 id, qint64 tp) {
+    if (!area.open("13800000001", 1001, "康宁诊所")) return nullptr;
+    (void)Nav::to(3, QStringLiteral("/info/%1/%2").arg(id).arg(tp));
+    ProdInfoPage* page = nullptr;
+    [&] { QTRY_VERIFY((page = qobject_cast<ProdInfoPage*>(area.top()))); }();
+    [&] { QTRY_VERIFY(area.editor() && area.editor()->isLoaded()); }();
+    return page;
+  }
+  QList<StarItemWidget*> rows() const {
+    QWidget* t = area.top();
+    return t ? t->findChildren<StarItemWidget*>() : QList<StarItemWidget*>();
+  }
+  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+  void cleanup() { ProdStarController::setFetchForTest({}); }
+
+  // TP 4, the empty keyword set, no page size; a delete reloads from page 1;
+  // showing the tab again makes a new controller.
+  void reviewsListAndDelete() {
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    const int before = calls(kGetStars).size();
+    QVERIFY(area.click("ProdTab_反馈"));
+    QTRY_COMPARE(rows().size(), 3);
+    QCOMPARE(calls(kGetStars).at(before).value("request").toObject(),
+             (QJsonObject{{"ID", "2002"}, {"TP", "4"}, {"Keyword", ""}, {"Page", "1"}}));
+    auto* c = Registry::tryFind<ProdStarController>(page->tag());
+    QVERIFY(c);
+    QCOMPARE(c->page(), 2);
+    const qint64 first = c->stars().first().id();
+    c->onSelect(first);
+    QTRY_VERIFY(rows().size() == 3 && rows().first()->isSelected());
+    QVERIFY(!rows().at(1)->isSelected());
+    QTest::mouseClick(rows().first()->deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(lastRequest(kDelStar), (QJsonObject{{"ID", QString::number(first)}}));
+    QTRY_COMPARE(rows().size(), 2);
+    QVERIFY(calls(kGetStars).size() > before + 1);
+    QCOMPARE(area.successes().size(), 1);
+    // Away and back: a new controller, loading page 1 again.
+    QVERIFY(area.click("ProdTab_基本资料"));
+    QTRY_VERIFY(!Registry::tryFind<ProdStarController>(page->tag()));
+    QVERIFY(area.click("ProdTab_反馈"));
+    QTRY_VERIFY(Registry::tryFind<ProdStarController>(page->tag()));
+    QTRY_COMPARE(rows().size(), 2);
+  }
+
+  // The reply codes: 0 with no rows still advances; 4 is silent; another
+  // code shows the server error; a failed call ends quietly.
+  void reviewReplyCodes() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    std::deque<Reply<qshop::GetStarsResp>> replies;
+    auto reply = [](qint64 code) {
+      qshop::GetStarsResp r;
+      r.set_code(code);
+      r.set_msg("m");
+      return Reply<qshop::GetStarsResp>(r);
+    };
+    QList<qint64> pages;
+    ProdStarController::setFetchForTest(
+        [&replies, &pages](qshop::KeyPageReq req) -> Task<Reply<qshop::GetStarsResp>> {
+          pages << req.page();
+          auto r = replies.front();
+          replies.pop_front();
+          co_return r;
+        });
+    auto& c = Registry::put<ProdStarController>(std::make_unique<ProdStarController>("2002"), "codes");
+    replies.push_back(reply(0));
+    QVERIFY(test::await(c.getData()));
+    QCOMPARE(c.page(), 2);
+    replies.push_back(reply(0));
+    QVERIFY(test::await(c.onLoading()));
+    QCOMPARE(c.page(), 3);
+    replies.push_back(reply(4));
+    QVERIFY(!test::await(c.onLoading()));
+    QVERIFY(c.pager.atEnd());
+    QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
+    QVERIFY(area.errors().isEmpty());
+    replies.push_back(reply(5));
+    QVERIFY(!test::await(c.getData()));
+    QTRY_COMPARE(area.errors(), QStringList{trKey("err_server") + "(5)"});
+    replies.push_back(Reply<qshop::GetStarsResp>(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down")));
+    QVERIFY(!test::await(c.getData()));
+    QCOMPARE(area.errors().size(), 1);
+    QCOMPARE(pages, (QList<qint64>{1, 2, 3, 1, 1}));
+    Registry::remove<ProdStarController>("codes");
+  }
+
+  // The form of a service: its topics, the filter block, a filter saved with
+  // the form through SetProdStr and read back.
+  void applicationForm() {
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    QVERIFY(area.click("ProdTab_申请填报"));
+    ProdAweController* c = nullptr;
+    QTRY_VERIFY((c = Registry::tryFind<ProdAweController>(page->tag())) && c->isLoaded());
+    QVERIFY(!c->tops.isEmpty());
+    QTRY_COMPARE(area.find<TextWidget>("ProdAweFilterCaption")->text(), QString("分支#1 过滤条件"));
+    auto* filter = area.find<HDFilterWidget>("ProdAweFilter");
+    QVERIFY(filter);
+    filter->setGender = true;
+    filter->isMale = false;
+    filter->setAge = true;
+    filter->ageController.set(" 7-18 ");
+    filter->confirm();
+    const int reads = calls(kGetProd).size();
+    QVERIFY(area.click("ProdAweSave"));
+    QTRY_VERIFY(shell.quiet());
+    const QJsonObject req = lastRequest(kSetProdStr);
+    QCOMPARE(req.value("ID").toString(), QString("2002"));
+    QCOMPARE(req.value("Key").toString(), QString("Spec"));
+    const auto saved = TopicsModel::decode(req.value("Value").toString());
+    QVERIFY(saved && !saved->list.isEmpty());
+    QCOMPARE(saved->list.first().filter->age, std::optional<QString>("7-18"));
+    QCOMPARE(saved->list.first().filter->gender, std::optional<bool>(false));
+    QVERIFY(!saved->list.first().filter->first);
+    QCOMPARE(calls(kGetProd).size(), reads + 1);  // read back
+    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(c->topIndex, 0);
+  }
+
+  // A stored form that cannot be read: shown empty, no save offered, never overwritten.
+  void unreadableFormOffersNoSave() {
+    QCOMPARE(prodtest::setSpec(2003, "{not a form"), qint64(0));
+    ProdInfoPage* page = openEditor(2003, 2);
+    QVERIFY(page);
+    QVERIFY(area.click("ProdTab_申请填报"));
+    ProdAweController* c = nullptr;
+    QTRY_VERIFY((c = Registry::tryFind<ProdAweController>(page->tag())) && c->isUnreadable());
+    QTRY_VERIFY(area.find<QWidget>("ProdAweUnreadable"));
+    QVERIFY(!area.find<QWidget>("ProdAweSave"));
+    const int sets = calls(kSetProdStr).size();
+    test::await(c->onSave());
+    QCOMPARE(calls(kSetProdStr).size(), sets);
+    QCOMPARE(prodtest::getProd(2003).spec(), std::string("{not a form"));
+  }
+
+  // Each tab asks for its own right: refused, it is an empty page; the others work.
+  void tabsCheckTheirRights() {
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    QStringList flags(17, "0");
+    flags[11] = "1";  // goodsBase only
+    Session::to().setAcl(flags.join(':'));
+    shell.displays.frames.clear();
+    QVERIFY(area.click("ProdTab_申请填报"));
+    QTRY_COMPARE(area.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    auto* awe = qobject_cast<ProdAwePage*>(page->currentTab());
+    QVERIFY(awe && !awe->granted());
+    QVERIFY(!Registry::tryFind<ProdAweController>(page->tag()));
+    QVERIFY(area.click("ProdTab_反馈"));  // no check of its own
+    QTRY_VERIFY(Registry::tryFind<ProdStarController>(page->tag()));
+    QVERIFY(area.click("ProdTab_基本资料"));
+    QTRY_VERIFY(area.find<QWidget>("ProdSave"));
+    QCOMPARE(area.toasts().size(), 1);
+  }
+};
+
+QTEST_MAIN(ItstProdTabs)
+#include "itst_prod_tabs.moc"

@@ -1,0 +1,246 @@
+// The body editor: the rewriting rules as a table, and the editor's caret,
+// selection and dialog behaviour on screen.
+#include "pages/prod/markdown/format_markdown.h"
+#include "pages/prod/markdown/markdown_preview.h"
+#include "pages/prod/markdown/markdown_text_input.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace qor;
+
+Q_DECLARE_METATYPE(qor::MarkdownType)
+
+class TstProdMarkdown : public QObject {
+  Q_OBJECT
+
+  // An editor on a controller, its text reported into `reported`.
+  struct Editor {
+    Obs<QString> ctl;
+    QStringList reported;
+    std::unique_ptr<MarkdownTextInput> w;
+    explicit Editor(const QString& text) {
+      w = std::make_unique<MarkdownTextInput>(MarkdownTextInputOptions{
+          .onTextChange = [this](const QString& t) { reported << t; },
+          .initialValue = text,
+          .controller = &ctl});
+      w->show();
+    }
+    // Selects from `anchor` to `position` as the user would.
+    void select(int anchor, int position) {
+      QTextCursor c = w->editor()->textCursor();
+      c.setPosition(anchor);
+      c.setPosition(position, QTextCursor::KeepAnchor);
+      w->editor()->setTextCursor(c);
+    }
+    int caret() const { return w->editor()->textCursor().position(); }
+  };
+
+ private slots:
+  void convertToMarkdown_data() {
+    QTest::addColumn<MarkdownType>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("link");  // "-": none
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("insertLength");
+    QTest::addColumn<int>("backStep");
+    using T = MarkdownType;
+    QTest::newRow("bold at a caret") << T::bold << "ab" << 1 << 1 << "-" << "" << 1 << "a****b" << 4 << 2;
+    QTest::newRow("bold right to left") << T::bold << "abc" << 3 << 1 << "-" << "bc" << 1 << "a**bc**" << 6 << 2;
+    QTest::newRow("italic") << T::italic << "ab" << 1 << 2 << "-" << "b" << 1 << "a_b_" << 3 << 1;
+    QTest::newRow("strikethrough") << T::strikethrough << "x" << 0 << 1 << "-" << "x" << 1 << "~~x~~" << 5 << 2;
+    QTest::newRow("link with a target") << T::link << "go" << 0 << 2 << "https://a.b" << "go" << 1
+                                        << "[go](https://a.b)" << 17 << 0;
+    QTest::newRow("link without one") << T::link << "go" << 0 << 2 << "-" << "go" << 1 << "[go](go)" << 8 << 0;
+    QTest::newRow("heading level 2") << T::title << "ab" << 1 << 1 << "-" << "" << 2 << "a## b" << 3 << 0;
+    QTest::newRow("heading level 3 on a word") << T::title << "word" << 0 << 4 << "-" << "word" << 3
+                                               << "### word" << 8 << 0;
+    QTest::newRow("list of three lines") << T::list << "a\nb\nc" << 0 << 5 << "-" << "a\nb\nc" << 1
+                                         << "* a\n* b\n* c" << 11 << 0;
+    QTest::newRow("list of nothing") << T::list << "" << 0 << 0 << "-" << "" << 1 << "* " << 2 << 0;
+    QTest::newRow("code") << T::code << "ab" << 1 << 1 << "-" << "" << 1 << "a``````b" << 6 << 3;
+    QTest::newRow("quote of two lines") << T::blockquote << "x\ny" << 0 << 3 << "-" << "x\ny" << 1
+                                        << "> x\n> y" << 7 << 0;
+    QTest::newRow("quote of nothing") << T::blockquote << "" << 0 << 0 << "-" << "" << 1 << "> " << 2 << 0;
+    QTest::newRow("separator") << T::separator << "ab" << 1 << 1 << "-" << "" << 1 << "a\n------\nb" << 8 << 0;
+    QTest::newRow("image in an empty body") << T::image << "" << 0 << 0 << "u" << "pic" << 1 << "![pic](u)" << 9 << 3;
+    QTest::newRow("offsets beyond the text are held to it")
+        << T::bold << "ab" << 1 << 9 << "-" << "b" << 1 << "a**b**" << 5 << 2;
+    // Offsets count UTF-16 code units: the emoji is two.
+    QTest::newRow("surrogate pair") << T::italic << QString::fromUtf8("a\U0001F600b") << 1 << 3 << "-"
+                                    << QString::fromUtf8("\U0001F600") << 1
+                                    << QString::fromUtf8("a_\U0001F600_b") << 4 << 1;
+  }
+  void convertToMarkdown() {
+    QFETCH(MarkdownType, type);
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, link);
+    QFETCH(QString, selected);
+    QFETCH(int, level);
+    QFETCH(QString, result);
+    QFETCH(int, insertLength);
+    QFETCH(int, backStep);
+    const std::optional<QString> l = link == "-" ? std::nullopt : std::optional<QString>(link);
+    const ResultMarkdown r = FormatMarkdown::convertToMarkdown(type, text, from, to, l, selected, level);
+    QCOMPARE(r.text, result);
+    QCOMPARE(r.insertLength, insertLength);
+    QCOMPARE(r.backStep, backStep);
+  }
+
+  void typeNames() {
+    QCOMPARE(toString(MarkdownType::bold), QString("MarkdownType.bold"));
+    QCOMPARE(toString(MarkdownType::image), QString("MarkdownType.image"));
+  }
+
+  // The caret after an action: the end of the replacement, minus the back-step
+  // when nothing was selected.
+  void caretAfterActions_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("bold at a caret") << "bold_button" << 1 << 1 << "a****b" << 3;
+    QTest::newRow("code at a caret") << "code_button" << 1 << 1 << "a``````b" << 4;
+    QTest::newRow("separator at a caret") << "separator_button" << 1 << 1 << "a\n------\nb" << 9;
+    QTest::newRow("italic on the second letter") << "italic_button" << 1 << 2 << "a_b_" << 4;
+    QTest::newRow("italic right to left") << "italic_button" << 2 << 1 << "a_b_" << 4;
+  }
+  void caretAfterActions() {
+    QFETCH(QString, button);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    Editor e("ab");
+    e.select(anchor, position);
+    e.reported.clear();
+    QToolButton* b = e.w->button(button);
+    QVERIFY(b);
+    b->click();
+    QCOMPARE(e.w->text(), text);
+    QCOMPARE(e.ctl(), text);
+    QCOMPARE(e.caret(), caret);
+    // Every action reports the new text, so the preview follows at once.
+    QVERIFY(!e.reported.isEmpty());
+    QCOMPARE(e.reported.last(), text);
+  }
+
+  void headingRow() {
+    Editor e("ab");
+    e.select(1, 1);
+    QVERIFY(!e.w->headingsOpen());
+    e.w->button("H#_button")->click();
+    QVERIFY(e.w->headingsOpen());
+    e.w->button("H2_button")->click();
+    QCOMPARE(e.w->text(), QString("a## b"));
+    QCOMPARE(e.caret(), 4);
+    QVERIFY(e.w->headingsOpen());  // stays open
+    e.w->button("H#_close")->click();
+    QVERIFY(!e.w->headingsOpen());
+  }
+
+  // Text set from outside leaves the stored selection; a shorter text makes
+  // the next action work on the stored selection held to the text.
+  void outsideTextKeepsTheSelection() {
+    Editor e("hello world");
+    e.select(6, 11);
+    QCOMPARE(e.w->selection(), (MarkdownSelection{6, 11}));
+    e.reported.clear();
+    e.ctl.set("hi");
+    QCOMPARE(e.w->text(), QString("hi"));
+    QCOMPARE(e.reported, QStringList{"hi"});  // the owner follows
+    QCOMPARE(e.w->selection(), (MarkdownSelection{6, 11}));
+    e.w->onTap(MarkdownType::bold);
+    QCOMPARE(e.w->text(), QString("hi****"));
+  }
+
+  // The initial text reports nothing; typing keeps the editor's own caret.
+  void initialTextAndTyping() {
+    Editor e("abc");
+    QVERIFY(e.reported.isEmpty());
+    QCOMPARE(e.ctl(), QString("abc"));
+    e.w->editor()->setFocus();
+    e.select(3, 3);
+    QTest::keyClicks(e.w->editor(), "de");
+    QCOMPARE(e.ctl(), QString("abcde"));
+    QCOMPARE(e.caret(), 5);
+    QCOMPARE(e.reported.last(), QString("abcde"));
+  }
+
+  // The image dialog: the selection's text, a link, OK.
+  void imageDialog() {
+    Editor e("see pic now");
+    e.select(8, 4);  // right to left over "pic "
+    QDialog* d = e.w->basicDialog(MarkdownType::image);
+    QVERIFY(d);
+    auto* text = d->findChild<QLineEdit*>("MarkdownDialogText");
+    auto* link = d->findChild<QLineEdit*>("MarkdownDialogLink");
+    QCOMPARE(text->text(), QString("pic "));
+    link->setText("https://x.y/p.jpg");
+    QPointer<QDialog> guard(d);
+    d->findChild<QPushButton*>("MarkdownDialogOk")->click();
+    QCOMPARE(e.w->text(), QString("see ![pic ](https://x.y/p.jpg)now"));
+    QTRY_VERIFY(!guard || !guard->isVisible());
+  }
+
+  void dialogCancelChangesNothing() {
+    Editor e("");
+    QDialog* d = e.w->basicDialog(MarkdownType::link);
+    d->findChild<QLineEdit*>("MarkdownDialogText")->setText("t");
+    d->findChild<QPushButton*>("MarkdownDialogCancel")->click();
+    QCOMPARE(e.w->text(), QString());
+  }
+
+  void imageAtAnEmptyBody() {
+    Editor e("");
+    QDialog* d = e.w->basicDialog(MarkdownType::image);
+    d->findChild<QLineEdit*>("MarkdownDialogText")->setText("t");
+    d->findChild<QLineEdit*>("MarkdownDialogLink")->setText("u");
+    d->findChild<QPushButton*>("MarkdownDialogOk")->click();
+    QCOMPARE(e.w->text(), QString("![t](u)"));
+    QCOMPARE(e.caret(), 4);  // the end of the replacement minus 3
+  }
+
+  // The preview: rendered off the UI thread, pictures only from http(s).
+  void previewPictureUrls() {
+    const QString md = "![a](https://h/x.jpg) ![b](file:///etc/passwd) ![c](http://h/y.png)\n"
+                       "![d](data:image/png;base64,AAAA) ![e](/local.png) ![a](https://h/x.jpg)";
+    QCOMPARE(MarkdownPreview::pictureUrls(md), (QStringList{"https://h/x.jpg", "http://h/y.png"}));
+  }
+  // The preview renders the body part by part, cut before headings outside
+  // fenced code; the parts put together are the whole text.
+  void previewSections() {
+    const QString md = "intro\n# A\ntext\n```\n# not a heading\n```\n## B\nmore";
+    const QStringList parts = MarkdownPreview::sections(md);
+    QCOMPARE(parts, (QStringList{"intro\n", "# A\ntext\n```\n# not a heading\n```\n", "## B\nmore"}));
+    QCOMPARE(parts.join(QString()), md);
+    QCOMPARE(MarkdownPreview::sections(QString()), QStringList{QString()});
+  }
+  void previewRenders() {
+    MarkdownPreview p(372, 333);
+    p.setMarkdown("# Title\n\nSome *text* ![x](file:///etc/hostname)", true);
+    QTRY_VERIFY(!p.isPending());
+    QVERIFY(p.plainText().contains("Title"));
+    QVERIFY(p.plainText().contains("Some text"));
+    QVERIFY(p.requestedUrls().isEmpty());  // a local file is never asked for
+    // Typing: only the last text is rendered, after the pause.
+    p.setMarkdown("one");
+    p.setMarkdown("two");
+    QVERIFY(p.isPending());
+    QTRY_COMPARE(p.renderedMarkdown(), QString("two"));
+  }
+};
+
+QTEST_MAIN(TstProdMarkdown)
+#include "tst_prod_markdown.moc"
