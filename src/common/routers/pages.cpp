@@ -1,6 +1,7 @@
 #include "common/routers/pages.h"
 
 #include "common/utils/window_util.h"
+#include "pages/actor/act_nav_page.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -36,12 +37,12 @@ QList<AppRoute> AppPages::routes() {
       {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
       {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
-      {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
+      {"/actor", [] { return new ActNavPage; }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
       {"/hall", [] { return placeholder("HallNavPage", "/hall"); }},
       {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
       {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
-      {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
+      {"/actor", [] { return new ActNavPage; }},
       {"/card", [] { return placeholder("UserCardPage", "/card"); }},
   };
 }

@@ -88,7 +88,11 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      // The areas that have landed are their own pages, the others AreaPages.
+      QWidget* page = shown->findChild<AreaPage*>();
+      if (!page) page = shown->findChild<QWidget*>(pages.at(i));
+      QVERIFY(page);
+      QCOMPARE(page->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

@@ -1,4 +1,5 @@
 #include "pages/system/main/nav.h"
+#include "pages/actor/act_nav_page.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
@@ -18,7 +19,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // ShopNavPage
 
-  // ActNavPage
+  if (name == QLatin1String("ActNavPage")) return new ActNavPage;
 
   // UserNavPage
 

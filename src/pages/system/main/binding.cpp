@@ -2,6 +2,7 @@
 
 #include "common/frame/registry.h"
 #include "pages/system/main/controller.h"
+#include "pages/actor/actor_index_controller.h"
 
 namespace qor {
 
@@ -14,7 +15,7 @@ void MainBinding::dependencies() {
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   // Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   // Registry::lazyPut<ShopIndexController>();
-  // Registry::lazyPut<ActorIndexController>(/* made with an empty staff list */);
+  Registry::lazyPut<ActorIndexController>();
 }
 
 }  // namespace qor
