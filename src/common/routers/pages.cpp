@@ -2,6 +2,8 @@
 
 #include "common/utils/window_util.h"
 #include "pages/actor/act_nav_page.h"
+#include "pages/shop/shop_info_page.h"
+#include "pages/shop/shop_nav_page.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -40,8 +42,8 @@ QList<AppRoute> AppPages::routes() {
       {"/actor", [] { return new ActNavPage; }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
       {"/hall", [] { return placeholder("HallNavPage", "/hall"); }},
-      {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
-      {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
+      {"/shop", [] { return new ShopNavPage; }},
+      {"/shop_info", [] { return new ShopInfoPage; }},
       {"/actor", [] { return new ActNavPage; }},
       {"/card", [] { return placeholder("UserCardPage", "/card"); }},
   };

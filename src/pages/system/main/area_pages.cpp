@@ -1,5 +1,6 @@
 #include "pages/system/main/nav.h"
 #include "pages/actor/act_nav_page.h"
+#include "pages/shop/shop_nav_page.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
@@ -17,7 +18,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // AiNavPage
 
-  // ShopNavPage
+  if (name == QLatin1String("ShopNavPage")) return new ShopNavPage;
 
   if (name == QLatin1String("ActNavPage")) return new ActNavPage;
 

@@ -3,6 +3,7 @@
 #include "common/frame/registry.h"
 #include "pages/system/main/controller.h"
 #include "pages/actor/actor_index_controller.h"
+#include "pages/shop/shop_index_controller.h"
 
 namespace qor {
 
@@ -14,7 +15,7 @@ void MainBinding::dependencies() {
   // Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   // Registry::lazyPut<CataController>({}, /*recreatable=*/true);
-  // Registry::lazyPut<ShopIndexController>();
+  Registry::lazyPut<ShopIndexController>();
   Registry::lazyPut<ActorIndexController>();
 }
 
