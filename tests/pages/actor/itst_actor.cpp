@@ -52,6 +52,15 @@ Task<Reply<qshop::BaseResp>> delActorCall(qshop::IDReq r) { co_return co_await Q
 Task<Reply<qshop::BaseResp>> setAclCall(qshop::SetStrReq r) { co_return co_await QorShop::to().setACL(r); }
 Task<Reply<qshop::BaseResp>> addActorCall(qshop::AddActorReq r) { co_return co_await QorShop::to().addActor(r); }
 
+// With QOR_SNAP_DIR set, saves what the window shows as <dir>/<name>.png.
+void snap(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
+  if (dir.isEmpty() || !w) return;
+  w->resize(1600, 900);
+  QTest::qWait(300);
+  w->grab().save(dir + "/" + name + ".png");
+}
+
 }  // namespace
 
 class ItstActor : public QObject {
@@ -152,6 +161,7 @@ class ItstActor : public QObject {
   void listShowsGrantedModules() {
     QVERIFY(open("13366472024", 1001, "康宁诊所"));
     QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强", "赵敏"}));
+    snap(shell.window(), "staff-list");
     QCOMPARE(chipsOf("超级管理员"), QStringList{"系统管理员"});
     QCOMPARE(chipsOf("李强"), QStringList{"申请管理员(审批+签收+查看)"});
     QCOMPARE(chipsOf("赵敏"), QStringList{"项目管理员(基本+填报+发布+推广)"});
@@ -245,6 +255,7 @@ class ItstActor : public QObject {
       QCOMPARE(acl["SID"].toString(), QString("1001"));
       QVERIFY(!acl.contains("TP"));
       QVERIFY(toasts().isEmpty());
+      if (canAdd) snap(shell.window(), "staff-add");
     }
     QCOMPARE(addEnabled(), canAdd);
   }
@@ -332,6 +343,7 @@ class ItstActor : public QObject {
     QVERIFY(checked("AclRow_requ") == 1);
     QVERIFY(!onTop<CheckWidget>("AclRow_dash"));
     QCOMPARE(resultText("ActorAclNick"), QString("李强"));
+    snap(shell.window(), "staff-rights");
     click(onTop<CheckWidget>("AclRow_actor")->box());
     QTRY_VERIFY(checked("AclRow_actor") == 1);
     const QString before = Session::to().acl();

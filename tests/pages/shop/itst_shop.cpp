@@ -67,6 +67,15 @@ W* shown(QWidget* root, const QString& name) {
   return nullptr;
 }
 
+// With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.
+void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
+  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
+  if (dir.isEmpty() || !w) return;
+  if (size.isValid()) w->resize(size);
+  QTest::qWait(300);
+  w->grab().save(dir + "/" + name + ".png");
+}
+
 }  // namespace
 
 class ItstShop : public QObject {
@@ -184,6 +193,7 @@ class ItstShop : public QObject {
     QCOMPARE(calls(kGetMyShop).at(1)["request"].toObject()["Page"].toString(), QString("2"));
     QTRY_COMPARE(toasts(), QStringList{"获取数据失败:(4)没有数据"});
     QCOMPARE(cards().size(), 3);
+    snap(shell.window(), "shop-list");
   }
 
   // The keyword loads once typing pauses; a trailing blank is no change.
@@ -231,6 +241,7 @@ class ItstShop : public QObject {
     QVERIFY(onTop("ShopInfoDelete"));
     QVERIFY(!onTop("ShopInfoClose"));
     QCOMPARE(fieldText("ShopInfoFull"), QString("北京康宁诊所有限公司"));
+    snap(shell.window(), "shop-editor");
     type("ShopInfoName", "康宁诊所二");
     type("ShopInfoAddr", "  北京市新地址  ");
     const int loads = calls(kGetMyShop).size();
@@ -357,6 +368,7 @@ class ItstShop : public QObject {
     auto* dlg = shell.window()->findChild<QDialog*>("ShopDeleteDialog");
     QVERIFY(dlg);
     QTRY_VERIFY(dlg->isVisible());
+    snap(dlg, "shop-delete", QSize());
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
     QCOMPARE(successes(), QStringList{"Success"});
