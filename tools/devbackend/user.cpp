@@ -95,6 +95,8 @@ Status UserService::GetUsers(ServerContext* ctx, const quser::KeyPageReq* req,
 Status UserService::HasAcct(ServerContext* ctx, const quser::AcctReq* req,
                             quser::AcctResp* resp) {
   return _b.serve(ctx, "/quser.User/HasAcct", *req, Access::open, [&](const Caller&) {
+    // The console sends the account as typed: blanks around it are refused.
+    if (trimmed(req->acct()) != req->acct()) return fail(resp, 5, "帐号格式错误");
     const User* u = _b.store.userByAcct(req->acct());
     if (!u) return fail(resp, 4, "帐号不存在");
     ok(resp);

@@ -3,6 +3,9 @@
 #include "common/utils/window_util.h"
 #include "pages/hall/nav/view.h"
 #include "pages/prod/nav/view.h"
+#include "pages/actor/act_nav_page.h"
+#include "pages/shop/shop_info_page.h"
+#include "pages/shop/shop_nav_page.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -49,12 +52,12 @@ QList<AppRoute> AppPages::routes() {
       {"/passwd", [] { return new UserPwdPage; }},
       {"/domain", [] { return new DomainPage; }},
       {"/dash", [] { return placeholder("DashPage", "/dash"); }},
-      {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
+      {"/actor", [] { return new ActNavPage; }},
       {"/prod", [] { return new ProdNavPage; }},
       {"/hall", [] { return new HallNavPage; }},
-      {"/shop", [] { return placeholder("ShopNavPage", "/shop"); }},
-      {"/shop_info", [] { return placeholder("ShopInfoPage", "/shop_info", {1600, 900}); }},
-      {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
+      {"/shop", [] { return new ShopNavPage; }},
+      {"/shop_info", [] { return new ShopInfoPage; }},
+      {"/actor", [] { return new ActNavPage; }},
       {"/card", [] { return new UserCardPage; }},
   };
 }

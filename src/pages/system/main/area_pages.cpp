@@ -4,6 +4,8 @@
 #include "pages/user/user_nav_page.h"
 
 #include "pages/prod/nav/view.h"
+#include "pages/actor/act_nav_page.h"
+#include "pages/shop/shop_nav_page.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
@@ -21,9 +23,9 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // AiNavPage
 
-  // ShopNavPage
+  if (name == QLatin1String("ShopNavPage")) return new ShopNavPage;
 
-  // ActNavPage
+  if (name == QLatin1String("ActNavPage")) return new ActNavPage;
 
   if (name == QLatin1String("UserNavPage")) return new UserNavPage;
 

@@ -5,6 +5,8 @@
 #include "pages/hall/cata/controller.h"
 #include "pages/system/main/controller.h"
 #include "pages/prod/index/controller.h"
+#include "pages/actor/actor_index_controller.h"
+#include "pages/shop/shop_index_controller.h"
 
 namespace qor {
 
@@ -16,8 +18,8 @@ void MainBinding::dependencies() {
   Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   Registry::lazyPut<CataController>({}, /*recreatable=*/true);
-  // Registry::lazyPut<ShopIndexController>();
-  // Registry::lazyPut<ActorIndexController>(/* made with an empty staff list */);
+  Registry::lazyPut<ShopIndexController>();
+  Registry::lazyPut<ActorIndexController>();
 }
 
 }  // namespace qor

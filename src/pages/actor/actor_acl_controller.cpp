@@ -1,0 +1,95 @@
+#include "pages/actor/actor_acl_controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/reply_text.h"
+#include "pages/actor/actor_index_controller.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace qor {
+
+namespace {
+const QString kPart = QStringLiteral("acl");
+}
+
+ActorAclController::ActorAclController(qshop::ActorItem item) : _item(std::move(item)) {}
+
+QList<AclOption> ActorAclController::optionsFor(const QString& acl) {
+  const QStringList flags = acl.split(QLatin1Char(':'));
+  const bool full = flags.size() >= kQorModsCount;
+  QList<AclOption> out;
+  for (int i = 0; i < kQorModsCount; ++i) {
+    const QorMods mod = allMods()[i];
+    bool granted = full && flags.at(i) == QLatin1String("1");
+    if (mod == QorMods::admin && flags.first() == QLatin1String("1")) granted = true;
+    out << AclOption{mod, granted, modLabel(mod)};
+  }
+  return out;
+}
+
+QString ActorAclController::aclString(const QList<AclOption>& rows) {
+  QStringList flags;
+  for (const auto& o : rows) flags << (o.granted ? QStringLiteral("1") : QStringLiteral("0"));
+  return flags.join(QLatin1Char(':'));
+}
+
+bool ActorAclController::shownIn(QorMods mod, qint64 sid) {
+  if (sid == 0) return true;
+  return mod != QorMods::dash && mod != QorMods::hall && mod != QorMods::user;
+}
+
+void ActorAclController::onReady() { initData(); }
+
+void ActorAclController::initData() {
+  aclList = optionsFor(QString::fromStdString(_item.acl()));
+  update({kPart});
+}
+
+void ActorAclController::onCheck(QorMods mod) {
+  for (auto& o : aclList)
+    if (o.mod == mod) o.granted = !o.granted;
+  update({kPart});
+}
+
+Task<> ActorAclController::onSave() {
+  // Before the controller is ready there are no rows: nothing to write.
+  if (_saving || aclList.size() != kQorModsCount) co_return;
+  _saving = true;
+  update({kPart});
+  QPointer<ActorAclController> self(this);
+  const QString acl = aclString(aclList);
+  qshop::SetStrReq req;
+  req.set_id(_item.id());
+  req.set_key("ACL");
+  req.set_value(acl.toStdString());
+  auto r = co_await QorShop::to().setACL(req);
+  if (!self) co_return;
+  _saving = false;
+  if (!r) {
+    Loading::toast(callText(QStringLiteral("保存失败"), r));
+    update({kPart});
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::toast(QStringLiteral("保存失败"));
+    update({kPart});
+    co_return;
+  }
+  if (Session* session = Registry::tryFind<Session>(); session && _item.uid() == session->uid())
+    session->setAcl(acl);
+  Loading::toast(QStringLiteral("保存成功"));
+  if (auto* list = Registry::tryFind<ActorIndexController>()) {
+    QPointer<ActorIndexController> guard(list);
+    co_await list->initData();
+    if (!self || !guard) co_return;
+  }
+  if (NestedNav* nav = Nav::nested(kActorNav)) nav->off(QStringLiteral("/index"));
+}
+
+}  // namespace qor

@@ -1,0 +1,99 @@
+#include "pages/actor/actor_acl_page.h"
+
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "common/i18n/translation.h"
+#include "common/services/session.h"
+#include "common/widgets/avatar_widget.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/check_widget.h"
+#include "common/widgets/list_tile_widget.h"
+#include "common/widgets/text_widget.h"
+#include "pages/actor/actor_acl_controller.h"
+#include "pages/actor/actor_index_controller.h"
+#include "pages/system/area_app_bar.h"
+
+#include <QCheckBox>
+#include <QPalette>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qor {
+
+ActorAclPage::ActorAclPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ActorAclPage"));
+  const qshop::ActorItem item = ActorIndexController::actorFromArgument(
+      Nav::nestedArguments(kActorNav).value(QStringLiteral("actor")));
+  _c = &Registry::put<ActorAclController>(std::make_unique<ActorAclController>(item),
+                                          Registry::buildingRoute());
+  QPointer<ActorAclController> ctl(_c);
+
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(areaAppBar(QStringLiteral("ActorAcl"), QStringLiteral("权限设置"),
+                            {.onBack = [] { Nav::back(kActorNav); }}));
+
+  auto* parts = new PartSet(this, _c);
+  auto* area = new QScrollArea;
+  area->setObjectName(QStringLiteral("ActorAclScroll"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setWidget(parts->box(QStringLiteral("acl"), [ctl] { return _buildBody(ctl.data()); }));
+  lay->addWidget(area, 1);
+}
+
+QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("ActorAclBody"));
+  if (!c) return body;
+  QPointer<ActorAclController> ctl(c);
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(15, 15, 15, 15);
+  col->setSpacing(4);
+
+  const TextStyle style = TextStyle::of(15, 500);
+  const qshop::ActorItem& item = c->item();
+  auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, item.uid()), {.size = 60, .radius = 4});
+  auto* nick = new TextWidget(QString::fromStdString(item.nick()), style);
+  nick->setObjectName(QStringLiteral("ActorAclNick"));
+  auto* acct = new TextWidget(QString::fromStdString(item.acct()), style);
+  acct->setObjectName(QStringLiteral("ActorAclAcct"));
+  auto* head = new ListTileWidget(avatar, acct, nick, {.padding = QMargins(0, 0, 0, 8)});
+  head->setObjectName(QStringLiteral("ActorAclHead"));
+  col->addWidget(head);
+
+  const Session* session = Registry::tryFind<Session>();
+  const qint64 sid = session ? session->sid() : 0;
+  for (const AclOption& o : c->aclList) {
+    if (!ActorAclController::shownIn(o.mod, sid)) continue;
+    const QorMods mod = o.mod;
+    auto* row = new CheckWidget(o.label, o.granted, [ctl, mod] {
+      if (ctl) ctl->onCheck(mod);
+    });
+    row->setObjectName(QStringLiteral("AclRow_") + modName(mod));
+    QPalette pal = row->box()->palette();
+    pal.setColor(QPalette::Highlight, QColor(0x1e, 0x88, 0xe5));  // blue when checked
+    row->box()->setPalette(pal);
+    row->setContentsMargins(10, 0, 0, 0);
+    col->addWidget(row, 0, Qt::AlignLeft);
+  }
+
+  col->addSpacing(10);
+  const bool idle = !c->isSaving();
+  auto* save = new ButtonWidget(
+      ButtonWidgetType::primary,
+      {.onPressed = idle ? std::function<void()>([ctl] { if (ctl) ctl->onSave(); })
+                         : std::function<void()>(),
+       .text = trKey(QStringLiteral("botton_save")),
+       .width = 100,
+       .height = 30});
+  save->setObjectName(QStringLiteral("ActorAclSave"));
+  col->addWidget(save, 0, Qt::AlignLeft);
+  col->addStretch(1);
+  return body;
+}
+
+}  // namespace qor

@@ -1,0 +1,96 @@
+#include "pages/actor/actor_index_controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/i18n/translation.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/reply_text.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QStringList>
+
+namespace qor {
+
+QList<QorMods> aclSplit(const QString& acl) {
+  QList<QorMods> out;
+  if (acl.isEmpty()) return out;
+  const QStringList flags = acl.split(QLatin1Char(':'));
+  if (flags.size() < kQorModsCount) return out;
+  for (int i = 0; i < kQorModsCount; ++i)
+    if (flags.at(i) == QLatin1String("1")) out << allMods()[i];
+  return out;
+}
+
+QVariant ActorIndexController::actorArgument(const qshop::ActorItem& item) {
+  return QVariant(QByteArray::fromStdString(item.SerializeAsString()));
+}
+
+qshop::ActorItem ActorIndexController::actorFromArgument(const QVariant& value) {
+  qshop::ActorItem item;
+  if (value.typeId() != QMetaType::QByteArray) return item;
+  const QByteArray bytes = value.toByteArray();
+  if (!item.ParseFromArray(bytes.constData(), int(bytes.size()))) item.Clear();
+  return item;
+}
+
+void ActorIndexController::onReady() { initData(); }
+
+Task<> ActorIndexController::initData() {
+  QPointer<ActorIndexController> self(this);
+  co_await getData();
+  if (!self) co_return;
+  update({QStringLiteral("actor_list")});
+}
+
+Task<bool> ActorIndexController::getData() {
+  QPointer<ActorIndexController> self(this);
+  const quint64 load = ++_loads;
+  qshop::GetActorsReq req;
+  const Session* session = Registry::tryFind<Session>();
+  req.set_sid(session ? session->sid() : 0);
+  auto r = co_await QorShop::to().getActors(req);
+  // A later load has been asked for: its reply decides.
+  if (!self || load != _loads) co_return false;
+  if (!r) co_return false;  // a load that failed on the way changes nothing
+  if (r->code() != 0) {
+    Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
+    co_return false;
+  }
+  actors = QList<qshop::ActorItem>(r->data().begin(), r->data().end());
+  co_return true;
+}
+
+void ActorIndexController::onActorTap(const qshop::ActorItem& item) {
+  (void)Nav::to(kActorNav, QStringLiteral("/acl"), {{QStringLiteral("actor"), actorArgument(item)}});
+}
+
+Task<> ActorIndexController::onDelOpa(qint64 id) {
+  if (_deleting.contains(id)) co_return;
+  _deleting.insert(id);
+  QPointer<ActorIndexController> self(this);
+  qshop::IDReq req;
+  req.set_id(id);
+  auto r = co_await QorShop::to().delActor(req);
+  if (!self) co_return;
+  _deleting.remove(id);
+  if (!r) {
+    // Never let a failed delete pass for a done one.
+    Loading::toast(callText(QStringLiteral("删除失败"), r));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
+    co_return;
+  }
+  co_await getData();
+  if (!self) co_return;
+  update({QStringLiteral("actor_list")});
+}
+
+void ActorIndexController::addActor() { (void)Nav::to(kActorNav, QStringLiteral("/opa")); }
+
+}  // namespace qor

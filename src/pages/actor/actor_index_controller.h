@@ -1,0 +1,55 @@
+// The staff of the chosen organisation: one list shared by the staff list,
+// the rights editor and the add-staff screen (navigator 6).
+#pragma once
+
+#include "common/consts/mods.h"
+#include "common/frame/controller.h"
+#include "common/frame/task.h"
+#include "qorshop.pb.h"
+
+#include <QList>
+#include <QSet>
+#include <QVariant>
+
+namespace qor {
+
+// The id of the staff area's nested navigator.
+inline constexpr int kActorNav = 6;
+
+// The modules whose own flag is set in a rights string, in flag order: none
+// for an empty string or one of fewer than 17 flags; only the exact flag "1"
+// counts, and what a group flag implies is not added.
+QList<QorMods> aclSplit(const QString& acl);
+
+class ActorIndexController : public Controller {
+  Q_OBJECT
+ public:
+  // The argument "actor" of "/acl": the record as its wire bytes.
+  static QVariant actorArgument(const qshop::ActorItem& item);
+  // Reads it back; an empty record for anything else.
+  static qshop::ActorItem actorFromArgument(const QVariant& value);
+
+  QList<qshop::ActorItem> actors;
+
+  void onReady() override;
+
+  // Loads the list, then rebuilds "actor_list".
+  Task<> initData();
+  // Loads the list; true when it came.
+  Task<bool> getData();
+  // Opens the rights editor of the record.
+  void onActorTap(const qshop::ActorItem& item);
+  // Deletes a staff record at once, then reloads.
+  Task<> onDelOpa(qint64 id);
+  // Opens the add-staff screen.
+  void addActor();
+
+  // A delete of this record is under way.
+  bool isDeleting(qint64 id) const { return _deleting.contains(id); }
+
+ private:
+  quint64 _loads = 0;  // the latest load; older replies are dropped
+  QSet<qint64> _deleting;
+};
+
+}  // namespace qor

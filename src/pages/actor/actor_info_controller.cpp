@@ -1,0 +1,125 @@
+#include "pages/actor/actor_info_controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/i18n/translation.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/reply_text.h"
+#include "pages/actor/actor_index_controller.h"
+
+#include <QPointer>
+
+namespace qor {
+
+namespace {
+const QString kPart = QStringLiteral("opa");
+}
+
+ActorInfoController::ActorInfoController() {
+  connect(&acctCtl, &ObsBase::changed, this, [this] { _onEdited(); });
+}
+
+Validator ActorInfoController::acctValidator() {
+  const QString required = trKey(QStringLiteral("validator_required"));
+  const QString tooShort = trKey(QStringLiteral("validator_min"), {{QStringLiteral("size"), QStringLiteral("2")}});
+  const QString tooLong = trKey(QStringLiteral("validator_max"), {{QStringLiteral("size"), QStringLiteral("20")}});
+  return [=](const QString& text) -> std::optional<QString> {
+    if (text.isEmpty()) return required;
+    if (text.size() < 2) return tooShort;
+    if (text.size() > 20) return tooLong;
+    return std::nullopt;
+  };
+}
+
+void ActorInfoController::_onEdited() {
+  ++_searches;  // a search still on its way no longer answers for the field
+  const bool changed = found || canAdd || userId != 0;
+  found = false;
+  canAdd = false;
+  userId = 0;
+  if (changed) update({kPart});
+}
+
+Task<> ActorInfoController::onSearch() {
+  if (validateForm && !validateForm()) co_return;
+  QPointer<ActorInfoController> self(this);
+  const quint64 search = ++_searches;
+  quser::AcctReq req;
+  req.set_acct(acctCtl().toStdString());  // as typed
+  auto r = co_await QorUser::to().hasAcct(req);
+  if (!self || search != _searches) co_return;
+  if (!r) {
+    Loading::toast(callText(QStringLiteral("获取数据失败"), r));
+    co_return;
+  }
+  if (r->code() != 0) {
+    found = false;
+    canAdd = false;
+    userId = 0;
+    if (r->code() == 4)
+      Loading::toast(QStringLiteral("无此用户"));
+    else
+      Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    update({kPart});
+    co_return;
+  }
+  const qint64 uid = r->id();
+  const QString foundNick = QString::fromStdString(r->nick());
+
+  qshop::GetACLReq acl;
+  acl.set_uid(uid);
+  const Session* session = Registry::tryFind<Session>();
+  acl.set_sid(session ? session->sid() : 0);
+  auto a = co_await QorShop::to().getACL(acl);
+  if (!self || search != _searches) co_return;
+  found = true;
+  userId = uid;
+  nick = foundNick;
+  // Code 4: no rights record in this organisation, so the user may be added.
+  canAdd = a && a->code() == 4;
+  if (!a)
+    Loading::toast(callText(QStringLiteral("获取数据失败"), a));
+  else if (a->code() != 0 && a->code() != 4)
+    Loading::toast(errText(QStringLiteral("获取数据失败"), *a));
+  update({kPart});
+}
+
+Task<> ActorInfoController::onAdd() {
+  if (!canAdd || _adding) co_return;
+  _adding = true;
+  update({kPart});
+  QPointer<ActorInfoController> self(this);
+  qshop::AddActorReq req;
+  req.set_tp(0);
+  const Session* session = Registry::tryFind<Session>();
+  req.set_sid(session ? session->sid() : 0);
+  req.set_uid(userId);
+  auto r = co_await QorShop::to().addActor(req);
+  if (!self) co_return;
+  _adding = false;
+  if (!r) {
+    Loading::toast(callText(QStringLiteral("添加用户失败"), r));
+    update({kPart});
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::toast(errText(QStringLiteral("添加用户失败"), *r));
+    update({kPart});
+    co_return;
+  }
+  Loading::toast(QStringLiteral("添加用户成功！"));
+  // The user is staff now: a second add would only be refused.
+  canAdd = false;
+  update({kPart});
+  if (auto* list = Registry::tryFind<ActorIndexController>()) {
+    QPointer<ActorIndexController> guard(list);
+    co_await list->initData();
+    if (!self || !guard) co_return;
+  }
+  (void)Nav::to(kActorNav, QStringLiteral("/list"));
+}
+
+}  // namespace qor

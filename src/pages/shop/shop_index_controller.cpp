@@ -1,0 +1,127 @@
+#include "pages/shop/shop_index_controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/debounce.h"
+#include "common/frame/nav.h"
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/reply_text.h"
+#include "pages/system/domain/controller.h"
+
+#include <QPointer>
+
+namespace qor {
+
+namespace {
+const QString kPart = QStringLiteral("shop_list");
+const QString kFailed = QStringLiteral("获取数据失败");
+
+qint64 currentSid() {
+  const Session* s = Registry::tryFind<Session>();
+  return s ? s->sid() : 0;
+}
+}  // namespace
+
+ShopIndexController::ShopIndexController() {
+  _search = new Debounce([this] { getData(true); }, Debounce::kDefaultDelayMs, this);
+}
+
+void ShopIndexController::onReady() {
+  getData(true);
+  searchDebounce();
+}
+
+void ShopIndexController::onClose() {
+  _search->cancel();
+  keyCtl.disconnect(this);
+  keyword.disconnect(_search);
+  _wired = false;
+}
+
+void ShopIndexController::searchDebounce() {
+  if (_wired) return;
+  _wired = true;
+  connect(&keyCtl, &ObsBase::changed, this, [this] { keyword.set(keyCtl().trimmed()); });
+  connect(&keyword, &ObsBase::changed, _search, &Debounce::trigger);
+}
+
+Task<bool> ShopIndexController::getData(bool reset) {
+  QPointer<ShopIndexController> self(this);
+  std::optional<quint64> gen;
+  if (reset) gen = pager.refresh();
+  else gen = pager.loadMore();
+  if (!gen) co_return false;  // a next page while a load runs, or after the end
+  update({kPart});
+
+  const qint64 sid = currentSid();
+  if (sid != 0) {
+    qshop::IDReq req;
+    req.set_id(sid);
+    auto r = co_await QorShop::to().getShop(req);
+    if (!self || !pager.isCurrent(*gen)) co_return false;
+    if (!r || r->code() != 0) {
+      if (r) Loading::toast(errText(kFailed, *r));
+      pager.end(*gen);
+      update({kPart});
+      co_return false;
+    }
+    // The chosen organisation alone, however often it is loaded. There is no
+    // next page of it, so the list stops asking for one.
+    pager.items().clear();
+    if (reset) {
+      pager.append(*gen, QList<qshop::ShopInfo>{r->data()});
+    } else {
+      pager.items().append(r->data());
+      pager.end(*gen);
+    }
+    update({kPart});
+    co_return true;
+  }
+
+  qshop::KeyPageReq req;
+  req.set_keyword(keyword().toStdString());
+  req.set_id(0);
+  req.set_page(pager.page());
+  req.set_pagesize(kPageSize);
+  auto r = co_await QorShop::to().getMyShop(req);
+  if (!self || !pager.isCurrent(*gen)) co_return false;
+  if (!r || r->code() != 0) {
+    // The end of the data is learnt from a failing reply; it is shown all the same.
+    if (r) Loading::toast(errText(kFailed, *r));
+    pager.end(*gen);
+    update({kPart});
+    co_return false;
+  }
+  pager.append(*gen, r->data());
+  update({kPart});
+  co_return true;
+}
+
+Task<> ShopIndexController::onRefresh() { co_await getData(true); }
+
+Task<> ShopIndexController::onLoading() { co_await getData(false); }
+
+Task<> ShopIndexController::onTap(qshop::ShopInfo shop) {
+  QPointer<ShopIndexController> self(this);
+  // Named first: GCC 12 mishandles temporaries built inside co_await.
+  QVariantMap args{{QStringLiteral("shop"), DomainController::shopArgument(shop)}};
+  QString route = QStringLiteral("/info");
+  co_await Nav::to(kShopNav, std::move(route), std::move(args));
+  if (!self) co_return;
+  co_await getData(true);
+}
+
+Task<> ShopIndexController::onAdd() {
+  qshop::ShopInfo fresh;
+  fresh.set_id(-1);
+  co_await onTap(std::move(fresh));
+}
+
+void ShopIndexController::onChange() {
+  member = !member;
+  getData(true);
+}
+
+}  // namespace qor

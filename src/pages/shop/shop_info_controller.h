@@ -1,0 +1,71 @@
+// The organisation editor: "/info" of navigator 5, and the top-level
+// "/shop_info" that the organisation chooser opens for a new organisation.
+// A record whose ID is below 0 is new: saving adds it; any other is saved in
+// place and can be deleted.
+#pragma once
+
+#include "common/frame/controller.h"
+#include "common/frame/obs.h"
+#include "common/frame/task.h"
+#include "common/models/logo.h"
+#include "common/models/shop_info.h"
+#include "qorshop.pb.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace qor {
+
+class ShopInfoController : public Controller {
+  Q_OBJECT
+ public:
+  // `navId`: the nested navigator that shows the editor, -1 for the root.
+  ShopInfoController(qshop::ShopInfo record, int navId);
+
+  // The owner details of an Info text, each key read on its own: a key that
+  // is missing or holds no text stays empty, and so does every key of an
+  // empty or unreadable text.
+  static ShopInfoModel readInfo(const QString& info);
+
+  const qshop::ShopInfo& record() const { return _record; }
+  bool isNew() const { return _isNew; }
+  LogoInfo logo;
+  int navId() const { return _navId; }
+
+  Obs<QString> nameCtl;   // 名称
+  Obs<QString> fullCtl;   // 企业全称
+  Obs<QString> ownerCtl;  // 法人
+  Obs<QString> idnoCtl;   // 营业执照
+  Obs<QString> phoneCtl;  // 客服电话
+  Obs<QString> addrCtl;   // 地址
+
+  // Validates the form, each field showing its message; set by the view.
+  std::function<bool()> validateForm;
+  // The widget the crop page opens over; set by the view.
+  QPointer<QWidget> context;
+
+  void onReady() override;
+  void _initData();
+  Task<> onChangLogo();
+  Task<> onSave();
+  // True when the organisation was deleted.
+  Task<bool> onDel();
+  void onWindowClose();
+  // Leaves the editor: pops it from the navigator that shows it.
+  void leave();
+  // Whether that navigator can go back (the back control shows).
+  bool canGoBack() const;
+
+  bool isBusy() const { return _busy; }
+
+ private:
+  qshop::ShopInfo _record;
+  int _navId;
+  bool _isNew;
+  bool _busy = false;
+};
+
+}  // namespace qor

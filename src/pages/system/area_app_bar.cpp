@@ -1,0 +1,58 @@
+#include "pages/system/area_app_bar.h"
+
+#include "common/style/colors.h"
+#include "common/style/theme.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/text_widget.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+
+namespace qor {
+
+namespace {
+constexpr int kBarHeight = 56;
+}
+
+QWidget* areaAppBar(const QString& name, QWidget* title, const AreaAppBarOptions& o) {
+  auto* bar = new QWidget;
+  bar->setObjectName(name + QStringLiteral("AppBar"));
+  bar->setFixedHeight(kBarHeight);
+  bar->setAutoFillBackground(true);
+  QPalette pal = bar->palette();
+  pal.setColor(QPalette::Window, AppColors::scheme().surface);
+  bar->setPalette(pal);
+
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(o.onBack ? 4 : 16, 0, 15, 0);
+  row->setSpacing(10);
+  if (o.onBack) {
+    auto* back = new ButtonWidget(
+        ButtonWidgetType::icon,
+        {.onPressed = o.onBack,
+         .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 24, AppColors::onSurface()),
+         .width = 40,
+         .height = 40});
+    back->setObjectName(name + QStringLiteral("Back"));
+    back->setToolTip(QStringLiteral("返回"));
+    row->addWidget(back, 0, Qt::AlignVCenter);
+  }
+  if (title) {
+    if (title->objectName().isEmpty()) title->setObjectName(name + QStringLiteral("Title"));
+    row->addWidget(title, 0, Qt::AlignVCenter);
+  }
+  row->addStretch(1);
+  for (QWidget* a : o.actions)
+    if (a) row->addWidget(a, 0, Qt::AlignVCenter);
+  return bar;
+}
+
+QWidget* areaAppBar(const QString& name, const QString& title, const AreaAppBarOptions& o) {
+  const AppBarStyle& style = AppTheme::active().appBar;
+  auto* t = new TextWidget(title, TextStyle::of(20, style.titleWeight, style.titleColor));
+  t->setObjectName(name + QStringLiteral("Title"));
+  return areaAppBar(name, t, o);
+}
+
+}  // namespace qor

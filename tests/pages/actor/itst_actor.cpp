@@ -1,0 +1,428 @@
+// The staff area against the dev backend: the staff list and its chips,
+// deleting, the add-staff screen's search and add, and the rights editor.
+#include "common/frame/navigator.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/check_widget.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/text_form_widget.h"
+#include "common/widgets/text_widget.h"
+#include "pages/actor/act_nav_page.h"
+#include "pages/actor/actor_acl_controller.h"
+#include "pages/actor/actor_acl_page.h"
+#include "pages/actor/actor_index_controller.h"
+#include "pages/actor/actor_index_page.h"
+#include "pages/actor/actor_info_controller.h"
+#include "pages/actor/actor_page.h"
+#include "pages/system/shell_fixture.h"
+#include "support/devhost.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+using namespace qor;
+using shelltest::calls;
+using Kind = LoadingState::Kind;
+
+namespace {
+const bool kNoStackDump = qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+
+QString flags(std::initializer_list<int> set) {
+  QStringList out;
+  for (int i = 0; i < 17; ++i) out << QStringLiteral("0");
+  for (int i : set) out[i] = QStringLiteral("1");
+  return out.join(':');
+}
+
+// A widget of that name that a person sees now (a rebuilt part leaves its
+// old content hidden until it is deleted).
+template <class W>
+W* shown(QWidget* root, const QString& name) {
+  if (!root) return nullptr;
+  for (W* w : root->findChildren<W*>(name))
+    if (w->isVisibleTo(root)) return w;
+  return nullptr;
+}
+
+template <class Req, class Resp>
+Resp direct(Req req, Task<Reply<Resp>> (*fn)(Req)) {
+  auto r = test::await(fn(std::move(req)));
+  return r.ok() ? *r : Resp();
+}
+Task<Reply<qshop::BaseResp>> delActorCall(qshop::IDReq r) { co_return co_await QorShop::to().delActor(r); }
+Task<Reply<qshop::BaseResp>> setAclCall(qshop::SetStrReq r) { co_return co_await QorShop::to().setACL(r); }
+Task<Reply<qshop::BaseResp>> addActorCall(qshop::AddActorReq r) { co_return co_await QorShop::to().addActor(r); }
+
+// With QOR_SNAP_DIR set, saves what the window shows as <dir>/<name>.png.
+void snap(QWidget* w, const QString& name) {
+  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
+  if (dir.isEmpty() || !w) return;
+  w->resize(1600, 900);
+  QTest::qWait(300);
+  w->grab().save(dir + "/" + name + ".png");
+}
+
+}  // namespace
+
+class ItstActor : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  ActNavPage* area() const { return qobject_cast<ActNavPage*>(shell.screen()); }
+  QWidget* top() const {
+    return area() && area()->navigator() ? area()->navigator()->currentWidget() : nullptr;
+  }
+  QStringList stack() const { return Nav::nested(6) ? Nav::nested(6)->stack() : QStringList(); }
+
+  // Logs in, chooses the organisation and opens the staff area as "/actor".
+  bool open(const QString& acct, qint64 sid, const QString& alias) {
+    auto& s = shell.fresh();
+    if (!shelltest::enter(s, acct, sid, alias)) return false;
+    shell.displays.frames.clear();
+    Nav::offAll("/actor");
+    // The area sets no window size of its own: the main window has shown it.
+    shell.window()->show();
+    if (!area() || !area()->granted()) {
+      qWarning() << "no staff area" << (shell.screen() ? shell.screen()->objectName() : "-") << Nav::stack();
+      return false;
+    }
+    if (QTest::qWaitFor([this] { return !rows().isEmpty(); }, 5000)) return true;
+    qWarning() << "no staff rows" << stack() << toasts();
+    return false;
+  }
+  QList<ActorItemWidget*> rows() const {
+    QList<ActorItemWidget*> out;
+    if (auto* page = qobject_cast<ActorIndexPage*>(top()))
+      for (auto* r : page->findChildren<ActorItemWidget*>())
+        if (r->isVisibleTo(page)) out << r;
+    return out;
+  }
+  ActorItemWidget* row(const QString& nick) const {
+    for (auto* r : rows())
+      if (QString::fromStdString(r->item().nick()) == nick) return r;
+    return nullptr;
+  }
+  // The chips of the row of `nick`; "<none>" while there is no such row.
+  QStringList chipsOf(const QString& nick) const {
+    ActorItemWidget* r = row(nick);
+    return r ? r->chips()->labels() : QStringList{"<none>"};
+  }
+  QStringList nicks() const {
+    QStringList out;
+    for (auto* r : rows()) out << QString::fromStdString(r->item().nick());
+    return out;
+  }
+  template <class W = QWidget>
+  W* onTop(const QString& name) const {
+    return shown<W>(top(), name);
+  }
+  void click(QWidget* w) {
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  // 1 when the rights row of that name is checked, 0 when not, -1 without it.
+  int checked(const QString& row) const {
+    auto* w = onTop<CheckWidget>(row);
+    return w ? int(w->value()) : -1;
+  }
+  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
+
+  // The add-staff screen: types `acct` into the field as a person does.
+  void type(const QString& acct) {
+    auto* field = onTop<TextFormWidget>("ActorAcct");
+    QVERIFY(field);
+    QLineEdit* edit = field->field()->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (!acct.isEmpty()) QTest::keyClicks(edit, acct);
+  }
+  QString resultText(const QString& name) const {
+    auto* t = onTop<TextWidget>(name);
+    return t ? t->text() : QString();
+  }
+  bool addEnabled() const {
+    auto* b = onTop<ButtonWidget>("ActorAddButton");
+    return b && b->property("enabledForTap").toBool();
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // Each row shows the modules its own flags grant; the load asks for the
+  // organisation's staff.
+  void listShowsGrantedModules() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强", "赵敏"}));
+    snap(shell.window(), "staff-list");
+    QCOMPARE(chipsOf("超级管理员"), QStringList{"系统管理员"});
+    QCOMPARE(chipsOf("李强"), QStringList{"申请管理员(审批+签收+查看)"});
+    QCOMPARE(chipsOf("赵敏"), QStringList{"项目管理员(基本+填报+发布+推广)"});
+    const auto get = calls("/qshop.Shop/GetActors").last()["request"].toObject();
+    QCOMPARE(get.keys(), QStringList{"SID"});
+    QCOMPARE(get["SID"].toString(), QString("1001"));
+    QVERIFY(toasts().isEmpty());
+  }
+
+  // The delete icon removes the record at once; a refused delete keeps the
+  // row and names the code.
+  void deleteRemovesTheRow() {
+    QVERIFY(open("13366472024", 1002, "益生药房"));
+    QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强", "赵敏"}));
+    const qint64 id = row("赵敏")->item().id();
+    click(row("赵敏")->findChild<ButtonWidget*>("ActorDelete"));
+    QTRY_COMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
+    QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
+             QString::number(id));
+    QVERIFY(toasts().isEmpty());
+
+    // Gone on the server already: the row stays, the toast names the code.
+    qshop::IDReq gone;
+    gone.set_id(row("李强")->item().id());
+    QCOMPARE(direct(gone, &delActorCall).code(), 0);
+    click(row("李强")->findChild<ButtonWidget*>("ActorDelete"));
+    QTRY_COMPARE(toasts(), QStringList{"服务器开小差儿了(4)"});
+    QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
+  }
+
+  // The account field's checks stop a search before any call.
+  void searchChecksTheField_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << "必填项";
+    QTest::newRow("one character") << "1" << "长度少于 2";
+    QTest::newRow("21 characters") << QString(21, QChar('1')) << "长度大于 20";
+  }
+  void searchChecksTheField() {
+    QFETCH(QString, acct);
+    QFETCH(QString, message);
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    QCOMPARE(stack(), (QStringList{"/index", "/opa"}));
+    const int before = calls("/quser.User/HasAcct").size();
+    type(acct);
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_COMPARE(onTop<TextFormWidget>("ActorAcct")->errorText(), message);
+    QTest::qWait(100);
+    QCOMPARE(calls("/quser.User/HasAcct").size(), before);
+    QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
+    QVERIFY(!addEnabled());
+  }
+
+  // What a search shows, by the replies of HasAcct and GetACL.
+  void searchResults_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("canAdd");
+    QTest::newRow("no such user") << "13999999999" << "无此用户" << QString() << QString() << false;
+    QTest::newRow("refused account") << " 13900000101" << "获取数据失败:(5)帐号格式错误" << QString()
+                                     << QString() << false;
+    QTest::newRow("already staff") << "13800000002" << QString() << "李强" << "该用户已添加过！"
+                                   << false;
+    QTest::newRow("may be added") << "13900000101" << QString() << "张伟" << "该用户可添加！"
+                                  << true;
+  }
+  void searchResults() {
+    QFETCH(QString, acct);
+    QFETCH(QString, toast);
+    QFETCH(QString, nick);
+    QFETCH(QString, verdict);
+    QFETCH(bool, canAdd);
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    const int before = calls("/quser.User/HasAcct").size();
+    type(acct);
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_COMPARE(calls("/quser.User/HasAcct").size(), before + 1);
+    QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(), acct);
+    if (nick.isEmpty()) {
+      QTRY_COMPARE(toasts(), QStringList{toast});
+      QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
+      QVERIFY(!onTop<TextWidget>("ActorVerdict"));
+    } else {
+      QTRY_COMPARE(resultText("ActorVerdict"), verdict);
+      QCOMPARE(resultText("ActorFoundNick"), nick);
+      const auto acl = calls("/qshop.Shop/GetACL").last()["request"].toObject();
+      QCOMPARE(acl["SID"].toString(), QString("1001"));
+      QVERIFY(!acl.contains("TP"));
+      QVERIFY(toasts().isEmpty());
+      if (canAdd) snap(shell.window(), "staff-add");
+    }
+    QCOMPARE(addEnabled(), canAdd);
+  }
+
+  // Editing the account after a search forgets its result, so that "添加"
+  // never adds someone other than the account in the field.
+  void editingForgetsTheLastResult() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    type("13900000101");
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_VERIFY(addEnabled());
+    auto* page = qobject_cast<ActorPage*>(top());
+    QVERIFY(page);
+    QCOMPARE(page->controller()->userId, qint64(101));
+    QTest::keyClick(onTop<TextFormWidget>("ActorAcct")->field()->lineEdit(), Qt::Key_Backspace);
+    QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
+    QVERIFY(!addEnabled());
+    QVERIFY(!page->controller()->found);
+    QCOMPARE(page->controller()->userId, qint64(0));
+    const int adds = calls("/qshop.Shop/AddActor").size();
+    click(onTop<ButtonWidget>("ActorAddButton"));
+    QTest::qWait(100);
+    QCOMPARE(calls("/qshop.Shop/AddActor").size(), adds);
+  }
+
+  // An add sends the user and the organisation, then shows the staff list
+  // with the new record over the screen.
+  void addPutsTheUserOnTheList() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    type("13900000103");
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_VERIFY(addEnabled());
+    click(onTop<ButtonWidget>("ActorAddButton"));
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/opa", "/list"}));
+    QCOMPARE(toasts(), QStringList{"添加用户成功！"});
+    const auto add = calls("/qshop.Shop/AddActor").last()["request"].toObject();
+    QCOMPARE(add["SID"].toString(), QString("1001"));
+    QCOMPARE(add["UID"].toString(), QString("103"));
+    QVERIFY(!add.contains("ACL"));
+    QTRY_COMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强", "赵敏", "孙丽"}));
+    QCOMPARE(chipsOf("孙丽"), QStringList());
+  }
+
+  // A refused add names the code and keeps the screen.
+  void refusedAddStays() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    type("13900000104");
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_VERIFY(addEnabled());
+    // Someone else adds the user meanwhile.
+    qshop::AddActorReq req;
+    req.set_tp(0);
+    req.set_sid(1001);
+    req.set_uid(104);
+    QCOMPARE(direct(req, &addActorCall).code(), 0);
+    click(onTop<ButtonWidget>("ActorAddButton"));
+    QTRY_COMPARE(toasts(), QStringList{"添加用户失败:(5)该用户已添加过"});
+    QCOMPARE(stack(), (QStringList{"/index", "/opa"}));
+  }
+
+  // The rights editor in an organisation: 14 rows; a save writes all 17
+  // flags (the hidden ones as they were) under the staff record's id and
+  // shows a new staff list with the new chips.
+  void rightsEditorSavesEveryFlag() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    // 李强's record also holds the platform-only flags of the dashboard and the hall.
+    qshop::SetStrReq set;
+    set.set_id(row("李强")->item().id());
+    set.set_key("ACL");
+    set.set_value(flags({1, 2, 7}).toStdString());
+    QCOMPARE(direct(set, &setAclCall).code(), 0);
+    click(onTop<ButtonWidget>("ActorRefresh"));
+    QTRY_COMPARE(chipsOf("李强").size(), 3);
+    const qint64 id = row("李强")->item().id();
+    click(row("李强")->chips());
+    QCOMPARE(stack(), (QStringList{"/index", "/acl"}));
+    QTRY_VERIFY(onTop<CheckWidget>("AclRow_requ"));
+    int visible = 0;
+    for (auto* w : top()->findChildren<CheckWidget*>())
+      if (w->objectName().startsWith("AclRow_") && w->isVisibleTo(top())) ++visible;
+    QCOMPARE(visible, 14);
+    QVERIFY(checked("AclRow_requ") == 1);
+    QVERIFY(!onTop<CheckWidget>("AclRow_dash"));
+    QCOMPARE(resultText("ActorAclNick"), QString("李强"));
+    snap(shell.window(), "staff-rights");
+    click(onTop<CheckWidget>("AclRow_actor")->box());
+    QTRY_VERIFY(checked("AclRow_actor") == 1);
+    const QString before = Session::to().acl();
+    click(onTop<ButtonWidget>("ActorAclSave"));
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/index"}));
+    const auto req = calls("/qshop.Shop/SetACL").last()["request"].toObject();
+    QCOMPARE(req["ID"].toString(), QString::number(id));
+    QCOMPARE(req["Key"].toString(), QString("ACL"));
+    QCOMPARE(req["Value"].toString(), flags({1, 2, 7, 15}));
+    QCOMPARE(toasts(), QStringList{"保存成功"});
+    QCOMPARE(Session::to().acl(), before);  // another member's record
+    QTRY_VERIFY(chipsOf("李强").contains("权限管理"));
+  }
+
+  // A record whose short rights string grants everything opens with the
+  // admin row checked and is saved as administrator, not as no rights.
+  void shortAdminStringStaysAdmin() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    qshop::SetStrReq set;
+    set.set_id(row("赵敏")->item().id());
+    set.set_key("ACL");
+    set.set_value("1");
+    QCOMPARE(direct(set, &setAclCall).code(), 0);
+    click(onTop<ButtonWidget>("ActorRefresh"));
+    QTRY_COMPARE(chipsOf("赵敏"), QStringList());
+    click(row("赵敏")->chips());
+    QTRY_VERIFY(onTop<CheckWidget>("AclRow_admin"));
+    QVERIFY(checked("AclRow_admin") == 1);
+    QVERIFY(checked("AclRow_goods") == 0);
+    click(onTop<ButtonWidget>("ActorAclSave"));
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/index"}));
+    QCOMPARE(calls("/qshop.Shop/SetACL").last()["request"].toObject()["Value"].toString(),
+             flags({0}));
+  }
+
+  // Saving one's own record changes the session's rights at once: the area
+  // refuses its next build.
+  void ownRightsApplyAtOnce() {
+    QVERIFY(open("13800000001", 1001, "康宁诊所"));
+    click(row("王芳")->chips());
+    QTRY_VERIFY(onTop<CheckWidget>("AclRow_admin"));
+    click(onTop<CheckWidget>("AclRow_admin")->box());
+    QTRY_VERIFY(checked("AclRow_admin") == 0);
+    click(onTop<ButtonWidget>("ActorAclSave"));
+    QTRY_COMPARE(Session::to().acl(), flags({}));
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/index"}));
+    shell.displays.frames.clear();
+    Nav::offAll("/actor");
+    QVERIFY(area());
+    QVERIFY(!area()->granted());
+    QCOMPARE(toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+  }
+
+  // A refused save says so and keeps the editor and the session as they were.
+  void refusedSaveStays() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(row("李强")->chips());
+    QTRY_VERIFY(onTop<CheckWidget>("AclRow_actor"));
+    qshop::IDReq gone;
+    gone.set_id(qobject_cast<ActorAclPage*>(top())->controller()->item().id());
+    QCOMPARE(direct(gone, &delActorCall).code(), 0);
+    const QString before = Session::to().acl();
+    click(onTop<ButtonWidget>("ActorAclSave"));
+    QTRY_COMPARE(toasts(), QStringList{"保存失败"});
+    QCOMPARE(stack(), (QStringList{"/index", "/acl"}));
+    QCOMPARE(Session::to().acl(), before);
+  }
+
+  // Writes that never reach the backend are reported, never taken for done.
+  void writesWithoutBackendAreReported() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    const int before = int(rows().size());
+    test::DevHost::stop();
+    click(rows().last()->findChild<ButtonWidget*>("ActorDelete"));
+    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, 10000);
+    QVERIFY2(toasts().first().startsWith("删除失败:网络错误("), qPrintable(toasts().first()));
+    QCOMPARE(int(rows().size()), before);
+  }
+};
+
+QTEST_MAIN(ItstActor)
+#include "itst_actor.moc"
