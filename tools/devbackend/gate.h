@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,12 +54,25 @@ struct Caller {
 grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& caller,
                        std::int64_t now);
 
+// A failure that a test asks for: the file DIR/faults holds one line per
+// method, "<method> <code> <msg>" (the reply Code and Msg the handler answers
+// with) or "<method> status <msg>" (the call fails with UNAVAILABLE). Read at
+// every call, so a test changes it between calls; no file, no faults.
+struct Fault {
+  bool status = false;
+  std::int64_t code = 0;
+  std::string msg;
+};
+
 class Backend {
  public:
   Backend(Config cfg, std::int64_t now);
 
   const Config cfg;
   Store store;
+
+  // The fault asked for `method`, if any.
+  std::optional<Fault> fault(std::string_view method) const;
 
   // Logs the call, checks it, then runs `fn(caller)` under the store's lock.
   template <class Fn>
@@ -69,6 +83,8 @@ class Backend {
       Caller caller;
       grpc::Status st = checkCall(*ctx, access, caller, nowSeconds());
       if (!st.ok()) return st;
+      if (auto f = fault(method); f && f->status)
+        return grpc::Status(grpc::StatusCode::UNAVAILABLE, f->msg);
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");

@@ -1,6 +1,9 @@
 #include "common/routers/pages.h"
 
+#include "common/frame/registry.h"
 #include "common/utils/window_util.h"
+#include "pages/dash/controller.h"
+#include "pages/dash/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -35,7 +38,10 @@ QList<AppRoute> AppPages::routes() {
       {"/login", [] { return new LoginPage; }},
       {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
       {"/domain", [] { return new DomainPage; }},
-      {"/dash", [] { return placeholder("DashPage", "/dash"); }},
+      {"/dash", [] { return new DashPage; },
+       [] {
+         if (!Registry::isRegistered<DashController>()) Registry::lazyPut<DashController>();
+       }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
       {"/hall", [] { return placeholder("HallNavPage", "/hall"); }},

@@ -88,7 +88,11 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      QCOMPARE(shown->findChild<AreaPage*>()->objectName(), pages.at(i));
+      // Areas that have landed show their own page, the others an AreaPage.
+      QWidget* page = shown->findChild<AreaPage*>();
+      if (!page) page = shown->findChild<QWidget*>(pages.at(i));
+      QVERIFY2(page, qPrintable(pages.at(i)));
+      QCOMPARE(page->objectName(), pages.at(i));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
     QVERIFY(shell.displays.texts(Kind::toast).isEmpty());

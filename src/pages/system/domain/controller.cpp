@@ -5,6 +5,7 @@
 #include "common/frame/registry.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
+#include "common/utils/reply_text.h"
 #include "common/utils/window_util.h"
 #include "pages/system/screen_window.h"
 
@@ -51,9 +52,7 @@ Task<> DomainController::getData() {
     update({QStringLiteral("domain")});
     co_return;
   }
-  Loading::toast(QStringLiteral("获取数据失败:(%1)%2")
-                     .arg(r->code())
-                     .arg(QString::fromStdString(r->msg())));
+  Loading::toast(replyError(QStringLiteral("获取数据失败"), r->code(), r->msg()));
 }
 
 Task<> DomainController::onTap(qshop::ShopInfo shop) {

@@ -1,12 +1,14 @@
 #include "pages/system/main/nav.h"
 
+#include "pages/dash/view.h"
+
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
 
 namespace qor {
 
 QWidget* makeAreaPage(const QString& name, QorMods mod) {
-  // DashPage
+  if (name == QLatin1String("DashPage")) return new DashPage;
 
   // RequNavPage
 

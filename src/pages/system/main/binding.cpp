@@ -1,6 +1,7 @@
 #include "pages/system/main/binding.h"
 
 #include "common/frame/registry.h"
+#include "pages/dash/controller.h"
 #include "pages/system/main/controller.h"
 
 namespace qor {
@@ -8,7 +9,7 @@ namespace qor {
 void MainBinding::dependencies() {
   Registry::lazyPut<MainController>();
   // The work areas' controllers join here as their areas land, in this order:
-  // Registry::lazyPut<DashController>();
+  Registry::lazyPut<DashController>();
   // Registry::lazyPut<RequIndexController>();
   // Registry::lazyPut<ProdIndexController>();
   // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
