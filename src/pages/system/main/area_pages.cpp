@@ -1,5 +1,6 @@
 #include "pages/system/main/nav.h"
 
+#include "pages/ai/nav.h"
 #include "pages/dash/view.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
@@ -16,7 +17,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   // HallNavPage
 
-  // AiNavPage
+  if (name == QLatin1String("AiNavPage")) return new AiNavPage;
 
   // ShopNavPage
 

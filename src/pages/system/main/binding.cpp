@@ -1,6 +1,7 @@
 #include "pages/system/main/binding.h"
 
 #include "common/frame/registry.h"
+#include "pages/ai/body/controller.h"
 #include "pages/dash/controller.h"
 #include "pages/system/main/controller.h"
 
@@ -12,7 +13,7 @@ void MainBinding::dependencies() {
   Registry::lazyPut<DashController>();
   // Registry::lazyPut<RequIndexController>();
   // Registry::lazyPut<ProdIndexController>();
-  // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
+  Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   // Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   // Registry::lazyPut<ShopIndexController>();
   // Registry::lazyPut<ActorIndexController>(/* made with an empty staff list */);
