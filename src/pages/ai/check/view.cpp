@@ -51,7 +51,7 @@ AiCheckPage::AiCheckPage(QWidget* parent)
   QWidget* header = parts->box(c->partId(), [this] { return _buildListHeader(); });
   _listLay->insertWidget(0, header);
   QWidget* action = parts->box(c->partId(), [this] { return _buildNameAction(); });
-  _nameLay->insertWidget(1, action);
+  _nameLay->addWidget(action, 0, Qt::AlignRight);
   parts->add(c->partId(), [this, c] {
     if (!c) return;
     _list->setCount(int(c->tpls.size()));
@@ -138,11 +138,11 @@ QWidget* AiCheckPage::_buildTplColumn() {
                                          }});
   name->setObjectName(QStringLiteral("AiTplName"));
   auto* nameInner = new QWidget;
-  _nameLay = new QHBoxLayout(nameInner);
-  _nameLay->setContentsMargins(8, 0, 8, 0);
+  // The field, and under it the one button: both fit the 320-wide column.
+  _nameLay = new QVBoxLayout(nameInner);
+  _nameLay->setContentsMargins(8, 8, 8, 8);
   _nameLay->setSpacing(8);
-  _nameLay->addWidget(name);
-  _nameLay->addStretch(1);
+  _nameLay->addWidget(name, 0, Qt::AlignLeft);
   _nameBox = aiBox(nameInner, QStringLiteral("AiTplNameBox"));
   _nameBox->setFixedHeight(kNameBoxHeight);
 

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QHBoxLayout;
 class QVBoxLayout;
 
 namespace qor {
@@ -35,7 +34,7 @@ class AiCheckPage : public QWidget, protected AweEditorView {
   PagedList* _list = nullptr;
   QWidget* _nameBox = nullptr;
   QVBoxLayout* _listLay = nullptr;
-  QHBoxLayout* _nameLay = nullptr;
+  QVBoxLayout* _nameLay = nullptr;
 };
 
 }  // namespace qor
