@@ -106,6 +106,18 @@ class ItstAiBody : public QObject {
     QCOMPARE(c()->bodyCode, 101);
   }
 
+  // A duplicate whose delete fails on the way is reported; it stays stored
+  // and the first card is used.
+  void duplicateDeleteFails() {
+    const qint64 dup = aitest::addCard(1, 225, "左眼", "[]");
+    QVERIFY(test::DevHost::setFaults({"/quser.Card/DelCard status down"}));
+    QVERIFY(open());
+    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"系统错误:down"});
+    QVERIFY(c()->loaded());
+    QVERIFY(c()->bodyCards.value(225).id() != dup);
+    QCOMPARE(aitest::cards(1).size(), 3);
+  }
+
   // A part without a card: empty topics with "主线" offered; the first save
   // adds the card (Data is the new id), the next one sets it.
   void saveAddsThenSets() {

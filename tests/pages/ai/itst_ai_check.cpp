@@ -93,6 +93,13 @@ class ItstAiCheck : public QObject {
     // The list asks for page 2 by itself and learns the end.
     QTRY_VERIFY(page->list()->atEnd());
     QCOMPARE(page->list()->count(), 3);
+    // The sync button loads page 1 afresh, and the list may ask for more again.
+    const int g1 = aitest::count(kGet);
+    QTest::mouseClick(page->findChild<QWidget*>("AiCheckSync"), Qt::LeftButton);
+    QTRY_VERIFY(aitest::count(kGet) >= g1 + 1);
+    QCOMPARE(aitest::requests(kGet, g1).first().value("Page").toString(), QString("1"));
+    QTRY_VERIFY(page->list()->atEnd());
+    QCOMPARE(titles().size(), 3);
   }
 
   // "+", then "增加": AddCard with the owner, TP 2, the trimmed name and BTP

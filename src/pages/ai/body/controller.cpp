@@ -39,6 +39,7 @@ Task<> AiBodyController::getData() {
   auto r = co_await QorCard::to().getCards(req);
   if (!self) co_return;
   bool ok = false;
+  QString lostDelete;
   if (!r) {
     Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
   } else if (r->code() == 0) {
@@ -55,8 +56,11 @@ Task<> AiBodyController::getData() {
       deleted << card.id();
       auto d = co_await QorCard::to().delCard(del);
       if (!self) co_return;
-      (void)d;
+      // A refused delete is left for the next load to find again; a call that
+      // failed on the way is a write the user must hear of.
+      if (!d && lostDelete.isEmpty()) lostDelete = failText(trKey(QStringLiteral("err_app")), d.errorText());
     }
+    if (!lostDelete.isEmpty()) Loading::error(lostDelete);
     _rebuild();
   } else if (r->code() == 4) {
     ok = true;  // an empty bank

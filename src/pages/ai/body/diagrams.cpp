@@ -284,7 +284,11 @@ void AiPictureArea::setPicture(const QString& path, QSize fitted, int padTop, in
 
 void AiPictureArea::setMarks(const QList<AiMarkSpec>& specs, double inset, int curCode,
                              AiTap onTap) {
-  qDeleteAll(_marks);
+  // A tap on a mark may land here: the old marks go once their events are done.
+  for (auto* m : std::as_const(_marks)) {
+    m->hide();
+    m->deleteLater();
+  }
   _marks.clear();
   for (const auto& m : specs) {
     auto* w = new AiMarkWidget(m.code, curCode, m.top, inset, m.lineW, m.lineH, m.isLeft, m.isUp,
@@ -390,7 +394,11 @@ void AiBodyWidget::_apply() {
   auto* row = static_cast<QHBoxLayout*>(_switchHost->layout());
   while (row->count() > 1) {
     QLayoutItem* it = row->takeAt(1);
-    delete it->widget();
+    // The switch itself was tapped: it goes once its event is done.
+    if (QWidget* w = it->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
     delete it;
   }
   const QColor color = _sex == 2 ? QColor(0xFFE91E63) : QColor(0xFF2196F3);

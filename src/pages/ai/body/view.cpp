@@ -65,7 +65,13 @@ void AiBodyPage::_syncDiagram() {
     _diagram->setCurCode(code);
     return;
   }
-  delete _diagram;
+  // The old diagram's back arrow or mark may be the one tapped: it goes once
+  // its event is done.
+  if (_diagram) {
+    _diagramHost->layout()->removeWidget(_diagram);
+    _diagram->hide();
+    _diagram->deleteLater();
+  }
   auto onTap = [c](int tapped) {
     if (c) c->onTapCode(tapped);
   };

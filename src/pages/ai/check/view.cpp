@@ -30,8 +30,9 @@ AiCheckPage::AiCheckPage(QWidget* parent)
   lay->setSpacing(0);
   lay->addWidget(aiAppBar(
       QStringLiteral("体检指标模板库"), QStringLiteral("AiCheck"),
-      [c] {
-        if (c) c->getData();
+      // A fresh load through the list, so that its footer starts afresh too.
+      [this] {
+        if (_list) _list->refresh();
       },
       [c] {
         if (c) c->onSave();
@@ -116,7 +117,6 @@ QWidget* AiCheckPage::_buildTplColumn() {
   _list->setObjectName(QStringLiteral("AiTplList"));
   _list->setSpacing(8);
   _list->setPadding(QMargins(8, 0, 8, 8));
-  _list->setRefreshButtonVisible(false);
   _list->setOnRefresh([c] {
     if (c) c->onRefresh();
   });
