@@ -1,8 +1,6 @@
 #include "common/routers/pages.h"
 
-#include "common/frame/registry.h"
 #include "common/utils/window_util.h"
-#include "pages/dash/controller.h"
 #include "pages/dash/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
@@ -38,10 +36,7 @@ QList<AppRoute> AppPages::routes() {
       {"/login", [] { return new LoginPage; }},
       {"/passwd", [] { return placeholder("UserPwdPage", "/passwd"); }},
       {"/domain", [] { return new DomainPage; }},
-      {"/dash", [] { return new DashPage; },
-       [] {
-         if (!Registry::isRegistered<DashController>()) Registry::lazyPut<DashController>();
-       }},
+      {"/dash", [] { return new DashPage; }},
       {"/actor", [] { return placeholder("ActNavPage", "/actor"); }},
       {"/prod", [] { return placeholder("ProdNavPage", "/prod"); }},
       {"/hall", [] { return placeholder("HallNavPage", "/hall"); }},

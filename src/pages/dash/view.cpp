@@ -78,8 +78,11 @@ DashPage::DashPage(QWidget* parent) : QWidget(parent) {
   Session* session = Registry::tryFind<Session>();
   _granted = session && session->hasAcl(QorMods::dash);
   setProperty("granted", _granted);
-  DashController* c = _granted ? Registry::tryFind<DashController>() : nullptr;
-  if (!c) return;
+  if (!_granted) return;
+  // The main window's binding registers the controller; opened on its own
+  // route, the page makes one for that route.
+  DashController* c = Registry::tryFind<DashController>();
+  if (!c) c = &Registry::put<DashController>(std::make_unique<DashController>());
   auto* parts = new PartSet(this, c);
   QPointer<DashController> ctl(c);
   lay->addWidget(parts->box(QStringLiteral("dash"), [ctl] { return _build(ctl.data()); }));
