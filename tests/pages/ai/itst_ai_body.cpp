@@ -192,7 +192,7 @@ class ItstAiBody : public QObject {
     QCOMPARE(aitest::count(kSet), s0);
     QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 2);
     QCOMPARE(c()->tops.size(), 1);
-    QVERIFY(shelltest::Shell::quiet());
+    QVERIFY(!Loading::state().inputBlocked());
 
     QVERIFY(test::DevHost::setFaults({"/quser.Card/GetCards status down"}));
     test::await(c()->getData());
