@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qor::test {
 
@@ -12,6 +13,10 @@ class DevHost {
   static void stop();
   // Folder of the front's files (buckets, "/file/").
   static QString dataDir();
+  // Failures the backend answers from now on, one line per method:
+  // "/qcart.Dash/GetKPI 4 没有数据" (that reply Code and Msg) or
+  // "/quser.Card/SetCard status down" (the call fails). Empty: none.
+  static bool setFaults(const QStringList& lines);
 };
 
 // Starts the dev host for the lifetime of a scope.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <sstream>
 
 namespace devbackend {
 namespace {
@@ -173,5 +174,32 @@ std::optional<std::string> Backend::dueFault(std::int64_t requId) const {
 
 Backend::Backend(Config c, std::int64_t now)
     : cfg(std::move(c)), store(now, cfg.publicBase), _log(cfg.dir / "calls.jsonl") {}
+
+}  // namespace devbackend
+
+namespace devbackend {
+
+std::optional<LineFault> Backend::lineFault(std::string_view method) const {
+  std::ifstream in(cfg.dir / "faults");
+  std::string line;
+  while (in && std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string name, what;
+    if (!(words >> name >> what) || name != method) continue;
+    LineFault f;
+    std::getline(words >> std::ws, f.msg);
+    if (what == "status") {
+      f.status = true;
+    } else {
+      try {
+        f.code = std::stoll(what);
+      } catch (const std::exception&) {
+        continue;
+      }
+    }
+    return f;
+  }
+  return std::nullopt;
+}
 
 }  // namespace devbackend

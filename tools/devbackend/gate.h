@@ -75,6 +75,15 @@ struct Fault {
 // instead of being served. No file, no faults.
 std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
                                           const google::protobuf::Message& req);
+// A failure that a test asks for: the file DIR/faults holds one line per
+// method, "<method> <code> <msg>" (the reply Code and Msg the handler answers
+// with) or "<method> status <msg>" (the call fails with UNAVAILABLE). Read at
+// every call, so a test changes it between calls; no file, no faults.
+struct LineFault {
+  bool status = false;
+  std::int64_t code = 0;
+  std::string msg;
+};
 
 class Backend {
  public:
@@ -82,6 +91,9 @@ class Backend {
 
   const Config cfg;
   Store store;
+
+  // The fault asked for `method`, if any.
+  std::optional<LineFault> lineFault(std::string_view method) const;
 
   // Logs the call, checks it, then runs `fn(caller)` under the store's lock.
   template <class Fn>
@@ -95,6 +107,8 @@ class Backend {
       if (const auto f = fault(method, req); f && f->status != 0)
         return grpc::Status(grpc::StatusCode(f->status), f->msg);
       if (auto fault = injectedFault(cfg.dir, method, req)) return *fault;
+      if (auto f = lineFault(method); f && f->status)
+        return grpc::Status(grpc::StatusCode::UNAVAILABLE, f->msg);
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");

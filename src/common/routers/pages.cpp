@@ -6,6 +6,7 @@
 #include "pages/actor/act_nav_page.h"
 #include "pages/shop/shop_info_page.h"
 #include "pages/shop/shop_nav_page.h"
+#include "pages/dash/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"
@@ -51,7 +52,7 @@ QList<AppRoute> AppPages::routes() {
       {"/login", [] { return new LoginPage; }},
       {"/passwd", [] { return new UserPwdPage; }},
       {"/domain", [] { return new DomainPage; }},
-      {"/dash", [] { return placeholder("DashPage", "/dash"); }},
+      {"/dash", [] { return new DashPage; }},
       {"/actor", [] { return new ActNavPage; }},
       {"/prod", [] { return new ProdNavPage; }},
       {"/hall", [] { return new HallNavPage; }},

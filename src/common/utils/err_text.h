@@ -33,6 +33,9 @@ QString codeText(const QString& prefix, const Resp& reply) {
 // prefix + ":" + why (a call that failed on its way, or threw); "网络错误"
 // when no reason is known
 QString failText(const QString& prefix, const QString& why);
+inline QString failText(const QString& prefix, const std::string& why) {
+  return failText(prefix, QString::fromStdString(why));
+}
 
 // prefix + ":" + msg
 QString errMsg(const QString& prefix, const QString& msg);

@@ -7,13 +7,16 @@
 #include "pages/actor/act_nav_page.h"
 #include "pages/shop/shop_nav_page.h"
 
+#include "pages/ai/nav.h"
+#include "pages/dash/view.h"
+
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
 
 namespace qor {
 
 QWidget* makeAreaPage(const QString& name, QorMods mod) {
-  // DashPage
+  if (name == QLatin1String("DashPage")) return new DashPage;
 
   if (name == QLatin1String("RequNavPage")) return new RequNavPage;
 
@@ -21,7 +24,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   if (name == QLatin1String("HallNavPage")) return new HallNavPage;
 
-  // AiNavPage
+  if (name == QLatin1String("AiNavPage")) return new AiNavPage;
 
   if (name == QLatin1String("ShopNavPage")) return new ShopNavPage;
 

@@ -3,6 +3,8 @@
 #include "common/frame/registry.h"
 #include "pages/requ/index/controller.h"
 #include "pages/hall/cata/controller.h"
+#include "pages/ai/body/controller.h"
+#include "pages/dash/controller.h"
 #include "pages/system/main/controller.h"
 #include "pages/prod/index/controller.h"
 #include "pages/actor/actor_index_controller.h"
@@ -12,11 +14,11 @@ namespace qor {
 
 void MainBinding::dependencies() {
   Registry::lazyPut<MainController>();
-  // The work areas' controllers join here as their areas land, in this order:
-  // Registry::lazyPut<DashController>();
+  // The work areas' controllers, in this order:
+  Registry::lazyPut<DashController>();
   Registry::lazyPut<RequIndexController>();
   Registry::lazyPut<ProdIndexController>();
-  // Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
+  Registry::lazyPut<AiBodyController>({}, /*recreatable=*/true);
   Registry::lazyPut<CataController>({}, /*recreatable=*/true);
   Registry::lazyPut<ShopIndexController>();
   Registry::lazyPut<ActorIndexController>();

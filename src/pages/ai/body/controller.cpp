@@ -1,0 +1,169 @@
+#include "pages/ai/body/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/consts/hd.h"
+#include "common/i18n/translation.h"
+#include "common/models/hd/hd_topic.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+
+#include <QPointer>
+
+namespace qor {
+
+QString AiBodyController::titleOf(int code) {
+  return hd::body(code).value_or(QStringLiteral("部位无关"));
+}
+
+QString AiBodyController::panelTitle(int code) {
+  return QStringLiteral("部位:[") + hd::body(code).value_or(QStringLiteral("全身")) +
+         QLatin1Char(']');
+}
+
+AiBodyController::AiBodyController() : AweController(QStringLiteral("ai_body")) {}
+
+void AiBodyController::onReady() { getData(); }
+
+Task<> AiBodyController::getData() {
+  if (_loading) co_return;
+  QPointer<AiBodyController> self(this);
+  _loading = true;
+  _loaded = false;
+  bodyCards.clear();
+  deleted.clear();
+  quser::KeyPageReq req;
+  req.set_id(0);
+  req.set_tp(1);
+  req.set_page(1);
+  req.set_pagesize(kPageSize);
+  auto r = co_await QorCard::to().getCards(req);
+  if (!self) co_return;
+  bool ok = false;
+  QString lostDelete;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+  } else if (r->code() == 0) {
+    ok = true;
+    for (const auto& card : r->data()) {
+      const int code = int(card.btp());
+      if (!bodyCards.contains(code)) {
+        bodyCards.insert(code, card);
+        continue;
+      }
+      // A second card of one code: the first in reply order stays.
+      quser::IDReq del;
+      del.set_id(card.id());
+      deleted << card.id();
+      auto d = co_await QorCard::to().delCard(del);
+      if (!self) co_return;
+      // A refused delete is left for the next load to find again; a call that
+      // failed on the way is a write the user must hear of.
+      if (!d && lostDelete.isEmpty()) lostDelete = failText(trKey(QStringLiteral("err_app")), d.errorText());
+    }
+    if (!lostDelete.isEmpty()) Loading::error(lostDelete);
+    _rebuild();
+  } else if (r->code() == 4) {
+    ok = true;  // an empty bank
+  } else {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+  }
+  _loading = false;
+  _loaded = ok;
+  co_await Loading::dismiss();
+}
+
+void AiBodyController::onTapCode(int code) {
+  bodyCode = code;
+  topIndex = 0;
+  aweIndex = 0;
+  bodyUnreadable = false;
+  if (code == 0 || code == 200 || code == 300) {
+    layer = code == 200 ? 1 : code == 300 ? 2 : 0;
+    setTops({});
+    _rebuild();
+    return;
+  }
+  QList<TopicModel> list;
+  auto it = bodyCards.constFind(code);
+  if (it != bodyCards.constEnd()) {
+    QString error;
+    auto topics = TopicsModel::decode(QString::fromStdString(it->body()), &error);
+    if (topics) {
+      list = topics->list;
+    } else {
+      bodyUnreadable = true;
+      Loading::error(QStringLiteral("部位的题目无法读取:") + error);
+    }
+  }
+  setTops(list);
+  _rebuild();
+}
+
+Task<> AiBodyController::onSave() {
+  if (_saving) co_return;
+  if (isDiagramCode(bodyCode)) {
+    Loading::error(QStringLiteral("请先选择一个身体部位"));
+    co_return;
+  }
+  if (bodyUnreadable) {
+    Loading::error(QStringLiteral("部位的题目无法读取, 不能保存"));
+    co_return;
+  }
+  if (_loading || !_loaded) {
+    Loading::error(QStringLiteral("题库尚未加载成功, 请先刷新"));
+    co_return;
+  }
+  QPointer<AiBodyController> self(this);
+  _saving = true;
+  Loading::show();
+  const int code = bodyCode;
+  quser::CardInfo card;
+  card.set_owner(0);
+  card.set_tp(1);
+  card.set_btp(code);
+  card.set_title(titleOf(code).toStdString());
+  card.set_body(TopicsModel{tops}.encode().toStdString());
+  auto it = bodyCards.constFind(code);
+  const bool known = it != bodyCards.constEnd();
+  if (known) card.set_id(it->id());
+  QString failure;
+  bool stored = false;
+  if (known) {
+    auto r = co_await QorCard::to().setCard(card);
+    if (!self) co_return;
+    if (!r) failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
+    else if (r->code() != 0)
+      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+    else stored = true;
+  } else {
+    auto r = co_await QorCard::to().addCard(card);
+    if (!self) co_return;
+    if (!r) {
+      failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
+    } else if (r->code() != 0) {
+      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+    } else {
+      bool okId = false;
+      const qint64 id = QString::fromStdString(r->data()).toLongLong(&okId);
+      if (okId) {
+        card.set_id(id);
+        stored = true;
+      } else {
+        // Stored, but under an id we cannot read: the next load finds it.
+        failure = QStringLiteral("保存结果无法读取, 请刷新");
+        _loaded = false;
+      }
+    }
+  }
+  _saving = false;
+  if (stored) {
+    bodyCards.insert(code, card);
+    Loading::success(trKey(QStringLiteral("com_save_ok")));
+    _rebuild();
+  } else {
+    Loading::error(failure);
+  }
+  co_await Loading::dismiss();
+}
+
+}  // namespace qor

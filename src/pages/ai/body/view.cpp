@@ -1,0 +1,87 @@
+#include "pages/ai/body/view.h"
+
+#include "common/extension/ex_list.h"
+#include "common/extension/ex_widget.h"
+#include "common/frame/registry.h"
+#include "common/frame/view_binding.h"
+#include "pages/ai/app_bar.h"
+#include "pages/ai/body/controller.h"
+#include "pages/ai/body/diagrams.h"
+
+#include <QVBoxLayout>
+
+namespace qor {
+namespace {
+constexpr int kDiagramWidth = 320;
+}  // namespace
+
+AiBodyPage::AiBodyPage(QWidget* parent)
+    : QWidget(parent), AweEditorView({.topicWidth = 300, .infoWidth = 320}) {
+  setObjectName(QStringLiteral("AiBodyPage"));
+  _c = Registry::tryFind<AiBodyController>();
+  if (!_c) _c = &Registry::put<AiBodyController>(std::make_unique<AiBodyController>());
+  QPointer<AiBodyController> c = _c;
+
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  lay->addWidget(aiAppBar(
+      QStringLiteral("身体部位题库"), QStringLiteral("AiBody"),
+      [c] {
+        if (c) c->getData();
+      },
+      [c] {
+        if (c) c->onSave();
+      }));
+  auto* parts = new PartSet(this, _c);
+  // The diagram stays while its layer does, so its view (sex, side, turn)
+  // survives the editor's rebuilds; only the marks follow the selection.
+  _diagramHost = new QWidget;
+  _diagramHost->setObjectName(QStringLiteral("AiBodyDiagramHost"));
+  auto* hostLay = new QVBoxLayout(_diagramHost);
+  hostLay->setContentsMargins(0, 0, 0, 0);
+  auto* diagramBox = ex::width(aiBox(_diagramHost, QStringLiteral("AiBodyDiagram")), kDiagramWidth);
+  parts->add(c->partId(), [this] { _syncDiagram(); });
+  _syncDiagram();
+  QWidget* panels = parts->box(c->partId(), [this, c]() -> QWidget* {
+    return c ? buildPanels(c.data()) : new QWidget;
+  });
+  auto* body = ex::toRow({ex::align(diagramBox, Qt::AlignTop), ex::expanded(panels)},
+                         {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(5)});
+  lay->addWidget(ex::padding(body, {.top = 8, .right = 8, .bottom = 8}), 1);
+}
+
+QString AiBodyPage::_topicsTitle() const {
+  return AiBodyController::panelTitle(_c ? _c->bodyCode : 0);
+}
+
+bool AiBodyPage::_offerAddTopic() const { return _c && _c->canEdit() && _c->bodyCode > 0; }
+
+void AiBodyPage::_syncDiagram() {
+  QPointer<AiBodyController> c = _c;
+  const int layer = c ? c->layer : 0;
+  const int code = c ? c->bodyCode : 0;
+  if (_diagram && _layer == layer) {
+    _diagram->setCurCode(code);
+    return;
+  }
+  // The old diagram's back arrow or mark may be the one tapped: it goes once
+  // its event is done.
+  if (_diagram) {
+    _diagramHost->layout()->removeWidget(_diagram);
+    _diagram->hide();
+    _diagram->deleteLater();
+  }
+  auto onTap = [c](int tapped) {
+    if (c) c->onTapCode(tapped);
+  };
+  switch (layer) {
+    case 2: _diagram = new AiTrunkWidget(code, onTap); break;
+    case 1: _diagram = new AiHeaderWidget(code, onTap); break;
+    default: _diagram = new AiBodyWidget(code, onTap); break;
+  }
+  _layer = layer;
+  _diagramHost->layout()->addWidget(_diagram);
+}
+
+}  // namespace qor

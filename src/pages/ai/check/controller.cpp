@@ -1,0 +1,253 @@
+#include "pages/ai/check/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/frame/registry.h"
+#include "common/i18n/translation.h"
+#include "common/models/hd/hd_topic.h"
+#include "common/services/session.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace qor {
+namespace {
+
+void sortByBtp(QList<quser::CardInfo>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const auto& a, const auto& b) { return a.btp() < b.btp(); });
+}
+
+}  // namespace
+
+AiCheckController::AiCheckController() : AweController(QStringLiteral("ai_check")) {}
+
+void AiCheckController::onReady() { getData(); }
+
+Task<bool> AiCheckController::getData(bool reset) {
+  QPointer<AiCheckController> self(this);
+  if (reset) {
+    ++_gen;
+    page = 1;
+    tpls.clear();
+  }
+  const quint64 gen = _gen;
+  quser::KeyPageReq req;
+  req.set_id(0);
+  req.set_tp(2);
+  req.set_page(page);
+  req.set_pagesize(kPageSize);
+  auto r = co_await QorCard::to().getCards(req);
+  if (!self) co_return false;
+  // A fresh load started meanwhile: this page belongs to the list before it.
+  if (gen != _gen) co_return false;
+  bool more = false;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    _rebuild();
+  } else if (r->code() == 0 && r->data_size() == 0) {
+    _rebuild();
+  } else if (r->code() == 0) {
+    tpls.append(QList<quser::CardInfo>(r->data().begin(), r->data().end()));
+    sortByBtp(tpls);
+    ++page;
+    onTapTpl(tplIndex);
+    more = true;
+  } else {
+    if (r->code() != 4)
+      Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+    _rebuild();
+  }
+  co_await Loading::dismiss();
+  co_return more;
+}
+
+Task<> AiCheckController::onRefresh() {
+  QPointer<AiCheckController> self(this);
+  co_await getData(true);
+  if (self) emit refreshEnded();
+}
+
+Task<> AiCheckController::onLoading() {
+  QPointer<AiCheckController> self(this);
+  const bool more = co_await getData(false);
+  if (self) emit loadEnded(more);
+}
+
+void AiCheckController::onTapTpl(int i) {
+  isNewTpl = false;
+  bodyUnreadable = false;
+  if (tpls.isEmpty()) {
+    tplIndex = 0;
+    nameCtl.set(QString());
+    setTops({});
+    _rebuild();
+    return;
+  }
+  tplIndex = std::clamp(i, 0, int(tpls.size()) - 1);
+  const quser::CardInfo& t = tpls.at(tplIndex);
+  nameCtl.set(QString::fromStdString(t.title()));
+  QString error;
+  auto topics = TopicsModel::decode(QString::fromStdString(t.body()), &error);
+  if (!topics) {
+    bodyUnreadable = true;
+    setTops({});
+    Loading::error(QStringLiteral("模板的题目无法读取:") + error);
+  } else {
+    setTops(topics->list);
+  }
+  _rebuild();
+}
+
+void AiCheckController::onNewTpl() {
+  isNewTpl = true;
+  bodyUnreadable = false;
+  nameCtl.set(QStringLiteral("新模版"));
+  setTops({});
+  _rebuild();
+}
+
+Task<> AiCheckController::onAddTpl() {
+  if (_adding) co_return;
+  QPointer<AiCheckController> self(this);
+  const QString title = nameCtl().trimmed();
+  if (title.isEmpty()) {
+    Loading::error(QStringLiteral("请输入模板名称"));
+    co_return;
+  }
+  quser::CardInfo card;
+  const Session* session = Registry::tryFind<Session>();
+  card.set_owner(session ? session->uid() : 0);
+  card.set_tp(2);
+  card.set_title(title.toStdString());
+  card.set_btp(tpls.size());
+  _adding = true;
+  auto r = co_await QorCard::to().addCard(card);
+  if (!self) co_return;
+  _adding = false;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+    co_return;
+  }
+  co_await getData();
+}
+
+bool AiCheckController::isChange() const {
+  if (tpls.isEmpty() || tplIndex < 0 || tplIndex >= tpls.size()) return false;
+  return nameCtl() != QString::fromStdString(tpls.at(tplIndex).title());
+}
+
+void AiCheckController::onChange() { _rebuild(); }
+
+Task<> AiCheckController::onRenTpl() {
+  if (_renaming || isNewTpl || tplIndex < 0 || tplIndex >= tpls.size()) co_return;
+  QPointer<AiCheckController> self(this);
+  tpls[tplIndex].set_title(nameCtl().trimmed().toStdString());
+  const quser::CardInfo card = tpls.at(tplIndex);
+  _renaming = true;
+  auto r = co_await QorCard::to().setCard(card);
+  if (!self) co_return;
+  _renaming = false;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+  } else if (r->code() != 0) {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+  }
+  _rebuild();
+}
+
+Task<> AiCheckController::onDelTpl(int i) {
+  if (_deleting || i < 0 || i >= tpls.size()) co_return;
+  QPointer<AiCheckController> self(this);
+  quser::IDReq req;
+  req.set_id(tpls.at(i).id());
+  _deleting = true;
+  auto r = co_await QorCard::to().delCard(req);
+  if (!self) co_return;
+  _deleting = false;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    co_return;
+  }
+  if (r->code() != 0) {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+    co_return;
+  }
+  co_await getData();
+}
+
+void AiCheckController::onUpTpl(int i) {
+  if (_sorting || i <= 0 || i >= tpls.size()) return;
+  tpls.swapItemsAt(i, i - 1);
+  tplIndex = i - 1;
+  onSortTpl();
+}
+
+void AiCheckController::onDownTpl(int i) {
+  if (_sorting || i < 0 || i >= tpls.size() - 1) return;
+  tpls.swapItemsAt(i, i + 1);
+  tplIndex = i + 1;
+  onSortTpl();
+}
+
+Task<> AiCheckController::onSortTpl() {
+  if (_sorting) co_return;
+  QPointer<AiCheckController> self(this);
+  _sorting = true;
+  _rebuild();
+  QString failure;
+  for (int i = 0; i < tpls.size(); ++i) {
+    tpls[i].set_btp(i);
+    const quser::CardInfo card = tpls.at(i);
+    auto r = co_await QorCard::to().setCard(card);
+    if (!self) co_return;
+    if (!failure.isEmpty()) continue;
+    if (!r) failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
+    else if (r->code() != 0)
+      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+  }
+  _sorting = false;
+  // The order on screen may differ from the stored one: say so.
+  if (!failure.isEmpty()) Loading::error(failure);
+  sortByBtp(tpls);
+  onTapTpl(tplIndex);
+}
+
+bool AiCheckController::canSave() const {
+  return !isNewTpl && !bodyUnreadable && tplIndex >= 0 && tplIndex < tpls.size();
+}
+
+Task<> AiCheckController::onSave() {
+  if (_saving) co_return;
+  if (isNewTpl || tpls.isEmpty() || tplIndex < 0 || tplIndex >= tpls.size()) {
+    Loading::error(QStringLiteral("请先选择一个模板"));
+    co_return;
+  }
+  if (bodyUnreadable) {
+    Loading::error(QStringLiteral("模板的题目无法读取, 不能保存"));
+    co_return;
+  }
+  QPointer<AiCheckController> self(this);
+  _saving = true;
+  Loading::show();
+  tpls[tplIndex].set_body(TopicsModel{tops}.encode().toStdString());
+  const quser::CardInfo card = tpls.at(tplIndex);
+  auto r = co_await QorCard::to().setCard(card);
+  if (self) _saving = false;
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_server")), r.errorText()));
+  } else if (r->code() == 0) {
+    Loading::success(trKey(QStringLiteral("com_save_ok")));
+  } else {
+    Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r->msg()));
+  }
+  co_await Loading::dismiss();
+}
+
+}  // namespace qor

@@ -1,0 +1,140 @@
+#include "pages/dash/controller.h"
+
+#include "common/api/qorgate.h"
+#include "common/utils/loading.h"
+#include "common/utils/err_text.h"
+#include "common/utils/time.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <cmath>
+
+namespace qor {
+namespace dash {
+
+QString countText(qint64 n) {
+  QLocale en(QLocale::English);
+  en.setNumberOptions(QLocale::DefaultNumberOptions);
+  return en.toString(n);
+}
+
+QString rateText(double rate) {
+  QLocale en(QLocale::English);
+  const double v = std::isfinite(rate) ? std::fabs(rate) * 100.0 : 0.0;
+  return en.toString(v, 'f', 2) + QLatin1Char('%');
+}
+
+bool isRise(double rate) { return std::isnan(rate) || rate >= 0; }
+
+QString arrowOf(double rate) { return isRise(rate) ? QStringLiteral("↑") : QStringLiteral("↓"); }
+
+QColor rateColor(double rate) { return isRise(rate) ? QColor(0xFF4CAF50) : QColor(0xFFF44336); }
+
+std::optional<double> changeRate(qint64 latest, qint64 old) {
+  if (old == 0) return std::nullopt;
+  return (double(latest) - double(old)) / double(old);
+}
+
+QString leftTitle(double value) {
+  if (!std::isfinite(value)) return {};
+  const double whole = std::round(value);
+  if (std::fabs(value - whole) > 1e-6) return {};
+  const qint64 n = qint64(whole);
+  if (n % 100 != 0) return {};
+  // A multiple of 100 has at most one decimal in thousands.
+  return QString::number(double(n) / 1000.0, 'f', 1) + QLatin1Char('k');
+}
+
+QString bottomTitle(qint64 seconds) { return TimeUtil::getTime(seconds, QStringLiteral("MM-dd")); }
+
+}  // namespace dash
+
+DashController::DashController()
+    : colors{QColor(0xFFF44336), QColor(0xFFFF9800), QColor(0xFFFFC107), QColor(0xFFCDDC39),
+             QColor(0xFF4CAF50), QColor(0xFF009688), QColor(0xFF00BCD4), QColor(0xFF2196F3),
+             QColor(0xFF3F51B5), QColor(0xFF9C27B0)} {}
+
+const QList<DashFigure>& DashController::figures() {
+  static const QList<DashFigure> list{
+      {QStringLiteral("项目数"), QStringLiteral("widgets"), QColor(0xFF2196F3)},
+      {QStringLiteral("用户数"), QStringLiteral("group"), QColor(0xFF4CAF50)},
+      {QStringLiteral("申请数"), QStringLiteral("shopping_cart"), QColor(0xFFFFC107)},
+      {QStringLiteral("反馈数"), QStringLiteral("comment"), QColor(0xFF9C27B0)},
+  };
+  return list;
+}
+
+qint64 DashController::figureOf(const qcart::KPIInfo& k, int i) {
+  switch (i) {
+    case 0: return k.goods();
+    case 1: return k.users();
+    case 2: return k.requs();
+    case 3: return k.stars();
+    default: return 0;
+  }
+}
+
+qint64* DashController::_num(int i) {
+  qint64* nums[] = {&goodsNum, &usersNum, &requsNum, &starsNum};
+  return i >= 0 && i < 4 ? nums[i] : nullptr;
+}
+
+double* DashController::_rate(int i) {
+  double* rates[] = {&goodsRate, &usersRate, &requsRate, &starsRate};
+  return i >= 0 && i < 4 ? rates[i] : nullptr;
+}
+
+qint64 DashController::num(int i) const {
+  const qint64 nums[] = {goodsNum, usersNum, requsNum, starsNum};
+  return i >= 0 && i < 4 ? nums[i] : 0;
+}
+
+double DashController::rate(int i) const {
+  const double rates[] = {goodsRate, usersRate, requsRate, starsRate};
+  return i >= 0 && i < 4 ? rates[i] : 0;
+}
+
+QList<qshop::ProdItem> DashController::shownProds() const { return topProds.mid(0, dash::kTopN); }
+
+void DashController::applyKpis(QList<qcart::KPIInfo> list) {
+  kpis = std::move(list);
+  if (kpis.isEmpty()) return;
+  const qcart::KPIInfo& latest = kpis.first();
+  for (int i = 0; i < 4; ++i) *_num(i) = figureOf(latest, i);
+  if (kpis.size() <= 6) return;
+  const qcart::KPIInfo& old = kpis.at(6);
+  for (int i = 0; i < 4; ++i)
+    if (auto r = dash::changeRate(figureOf(latest, i), figureOf(old, i))) *_rate(i) = *r;
+}
+
+void DashController::onReady() { getData(); }
+
+Task<> DashController::getData() {
+  QPointer<DashController> self(this);
+  qcart::TopReq kreq;
+  auto k = co_await QorDash::to().getKPI(kreq);
+  if (!self) co_return;
+  // A failed call is not a reply: nothing changes, and the best sellers wait
+  // for another load.
+  if (!k) co_return;
+  if (k->code() != 0) {
+    Loading::toast(errText(QStringLiteral("获取KPI数据出错"), k->code(), k->msg()));
+  } else {
+    applyKpis(QList<qcart::KPIInfo>(k->data().begin(), k->data().end()));
+    update({QStringLiteral("dash")});
+  }
+
+  qshop::TopProdReq preq;
+  preq.set_topn(dash::kTopN);
+  auto p = co_await QorProd::to().prodTop(preq);
+  if (!self || !p) co_return;
+  if (p->code() != 0) {
+    Loading::toast(errText(QStringLiteral("获取TopN数据出错"), p->code(), p->msg()));
+    co_return;
+  }
+  topProds = QList<qshop::ProdItem>(p->data().begin(), p->data().end());
+  update({QStringLiteral("dash")});
+}
+
+}  // namespace qor

@@ -1,0 +1,297 @@
+// The exam templates against the dev backend: the list by pages, add,
+// rename, reorder and delete, saving, and what is refused.
+#include "ai_fixture.h"
+#include "common/widgets/paged_list.h"
+#include "pages/ai/check/controller.h"
+#include "pages/ai/check/view.h"
+#include "support/devhost.h"
+
+using namespace qor;
+using Kind = LoadingState::Kind;
+
+namespace {
+const QString kAdd = QStringLiteral("/quser.Card/AddCard");
+const QString kSet = QStringLiteral("/quser.Card/SetCard");
+const QString kDel = QStringLiteral("/quser.Card/DelCard");
+const QString kGet = QStringLiteral("/quser.Card/GetCards");
+}  // namespace
+
+class ItstAiCheck : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+  std::unique_ptr<AiCheckPage> page;
+
+  AiCheckController* c() const { return page ? page->controller() : nullptr; }
+  // A fresh page on the demo data's templates, loaded.
+  bool open() {
+    page.reset();
+    shelltest::Shell::settle();
+    page = std::make_unique<AiCheckPage>();
+    page->resize(1400, 800);
+    page->show();
+    return QTest::qWaitFor([this] { return c() && !c()->tpls.isEmpty(); }, 5000);
+  }
+  QStringList titles() const {
+    QStringList out;
+    for (const auto& t : c()->tpls) out << QString::fromStdString(t.title());
+    return out;
+  }
+  bool shows(const QString& name) const {
+    shelltest::Shell::settle();
+    auto* w = page->findChild<QWidget*>(name);
+    return w && w->isVisibleTo(page.get());
+  }
+  void removeAll() {
+    for (const auto& t : aitest::cards(2)) QVERIFY(aitest::delCard(t.id()));
+  }
+  // The three templates every test starts from.
+  void seed() {
+    removeAll();
+    const QString topic = QStringLiteral("[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]");
+    QVERIFY(aitest::addCard(2, 0, "入职体检问卷", topic) > 0);
+    QVERIFY(aitest::addCard(2, 1, "老年健康评估", topic) > 0);
+    QVERIFY(aitest::addCard(2, 2, "慢病随访表", "") > 0);
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void init() {
+    auto& s = shell.fresh();
+    QVERIFY(shelltest::enter(s, "13366472024", 0, "平台"));
+    seed();
+  }
+  void cleanup() {
+    page.reset();
+    QVERIFY(test::DevHost::setFaults({}));
+    shelltest::Shell::settle();
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+
+  // The first page by TP 2, 20 a page, in BTP order; the first is selected
+  // with its name and topics; a following empty page ends the list.
+  void loadsAndSelectsFirst() {
+    const int g0 = aitest::count(kGet);
+    QVERIFY(open());
+    const auto req = aitest::requests(kGet, g0).first();
+    QCOMPARE(req.value("TP").toString(), QString("2"));
+    QCOMPARE(req.value("Page").toString(), QString("1"));
+    QCOMPARE(req.value("PageSize").toString(), QString("20"));
+    QCOMPARE(titles(), (QStringList{"入职体检问卷", "老年健康评估", "慢病随访表"}));
+    QCOMPARE(c()->tplIndex, 0);
+    QCOMPARE(c()->nameCtl(), QString("入职体检问卷"));
+    QVERIFY(!c()->tops.isEmpty());
+    QVERIFY(shows("AiTplNameBox"));
+    QVERIFY(!shows("AiTplRenButton"));
+    // The list asks for page 2 by itself and learns the end.
+    QTRY_VERIFY(page->list()->atEnd());
+    QCOMPARE(page->list()->count(), 3);
+    // The sync button loads page 1 afresh, and the list may ask for more again.
+    const int g1 = aitest::count(kGet);
+    QTest::mouseClick(page->findChild<QWidget*>("AiCheckSync"), Qt::LeftButton);
+    QTRY_VERIFY(aitest::count(kGet) >= g1 + 1);
+    QCOMPARE(aitest::requests(kGet, g1).first().value("Page").toString(), QString("1"));
+    QTRY_VERIFY(page->list()->atEnd());
+    QCOMPARE(titles().size(), 3);
+  }
+
+  // "+", then "增加": AddCard with the owner, TP 2, the trimmed name and BTP
+  // the count, no body; the list reloads and selects again.
+  void addTemplate() {
+    QVERIFY(open());
+    QTest::mouseClick(page->findChild<QWidget*>("AiTplNew"), Qt::LeftButton);
+    QVERIFY(c()->isNewTpl);
+    QCOMPARE(c()->nameCtl(), QString("新模版"));
+    QVERIFY(c()->tops.isEmpty());
+    QTRY_VERIFY(shows("AiTplAddButton"));
+    QVERIFY(!page->findChild<QWidget*>("AiTplNew"));
+    // Saving while naming sends nothing.
+    const int s0 = aitest::count(kSet);
+    test::await(c()->onSave());
+    QTRY_VERIFY(!shell.displays.texts(Kind::error).isEmpty());
+    QCOMPARE(aitest::count(kSet), s0);
+
+    const int a0 = aitest::count(kAdd);
+    c()->nameCtl.set("  体检A  ");
+    test::await(c()->onAddTpl());
+    const auto add = aitest::requests(kAdd, a0);
+    QCOMPARE(add.size(), 1);
+    QCOMPARE(add.first().value("Owner").toString(), QString("1"));
+    QCOMPARE(add.first().value("TP").toString(), QString("2"));
+    QCOMPARE(add.first().value("Title").toString(), QString("体检A"));
+    QCOMPARE(add.first().value("BTP").toString(), QString("3"));
+    QVERIFY(!add.first().contains("Body"));
+    QCOMPARE(titles().size(), 4);
+    QVERIFY(!c()->isNewTpl);
+    QCOMPARE(c()->tplIndex, 0);
+  }
+
+  // An empty library: no name box; "+" opens it; the first template gets BTP 0.
+  void emptyLibrary() {
+    removeAll();
+    page.reset();
+    page = std::make_unique<AiCheckPage>();
+    page->show();
+    QTRY_VERIFY(page->list()->atEnd() || !page->list()->isLoading());
+    QTest::qWait(200);
+    QVERIFY(c()->tpls.isEmpty());
+    QVERIFY(!shows("AiTplNameBox"));
+    const int s0 = aitest::count(kSet);
+    test::await(c()->onSave());
+    QCOMPARE(aitest::count(kSet), s0);
+    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
+    c()->onNewTpl();
+    QVERIFY(shows("AiTplNameBox"));
+    const int a0 = aitest::count(kAdd);
+    test::await(c()->onAddTpl());
+    QCOMPARE(aitest::requests(kAdd, a0).first().value("BTP").toString(), QString("0"));
+    QCOMPARE(titles(), QStringList{"新模版"});
+    QCOMPARE(c()->tplIndex, 0);
+  }
+
+  // "确定" shows while the name differs; SetCard carries the whole record.
+  void renameTemplate() {
+    QVERIFY(open());
+    c()->nameCtl.set("入职体检问卷2");
+    c()->onChange();
+    QVERIFY(c()->isChange());
+    QVERIFY(shows("AiTplRenButton"));
+    c()->nameCtl.set("入职体检问卷");
+    c()->onChange();
+    QVERIFY(!shows("AiTplRenButton"));
+    c()->nameCtl.set(" 入职问卷 ");
+    const qint64 id = c()->tpls.first().id();
+    const int s0 = aitest::count(kSet);
+    test::await(c()->onRenTpl());
+    const auto set = aitest::requests(kSet, s0);
+    QCOMPARE(set.size(), 1);
+    QCOMPARE(set.first().value("ID").toString(), QString::number(id));
+    QCOMPARE(set.first().value("Title").toString(), QString("入职问卷"));
+    QCOMPARE(set.first().value("TP").toString(), QString("2"));
+    QVERIFY(set.first().contains("Body"));
+    QCOMPARE(titles().first(), QString("入职问卷"));
+  }
+
+  // Moving the second up stores BTP 0, 1, 2 in list order, one SetCard each,
+  // and keeps the moved template selected; the first up changes nothing.
+  void reorder() {
+    QVERIFY(open());
+    const int s0 = aitest::count(kSet);
+    c()->onUpTpl(0);
+    c()->onDownTpl(2);
+    QCOMPARE(aitest::count(kSet), s0);
+    const QStringList before = titles();
+    c()->onUpTpl(1);
+    QVERIFY(c()->sorting());
+    // A move while the positions are stored is not taken.
+    c()->onDownTpl(0);
+    QTRY_VERIFY(!c()->sorting());
+    const auto set = aitest::requests(kSet, s0);
+    QCOMPARE(set.size(), 3);
+    QCOMPARE(set.at(0).value("Title").toString(), before.at(1));
+    QCOMPARE(set.at(1).value("Title").toString(), before.at(0));
+    for (int i = 0; i < 3; ++i) QCOMPARE(set.at(i).value("BTP").toString(), QString::number(i));
+    QCOMPARE(titles(), (QStringList{before.at(1), before.at(0), before.at(2)}));
+    QCOMPARE(c()->tplIndex, 0);
+    QCOMPARE(c()->nameCtl(), before.at(1));
+    // The backend keeps the new order.
+    QCOMPARE(QString::fromStdString(aitest::cards(2).first().title()), before.at(1));
+  }
+
+  // A failed store of the positions is reported.
+  void reorderFails() {
+    QVERIFY(open());
+    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard status down"}));
+    c()->onDownTpl(0);
+    QTRY_VERIFY(!c()->sorting());
+    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
+    QVERIFY(shell.displays.texts(Kind::error).first().startsWith("系统错误:"));
+    QVERIFY(shelltest::Shell::quiet() || !Loading::state().blocking);
+  }
+
+  // Deleting the selected last of three leaves two and selects the new last.
+  void deleteLast() {
+    QVERIFY(open());
+    c()->onTapTpl(2);
+    const qint64 id = c()->tpls.at(2).id();
+    const int d0 = aitest::count(kDel);
+    test::await(c()->onDelTpl(2));
+    QCOMPARE(aitest::requests(kDel, d0).first().value("ID").toString(), QString::number(id));
+    QCOMPARE(titles().size(), 2);
+    QCOMPARE(c()->tplIndex, 1);
+  }
+
+  // Saving stores the topics as the body; a refusal names the Msg.
+  void save() {
+    QVERIFY(open());
+    c()->onTapTpl(2);  // the template with an empty body
+    QVERIFY(c()->tops.isEmpty());
+    c()->onAddTopic(TopicTp::main);
+    c()->onAddAwe(AweTp::choice);
+    const int s0 = aitest::count(kSet);
+    QTest::mouseClick(page->findChild<QWidget*>("AiCheckSave"), Qt::LeftButton);
+    QTRY_COMPARE(shell.displays.texts(Kind::success), QStringList{"成功保存"});
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    const auto body = aitest::requests(kSet, s0).first().value("Body").toString();
+    QCOMPARE(QJsonDocument::fromJson(body.toUtf8()).array().size(), 1);
+    QCOMPARE(aitest::cards(2).at(2).body(), body.toStdString());
+
+    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard 5 忙"}));
+    test::await(c()->onSave());
+    QCOMPARE(shell.displays.texts(Kind::error), QStringList{"保存失败:忙"});
+    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard status down"}));
+    test::await(c()->onSave());
+    QCOMPARE(shell.displays.texts(Kind::error).last(), QString("服务器开小差儿了:down"));
+    QVERIFY(shelltest::Shell::quiet());
+  }
+
+  // A body that cannot be read: an error toast, no topics, and no save, so
+  // the stored text stays; also when a reload selects it again.
+  void unreadableBody() {
+    removeAll();
+    const qint64 bad = aitest::addCard(2, 0, "坏模板", "{not json");
+    QVERIFY(bad > 0);
+    QVERIFY(aitest::addCard(2, 1, "数组外", "{\"a\":1}") > 0);
+    QVERIFY(aitest::addCard(2, 2, "类型错", "[{\"id\":5,\"tp\":\"x\",\"awes\":7}]") > 0);
+    QVERIFY(open());
+    QCOMPARE(c()->tplIndex, 0);
+    QVERIFY(c()->bodyUnreadable);
+    QVERIFY(c()->tops.isEmpty());
+    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
+    for (int i : {1, 2}) {
+      c()->onTapTpl(i);
+      QVERIFY(c()->bodyUnreadable);
+      QVERIFY(c()->tops.isEmpty());
+    }
+    c()->onTapTpl(0);
+    c()->onAddTopic(TopicTp::main);
+    const int s0 = aitest::count(kSet);
+    test::await(c()->onSave());
+    QCOMPARE(aitest::count(kSet), s0);
+    QCOMPARE(aitest::cards(2).first().body(), std::string("{not json"));
+    // A reload selects it again, still refused.
+    test::await(c()->getData());
+    QVERIFY(c()->bodyUnreadable);
+    QVERIFY(!c()->canSave());
+  }
+
+  // A refused load names the code; the list stays usable.
+  void loadRefused() {
+    QVERIFY(test::DevHost::setFaults({"/quser.Card/GetCards 5 busy"}));
+    page = std::make_unique<AiCheckPage>();
+    page->show();
+    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(5)busy"});
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    QVERIFY(c()->tpls.isEmpty());
+  }
+};
+
+QTEST_MAIN(ItstAiCheck)
+#include "itst_ai_check.moc"

@@ -1,0 +1,194 @@
+// The dashboard against the dev backend: the two loads, their error toasts,
+// and the tiles, the trend chart, the ring and the legend they fill.
+#include "../system/shell_fixture.h"
+#include "common/widgets/text_widget.h"
+#include "pages/dash/controller.h"
+#include "pages/dash/trend_chart.h"
+#include "pages/dash/view.h"
+#include "pages/system/main/nav.h"
+#include "support/devhost.h"
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+
+using namespace qor;
+using Kind = LoadingState::Kind;
+
+class ItstDash : public QObject {
+  Q_OBJECT
+  std::unique_ptr<test::DevHostScope> host;
+  shelltest::Shell shell;
+
+  // Logs in as the built-in account in the platform and opens "/dash".
+  DashPage* open() {
+    auto& s = shell.fresh();
+    if (!shelltest::enter(s, "13366472024", 0, "平台")) return nullptr;
+    Registry::remove<DashController>();
+    Nav::offAll("/dash");
+    shelltest::Shell::window()->show();
+    auto* page = qobject_cast<DashPage*>(shell.screen());
+    return page;
+  }
+  DashController* ctl() { return Registry::tryFind<DashController>(); }
+  // Waits until both loads have been answered (or the first has failed).
+  bool loaded(int kpiCalls, int topCalls) {
+    return QTest::qWaitFor(
+        [&] {
+          return shelltest::calls("/qcart.Dash/GetKPI").size() == kpiCalls &&
+                 shelltest::calls("/qshop.Prod/ProdTop").size() == topCalls;
+        },
+        5000);
+  }
+  QStringList tileTexts(const QString& name) const {
+    QStringList out;
+    for (auto* t : shell.screen()->findChildren<TextWidget*>(name)) out << t->text();
+    return out;
+  }
+  QPieSeries* ring() const {
+    auto* v = shell.find<QChartView>("DashTopN");
+    if (!v || v->chart()->series().isEmpty()) return nullptr;
+    return qobject_cast<QPieSeries*>(v->chart()->series().first());
+  }
+
+ private slots:
+  void initTestCase() {
+    host = std::make_unique<test::DevHostScope>();
+    QVERIFY(host->ok);
+    QVERIFY(shell.start());
+  }
+  void cleanupTestCase() {
+    shell.stop();
+    host.reset();
+  }
+  void cleanup() { QVERIFY(test::DevHost::setFaults({})); }
+
+  // The main path: GetKPI with no field set, then ProdTop with TopN 10; the
+  // tiles show the latest values and the week's change, the charts fill.
+  void loadsAndShows() {
+    const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
+    const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
+    QVERIFY(open());
+    QVERIFY(loaded(k0 + 1, t0 + 1));
+    QTRY_COMPARE(ctl()->topProds.size(), 10);
+    const auto kreq = shelltest::calls("/qcart.Dash/GetKPI").last().value("request").toObject();
+    QVERIFY(kreq.isEmpty());
+    const auto treq = shelltest::calls("/qshop.Prod/ProdTop").last().value("request").toObject();
+    QCOMPARE(treq.value("TopN").toString(), QString("10"));
+
+    DashController* c = ctl();
+    QCOMPARE(c->kpis.size(), 14);
+    QStringList values, rates, arrows;
+    for (int i = 0; i < 4; ++i) {
+      values << dash::countText(c->num(i));
+      const auto r = dash::changeRate(DashController::figureOf(c->kpis.at(0), i),
+                                      DashController::figureOf(c->kpis.at(6), i));
+      const double rate = r ? *r : 0.1;
+      rates << dash::rateText(rate);
+      arrows << dash::arrowOf(rate);
+    }
+    QTRY_COMPARE(tileTexts("BizIdxValue"), values);
+    QCOMPARE(tileTexts("BizIdxRate"), rates);
+    QCOMPARE(tileTexts("BizIdxArrow"), arrows);
+    QCOMPARE(tileTexts("BizIdxTitle"), (QStringList{"项目数", "用户数", "申请数", "反馈数"}));
+    QCOMPARE(tileTexts("BizIdxNote"), QStringList(4, "近一周"));
+
+    auto* trend = shell.find<TrendChart>("DashTrend");
+    QVERIFY(trend);
+    QCOMPARE(trend->chart()->series().size(), 4);
+    for (auto* s : trend->chart()->series())
+      QCOMPARE(static_cast<QLineSeries*>(s)->count(), 14);
+    QCOMPARE(trend->bottomLabels().size(), 14);
+    QVERIFY(trend->leftLabels().contains("0.0k"));
+    QVERIFY(!trend->tipAt(double(c->kpis.at(0).day())).isEmpty());
+
+    QTRY_VERIFY(ring());
+    QCOMPARE(ring()->count(), 10);
+    QCOMPARE(ring()->slices().first()->label(),
+             QString::number(double(c->topProds.first().sale()), 'f', 1));
+    QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
+    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+
+    // Loaded once per controller: another page on it asks nothing.
+    auto second = std::make_unique<DashPage>();
+    second->show();
+    QTest::qWait(200);
+    QCOMPARE(second->findChildren<QWidget*>("DashLegendRow").size(), 10);
+    QCOMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0 + 1);
+  }
+
+  // More than ten best sellers: only the first ten are drawn.
+  void onlyTenDrawn() {
+    QVERIFY(open());
+    QTRY_COMPARE(ctl()->topProds.size(), 10);
+    DashController* c = ctl();
+    for (int i = 0; i < 3; ++i) {
+      qshop::ProdItem p;
+      p.set_alias("extra");
+      p.set_sale(1);
+      c->topProds << p;
+    }
+    c->update({"dash"});
+    shelltest::Shell::settle();
+    QTRY_VERIFY(ring());
+    QCOMPARE(ring()->count(), 10);
+    QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
+  }
+
+  // A refused key-figure load shows its toast and the best sellers still load;
+  // the tiles keep 0 and the rates 0.1.
+  void kpiRefused() {
+    QVERIFY(test::DevHost::setFaults({"/qcart.Dash/GetKPI 4 没有数据"}));
+    const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
+    QVERIFY(open());
+    QTRY_COMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0 + 1);
+    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取KPI数据出错:(4)没有数据"});
+    QTRY_COMPARE(ctl()->topProds.size(), 10);
+    QCOMPARE(tileTexts("BizIdxValue"), QStringList(4, "0"));
+    QCOMPARE(tileTexts("BizIdxRate"), QStringList(4, "10.00%"));
+    QCOMPARE(tileTexts("BizIdxArrow"), QStringList(4, "↑"));
+    QVERIFY(ctl()->kpis.isEmpty());
+  }
+
+  void topRefused() {
+    QVERIFY(test::DevHost::setFaults({"/qshop.Prod/ProdTop 5 busy"}));
+    QVERIFY(open());
+    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取TopN数据出错:(5)busy"});
+    QCOMPARE(ctl()->kpis.size(), 14);
+    QVERIFY(ctl()->topProds.isEmpty());
+    QVERIFY(ring());
+    QCOMPARE(ring()->count(), 0);
+  }
+
+  // A failed key-figure call: no toast, and the best sellers are not asked for.
+  void kpiCallFails() {
+    QVERIFY(test::DevHost::setFaults({"/qcart.Dash/GetKPI status down"}));
+    const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
+    const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
+    QVERIFY(open());
+    QTRY_COMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0 + 1);
+    QTest::qWait(300);
+    QCOMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0);
+    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shelltest::Shell::quiet());
+  }
+
+  // Without the dash right the page stays empty and asks nothing.
+  void refusedWithoutRight() {
+    auto& s = shell.fresh();
+    QVERIFY(shelltest::enter(s, "13800000002", 1001, "康宁诊所"));
+    Registry::remove<DashController>();
+    const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
+    Nav::offAll("/dash");
+    auto* page = qobject_cast<DashPage*>(shell.screen());
+    QVERIFY(page);
+    QVERIFY(!page->granted());
+    QVERIFY(!shell.find<QWidget>("DashBody"));
+    QTest::qWait(200);
+    QCOMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0);
+    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{"没有访问权限, 请与管理员联系"});
+  }
+};
+
+QTEST_MAIN(ItstDash)
+#include "itst_dash.moc"

@@ -1,0 +1,181 @@
+// The dashboard's display rules: number and rate texts, the week's change,
+// the trend chart's labels and how a key-figure history is taken.
+#include "pages/dash/controller.h"
+#include "pages/dash/trend_chart.h"
+#include "pages/dash/view.h"
+#include "common/widgets/text_widget.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace qor;
+
+namespace {
+
+qcart::KPIInfo kpi(qint64 day, qint64 goods, qint64 users, qint64 requs, qint64 stars) {
+  qcart::KPIInfo k;
+  k.set_day(day);
+  k.set_goods(goods);
+  k.set_users(users);
+  k.set_requs(requs);
+  k.set_stars(stars);
+  return k;
+}
+
+}  // namespace
+
+class TstDashRules : public QObject {
+  Q_OBJECT
+ private slots:
+  void countText_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("small") << qint64(999) << "999";
+    QTest::newRow("thousands") << qint64(1234) << "1,234";
+    QTest::newRow("millions") << qint64(12345678) << "12,345,678";
+    QTest::newRow("negative") << qint64(-4500) << "-4,500";
+  }
+  void countText() {
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(dash::countText(n), text);
+  }
+
+  void rateShown_data() {
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("green");
+    QTest::newRow("initial") << 0.1 << "↑" << "10.00%" << true;
+    QTest::newRow("zero") << 0.0 << "↑" << "0.00%" << true;
+    QTest::newRow("fall 200 to 150") << -0.25 << "↓" << "25.00%" << false;
+    QTest::newRow("large rise") << 12.345 << "↑" << "1,234.50%" << true;
+    QTest::newRow("tiny fall") << -0.00001 << "↓" << "0.00%" << false;
+    QTest::newRow("not a number")
+        << std::numeric_limits<double>::quiet_NaN() << "↑" << "0.00%" << true;
+  }
+  void rateShown() {
+    QFETCH(double, rate);
+    QFETCH(QString, arrow);
+    QFETCH(QString, text);
+    QFETCH(bool, green);
+    QCOMPARE(dash::arrowOf(rate), arrow);
+    QCOMPARE(dash::rateText(rate), text);
+    QCOMPARE(dash::rateColor(rate), green ? QColor(0xFF4CAF50) : QColor(0xFFF44336));
+  }
+
+  void changeRate_data() {
+    QTest::addColumn<qint64>("latest");
+    QTest::addColumn<qint64>("old");
+    QTest::addColumn<bool>("computed");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("fall") << qint64(150) << qint64(200) << true << -0.25;
+    QTest::newRow("rise") << qint64(300) << qint64(200) << true << 0.5;
+    QTest::newRow("same") << qint64(7) << qint64(7) << true << 0.0;
+    QTest::newRow("old zero") << qint64(5) << qint64(0) << false << 0.0;
+    QTest::newRow("to zero") << qint64(0) << qint64(9) << true << -1.0;
+  }
+  void changeRate() {
+    QFETCH(qint64, latest);
+    QFETCH(qint64, old);
+    QFETCH(bool, computed);
+    QFETCH(double, rate);
+    auto r = dash::changeRate(latest, old);
+    QCOMPARE(r.has_value(), computed);
+    if (computed) QCOMPARE(*r, rate);
+  }
+
+  void leftTitle_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0") << 0.0 << "0.0k";
+    QTest::newRow("100") << 100.0 << "0.1k";
+    QTest::newRow("1000") << 1000.0 << "1.0k";
+    QTest::newRow("2500") << 2500.0 << "2.5k";
+    QTest::newRow("120000") << 120000.0 << "120.0k";
+    QTest::newRow("150") << 150.0 << "";
+    QTest::newRow("50") << 50.0 << "";
+    QTest::newRow("fraction") << 100.5 << "";
+    QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "";
+  }
+  void leftTitle() {
+    QFETCH(double, value);
+    QFETCH(QString, label);
+    QCOMPARE(dash::leftTitle(value), label);
+  }
+
+  void bottomTitle() {
+    const QDateTime d(QDate(2026, 3, 7), QTime(0, 0));
+    QCOMPARE(dash::bottomTitle(d.toSecsSinceEpoch()), QString("03-07"));
+    const QDateTime e(QDate(2026, 12, 25), QTime(23, 59));
+    QCOMPARE(dash::bottomTitle(e.toSecsSinceEpoch()), QString("12-25"));
+  }
+
+  // The ticks start at 0, reach past the maximum and step evenly.
+  void trendTicks() {
+    for (double max : {0.0, 7.0, 99.0, 150.0, 2480.0, 123456.0}) {
+      const auto t = qor::trendTicks(max);
+      QVERIFY(t.size() >= 2);
+      QCOMPARE(t.first(), 0.0);
+      QVERIFY(t.last() >= max);
+      const double step = t.at(1) - t.at(0);
+      for (int i = 1; i < t.size(); ++i) QCOMPARE(t.at(i) - t.at(i - 1), step);
+    }
+  }
+
+  // Histories: fewer than seven entries keep 0.1; the seventh entry is the
+  // week-old value; an old 0 keeps that figure's rate.
+  void applyKpis_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QList<qint64>>("nums");
+    QTest::addColumn<QList<double>>("rates");
+    QTest::newRow("empty") << 0 << QList<qint64>{0, 0, 0, 0} << QList<double>{0.1, 0.1, 0.1, 0.1};
+    QTest::newRow("one") << 1 << QList<qint64>{150, 30, 0, 9} << QList<double>{0.1, 0.1, 0.1, 0.1};
+    QTest::newRow("six") << 6 << QList<qint64>{150, 30, 0, 9} << QList<double>{0.1, 0.1, 0.1, 0.1};
+    QTest::newRow("seven") << 7 << QList<qint64>{150, 30, 0, 9}
+                           << QList<double>{-0.25, 0.5, 0.1, -0.1};
+    QTest::newRow("fourteen") << 14 << QList<qint64>{150, 30, 0, 9}
+                              << QList<double>{-0.25, 0.5, 0.1, -0.1};
+  }
+  void applyKpis() {
+    QFETCH(int, entries);
+    QFETCH(QList<qint64>, nums);
+    QFETCH(QList<double>, rates);
+    QList<qcart::KPIInfo> list;
+    for (int i = 0; i < entries; ++i) {
+      if (i == 0) list << kpi(1000 - i, 150, 30, 0, 9);
+      else if (i == 6) list << kpi(1000 - i, 200, 20, 0, 10);  // requs old 0
+      else list << kpi(1000 - i, 1, 1, 1, 1);
+    }
+    DashController c;
+    c.applyKpis(list);
+    QCOMPARE(c.kpis.size(), entries);
+    for (int i = 0; i < 4; ++i) {
+      QCOMPARE(c.num(i), nums.at(i));
+      QVERIFY2(std::fabs(c.rate(i) - rates.at(i)) < 1e-12, qPrintable(QString::number(i)));
+    }
+  }
+
+  // A tile shows the value and, as separate texts, the arrow and the rate.
+  void tile() {
+    BizIdxWidget fall("项目数", 150, -0.25, "近一周", "widgets", Qt::blue);
+    QCOMPARE(fall.valueText()->text(), QString("150"));
+    QCOMPARE(fall.arrowText()->text(), QString("↓"));
+    QCOMPARE(fall.rateText()->text(), QString("25.00%"));
+    QCOMPARE(fall.arrowText()->color(), QColor(0xFFF44336));
+    QCOMPARE(fall.rateText()->color(), QColor(0xFFF44336));
+    QCOMPARE(fall.width(), BizIdxWidget::kWidth);
+    BizIdxWidget zero("用户数", 0, 0.1, "近一周", "group", Qt::green);
+    QCOMPARE(zero.valueText()->text(), QString("0"));
+    QCOMPARE(zero.arrowText()->text(), QString("↑"));
+    QCOMPARE(zero.rateText()->text(), QString("10.00%"));
+    QCOMPARE(zero.rateText()->color(), QColor(0xFF4CAF50));
+  }
+};
+
+QTEST_MAIN(TstDashRules)
+#include "tst_dash_rules.moc"
