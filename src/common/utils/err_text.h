@@ -19,6 +19,7 @@ inline QString errText(const QString& prefix, qint64 code, const std::string& ms
 }
 // The same for any reply with code() and msg().
 template <class Resp>
+  requires requires(const Resp& r) { r.code(); }
 QString errText(const QString& prefix, const Resp& reply) {
   return errText(prefix, qint64(reply.code()), reply.msg());
 }
@@ -26,6 +27,7 @@ QString errText(const QString& prefix, const Resp& reply) {
 // prefix + "(" + code + ")"
 QString codeText(const QString& prefix, qint64 code);
 template <class Resp>
+  requires requires(const Resp& r) { r.code(); }
 QString codeText(const QString& prefix, const Resp& reply) {
   return codeText(prefix, qint64(reply.code()));
 }
@@ -39,7 +41,11 @@ inline QString failText(const QString& prefix, const std::string& why) {
 
 // prefix + ":" + msg
 QString errMsg(const QString& prefix, const QString& msg);
+inline QString errMsg(const QString& prefix, const std::string& msg) {
+  return errMsg(prefix, QString::fromStdString(msg));
+}
 template <class Resp>
+  requires requires(const Resp& r) { r.msg(); }
 QString errMsg(const QString& prefix, const Resp& reply) {
   return errMsg(prefix, QString::fromStdString(reply.msg()));
 }

@@ -57,8 +57,9 @@ class ItstProdGrid : public QObject {
     QVERIFY(area.open("13366472024", 0, "平台"));
     QTRY_COMPARE(area.grid().prods().size(), 12);
     const auto sent = calls(kProdShop);
-    QCOMPARE(sent.size(), before + 1);
-    const QJsonObject req = sent.last().value("request").toObject();
+    // A short first page may be followed by a load-more (its code was 0).
+    QVERIFY(sent.size() >= before + 1);
+    const QJsonObject req = sent.at(before).value("request").toObject();
     QCOMPARE(req, (QJsonObject{{"ID", "0"}, {"Keyword", ""}, {"Page", "1"}, {"PageSize", "20"}}));
     QTRY_COMPARE(tiles().size(), 12);
     // Newest first, with the state badges.

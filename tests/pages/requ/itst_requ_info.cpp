@@ -185,6 +185,7 @@ class ItstRequInfo : public QObject {
     QTRY_COMPARE(Nav::nested(8)->current(), QString("/info"));
     // The card's load blocks input until its toast has gone.
     QTRY_VERIFY_WITH_TIMEOUT(!Loading::state().visible() && !Loading::state().blocking, 10000);
+    QTest::qWait(300);
     // The back button closes the detail.
     QVERIFY(click("RequInfoBack"));
     QTRY_COMPARE(Nav::nested(8)->current(), QString("/index"));

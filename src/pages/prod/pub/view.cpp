@@ -153,6 +153,8 @@ ProdPubPage::ProdPubPage(const QString& tag, const QString& id, QWidget* parent)
   _build();
 }
 
+ProdPubController* ProdPubPage::controller() const { return _c.data(); }
+
 ProdPubPage::~ProdPubPage() { _release(); }
 
 void ProdPubPage::_release() {

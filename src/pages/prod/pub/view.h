@@ -17,7 +17,7 @@ class ProdPubPage : public QWidget {
   ProdPubPage(const QString& tag, const QString& id, QWidget* parent = nullptr);
   ~ProdPubPage() override;
 
-  ProdPubController* controller() const { return _c; }
+  ProdPubController* controller() const;
   bool granted() const { return _granted; }
 
  protected:
