@@ -13,6 +13,24 @@
 #include <algorithm>
 
 namespace qor {
+
+namespace {
+
+// A write that failed on its way or was refused shows its error toast; true then.
+template <class Reply>
+bool reportedFailure(const Reply& r) {
+  if (!r) {
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    return true;
+  }
+  if (r->code() != 0) {
+    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
 namespace {
 
 void sortByBtp(QList<quser::CardInfo>& list) {
@@ -127,14 +145,7 @@ Task<> AiCheckController::onAddTpl() {
   auto r = co_await QorCard::to().addCard(card);
   if (!self) co_return;
   _adding = false;
-  if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
-    co_return;
-  }
+  if (reportedFailure(r)) co_return;
   co_await getData();
 }
 
@@ -154,11 +165,7 @@ Task<> AiCheckController::onRenTpl() {
   auto r = co_await QorCard::to().setCard(card);
   if (!self) co_return;
   _renaming = false;
-  if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
-  } else if (r->code() != 0) {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
-  }
+  reportedFailure(r);
   _rebuild();
 }
 
@@ -171,14 +178,7 @@ Task<> AiCheckController::onDelTpl(int i) {
   auto r = co_await QorCard::to().delCard(req);
   if (!self) co_return;
   _deleting = false;
-  if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
-    co_return;
-  }
+  if (reportedFailure(r)) co_return;
   co_await getData();
 }
 

@@ -9,14 +9,12 @@
 #include "pages/system/main/nav.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace qor {
 namespace {
 
-constexpr int kElevation = 5;
+constexpr int kElevation = Navi::kElevation;
 
 // The hall's rail: always extended, with its leading text.
 class HallRail : public QWidget {
@@ -24,19 +22,7 @@ class HallRail : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QRect body(0, 0, width() - kElevation, height());
-    p.fillRect(body, AppColors::scheme().surface);
-    QLinearGradient g(body.right() + 1, 0, width(), 0);
-    QColor dark = AppColors::scheme().shadow;
-    dark.setAlphaF(0.18f);
-    QColor clear = dark;
-    clear.setAlphaF(0.0f);
-    g.setColorAt(0, dark);
-    g.setColorAt(1, clear);
-    p.fillRect(QRect(body.right() + 1, 0, kElevation, height()), g);
-  }
+  void paintEvent(QPaintEvent*) override { paintRailSurface(this); }
 };
 
 QWidget* makePage(int index) {

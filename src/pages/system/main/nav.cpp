@@ -26,7 +26,7 @@ constexpr int kIconSize = 24;
 constexpr int kVerticalPad = 10;     // above and below each destination's glyph
 constexpr int kIndicatorW = 56;
 constexpr int kIndicatorH = 32;
-constexpr int kElevation = 5;        // the shadow along the rail's right edge
+constexpr int kElevation = Navi::kElevation;
 constexpr int kIconCentreX = Navi::kCollapsedWidth / 2;
 
 std::function<void(int)>& exitHandler() {
@@ -258,20 +258,23 @@ void Navi::_apply() {
   update();
 }
 
-void Navi::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QRect body(0, 0, width() - kElevation, height());
+void paintRailSurface(QWidget* rail) {
+  QPainter p(rail);
+  const int elevation = Navi::kElevation;
+  const QRect body(0, 0, rail->width() - elevation, rail->height());
   p.fillRect(body, AppColors::scheme().surface);
   // Elevation: a soft shadow falling to the right.
-  QLinearGradient g(body.right() + 1, 0, width(), 0);
+  QLinearGradient g(body.right() + 1, 0, rail->width(), 0);
   QColor dark = AppColors::scheme().shadow;
   dark.setAlphaF(0.18f);
   QColor clear = dark;
   clear.setAlphaF(0.0f);
   g.setColorAt(0, dark);
   g.setColorAt(1, clear);
-  p.fillRect(QRect(body.right() + 1, 0, kElevation, height()), g);
+  p.fillRect(QRect(body.right() + 1, 0, elevation, rail->height()), g);
 }
+
+void Navi::paintEvent(QPaintEvent*) { paintRailSurface(this); }
 
 Task<> Navi::_exit() {
   if (Session* s = Registry::tryFind<Session>()) {

@@ -87,11 +87,16 @@ class NaviDestination : public QAbstractButton {
 };
 
 // The navigation rail. Its destinations are fixed when it is made.
+// Paints a rail's surface and the soft shadow along its right edge
+// (Navi::kElevation wide), from a paint event of `rail`.
+void paintRailSurface(QWidget* rail);
+
 class Navi : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kCollapsedWidth = 80;
   static constexpr int kExtendedWidth = 180;
+  static constexpr int kElevation = 5;  // the shadow along the rail's right edge
 
   Navi(const QList<NaviArea>& areas, QWidget* parent = nullptr);
 
