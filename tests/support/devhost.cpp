@@ -1,6 +1,7 @@
 #include "support/devhost.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
 
@@ -26,12 +27,38 @@ bool DevHost::start() {
 
 void DevHost::stop() { run({QStringLiteral("stop"), QStringLiteral(QOR_DEVHOST_STATE)}); }
 
-bool DevHost::setFaults(const QStringList& lines) {
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/faults"));
-  if (lines.isEmpty()) return !f.exists() || f.remove();
+namespace {
+const QString kFaults = QStringLiteral(QOR_DEVHOST_STATE "/faults.json");
+
+QJsonArray readFaults() {
+  QFile f(kFaults);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(f.readAll()).array();
+}
+}  // namespace
+
+bool DevHost::setFaults(const QJsonArray& rules) {
+  QFile f(kFaults);
+  if (rules.isEmpty()) return !f.exists() || f.remove();
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-  return true;
+  return f.write(QJsonDocument(rules).toJson(QJsonDocument::Compact)) > 0;
+}
+
+bool DevHost::addFault(const QJsonObject& rule) {
+  QJsonArray rules = readFaults();
+  rules.append(rule);
+  return setFaults(rules);
+}
+
+QJsonObject replyFault(const QString& method, qint64 code, const QString& msg) {
+  return {{"method", method}, {"code", code}, {"msg", msg}};
+}
+
+QJsonObject callFault(const QString& method, const QString& msg, int status,
+                      const QJsonObject& match) {
+  QJsonObject rule{{"method", method}, {"status", status}, {"msg", msg}};
+  if (!match.isEmpty()) rule.insert("match", match);
+  return rule;
 }
 
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }

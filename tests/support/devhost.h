@@ -1,8 +1,9 @@
 // Starts and stops the dev backend with its TLS front for one test program.
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 namespace qor::test {
 
@@ -13,11 +14,18 @@ class DevHost {
   static void stop();
   // Folder of the front's files (buckets, "/file/").
   static QString dataDir();
-  // Failures the backend answers from now on, one line per method:
-  // "/qcart.Dash/GetKPI 4 没有数据" (that reply Code and Msg) or
-  // "/quser.Card/SetCard status down" (the call fails). Empty: none.
-  static bool setFaults(const QStringList& lines);
+  // The failure rules the backend answers from now on (its faults.json, see
+  // its README); empty: none. addFault appends one rule.
+  static bool setFaults(const QJsonArray& rules);
+  static bool addFault(const QJsonObject& rule);
 };
+
+// A rule: calls of `method` get that reply Code and Msg.
+QJsonObject replyFault(const QString& method, qint64 code, const QString& msg = {});
+// A rule: calls of `method` (whose request has the fields of `match`) fail
+// with that gRPC status.
+QJsonObject callFault(const QString& method, const QString& msg, int status = 14,
+                      const QJsonObject& match = {});
 
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {

@@ -47,7 +47,7 @@ Status DashService::GetActLog(ServerContext* ctx, const qcart::GetActLogReq* req
 Status DashService::GetKPI(ServerContext* ctx, const qcart::TopReq* req,
                            qcart::GetKPIResp* resp) {
   return _b.serve(ctx, "/qcart.Dash/GetKPI", *req, Access::user, [&](const Caller&) {
-    if (faulted(_b, "/qcart.Dash/GetKPI", resp)) return;
+    if (_b.replyFault("/qcart.Dash/GetKPI", *req, resp)) return;
     const auto& rows = _b.store.kpis;  // 14 days, newest first
     fillPage(resp, rows, 1, std::max<std::int64_t>(1, std::int64_t(rows.size())));
   });

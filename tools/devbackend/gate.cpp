@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
-#include <sstream>
 
 namespace devbackend {
 namespace {
@@ -125,6 +124,7 @@ std::optional<std::int64_t> intField(const google::protobuf::Message& m, const c
 
 std::optional<Fault> Backend::fault(std::string_view method,
                                     const google::protobuf::Message& req) const {
+  std::optional<nlohmann::json> request;  // the request as protobuf JSON, made when needed
   for (const auto& rule : readFaults(cfg.dir / "faults.json")) {
     if (!rule.is_object() || rule.value("method", std::string()) != method) continue;
     if (rule.contains("page") && intField(req, "Page").value_or(0) != rule["page"].get<std::int64_t>())
@@ -133,33 +133,18 @@ std::optional<Fault> Backend::fault(std::string_view method,
       const auto id = intField(req, "ID") ? intField(req, "ID") : intField(req, "OID");
       if (id.value_or(0) != rule["id"].get<std::int64_t>()) continue;
     }
+    if (rule.contains("match") && rule["match"].is_object()) {
+      if (!request) request = nlohmann::json::parse(CallLog::requestJson(req), nullptr, false);
+      bool all = request->is_object();
+      for (const auto& [k, v] : rule["match"].items())
+        if (!all || !request->contains(k) || (*request)[k] != v) all = false;
+      if (!all) continue;
+    }
     Fault f;
     f.code = rule.value("code", std::int64_t(0));
     f.status = rule.value("status", 0);
     f.msg = rule.value("msg", std::string());
     return f;
-  }
-  return std::nullopt;
-}
-
-std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
-                                          const google::protobuf::Message& req) {
-  std::ifstream in(dir / "faults.jsonl");
-  if (!in) return std::nullopt;
-  std::optional<nlohmann::json> request;
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto f = nlohmann::json::parse(line, nullptr, false);
-    if (!f.is_object() || f.value("method", std::string()) != method) continue;
-    if (!request) request = nlohmann::json::parse(CallLog::requestJson(req), nullptr, false);
-    bool all = true;
-    if (f.contains("match") && f["match"].is_object()) {
-      for (const auto& [k, v] : f["match"].items())
-        if (!request->is_object() || !request->contains(k) || (*request)[k] != v) all = false;
-    }
-    if (!all) continue;
-    return grpc::Status(grpc::StatusCode(f.value("status", 14)),
-                        f.value("msg", std::string("injected failure")));
   }
   return std::nullopt;
 }
@@ -174,32 +159,5 @@ std::optional<std::string> Backend::dueFault(std::int64_t requId) const {
 
 Backend::Backend(Config c, std::int64_t now)
     : cfg(std::move(c)), store(now, cfg.publicBase), _log(cfg.dir / "calls.jsonl") {}
-
-}  // namespace devbackend
-
-namespace devbackend {
-
-std::optional<LineFault> Backend::lineFault(std::string_view method) const {
-  std::ifstream in(cfg.dir / "faults");
-  std::string line;
-  while (in && std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string name, what;
-    if (!(words >> name >> what) || name != method) continue;
-    LineFault f;
-    std::getline(words >> std::ws, f.msg);
-    if (what == "status") {
-      f.status = true;
-    } else {
-      try {
-        f.code = std::stoll(what);
-      } catch (const std::exception&) {
-        continue;
-      }
-    }
-    return f;
-  }
-  return std::nullopt;
-}
 
 }  // namespace devbackend

@@ -55,33 +55,21 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
                        std::int64_t now);
 
 // Failures that a test asks for, read from DIR/faults.json at every call (no
-// file: none). The file holds an array of rules:
+// file: none) and removed at every start. The file holds an array of rules;
+// the first rule of the call's method whose conditions all hold applies:
 //   {"method": "/qcart.Requ/GetRequByShop", "page": 2, "code": 5, "msg": "忙"}
-//       a reply with that Code and Msg instead of the method's own;
-//   {"method": "/qcart.Requ/GetRequ", "id": 5003, "status": 14, "msg": "down"}
+//       a reply with that Code and Msg instead of the method's own (the
+//       handlers that ask for replyFault);
+//   {"method": "/qcata.Cata/SetTagInt", "match": {"ID": "3002"}, "status": 14,
+//    "msg": "down"}
 //       the call fails with that gRPC status code;
 //   {"requ": 5003, "due": "{broken"}
 //       the application is served with that Due (GetRequ, GetRequByShop).
-// "page" matches the request's Page, "id" its ID or OID; left out, any.
+// Conditions: "page" the request's Page, "id" its ID or OID, "match" any
+// request fields as protobuf JSON (int64 values as text); left out, any.
 struct Fault {
   std::int64_t code = 0;
   int status = 0;
-  std::string msg;
-};
-// A failure that a test asked for: DIR/faults.jsonl holds one JSON object a
-// line, {"method": "/qcata.Cata/SetTagInt", "match": {"ID": "3002"},
-// "status": 14, "msg": "..."}. A call of that method whose request has every
-// field of "match" (protobuf JSON, int64 as text) fails with that gRPC status
-// instead of being served. No file, no faults.
-std::optional<grpc::Status> injectedFault(const std::filesystem::path& dir, std::string_view method,
-                                          const google::protobuf::Message& req);
-// A failure that a test asks for: the file DIR/faults holds one line per
-// method, "<method> <code> <msg>" (the reply Code and Msg the handler answers
-// with) or "<method> status <msg>" (the call fails with UNAVAILABLE). Read at
-// every call, so a test changes it between calls; no file, no faults.
-struct LineFault {
-  bool status = false;
-  std::int64_t code = 0;
   std::string msg;
 };
 
@@ -91,9 +79,6 @@ class Backend {
 
   const Config cfg;
   Store store;
-
-  // The fault asked for `method`, if any.
-  std::optional<LineFault> lineFault(std::string_view method) const;
 
   // Logs the call, checks it, then runs `fn(caller)` under the store's lock.
   template <class Fn>
@@ -106,9 +91,6 @@ class Backend {
       if (!st.ok()) return st;
       if (const auto f = fault(method, req); f && f->status != 0)
         return grpc::Status(grpc::StatusCode(f->status), f->msg);
-      if (auto fault = injectedFault(cfg.dir, method, req)) return *fault;
-      if (auto f = lineFault(method); f && f->status)
-        return grpc::Status(grpc::StatusCode::UNAVAILABLE, f->msg);
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");

@@ -45,17 +45,6 @@ void ok(Resp* resp) {
   resp->set_msg("");
 }
 
-// Answers the reply Code and Msg of a fault asked for `method` (gate.h);
-// false when none is.
-template <class Resp>
-bool faulted(const Backend& b, std::string_view method, Resp* resp) {
-  auto f = b.lineFault(method);
-  if (!f || f->status) return false;
-  resp->set_code(f->code);
-  resp->set_msg(f->msg);
-  return true;
-}
-
 // Substring match; an empty keyword matches everything.
 bool matches(std::string_view keyword, std::initializer_list<std::string_view> fields);
 std::string trimmed(std::string_view s);

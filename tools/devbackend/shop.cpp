@@ -243,7 +243,7 @@ Status ProdService::ProdShop(ServerContext* ctx, const qshop::KeyPageReq* req,
 Status ProdService::ProdTop(ServerContext* ctx, const qshop::TopProdReq* req,
                             qshop::GetProdsResp* resp) {
   return _b.serve(ctx, "/qshop.Prod/ProdTop", *req, Access::user, [&](const Caller&) {
-    if (faulted(_b, "/qshop.Prod/ProdTop", resp)) return;
+    if (_b.replyFault("/qshop.Prod/ProdTop", *req, resp)) return;
     auto rows = prodRows(_b.store, [](const qshop::ProdInfo&) { return true; });
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
       return a.sale() != b.sale() ? a.sale() > b.sale() : a.id() < b.id();

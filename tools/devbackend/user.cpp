@@ -200,7 +200,7 @@ Status UserService::SetUserInt(ServerContext* ctx, const quser::SetIntReq* req,
 Status CardService::AddCard(ServerContext* ctx, const quser::CardInfo* req,
                             quser::BaseResp* resp) {
   return _b.serve(ctx, "/quser.Card/AddCard", *req, Access::user, [&](const Caller& caller) {
-    if (faulted(_b, "/quser.Card/AddCard", resp)) return;
+    if (_b.replyFault("/quser.Card/AddCard", *req, resp)) return;
     Store& s = _b.store;
     if (req->tp() < 0 || req->tp() > 2) return fail(resp, 5, "卡片类型错误");
     quser::CardInfo c = *req;
@@ -216,7 +216,7 @@ Status CardService::AddCard(ServerContext* ctx, const quser::CardInfo* req,
 
 Status CardService::DelCard(ServerContext* ctx, const quser::IDReq* req, quser::BaseResp* resp) {
   return _b.serve(ctx, "/quser.Card/DelCard", *req, Access::user, [&](const Caller&) {
-    if (faulted(_b, "/quser.Card/DelCard", resp)) return;
+    if (_b.replyFault("/quser.Card/DelCard", *req, resp)) return;
     if (!_b.store.cards.erase(req->id())) return fail(resp, 4, "卡片不存在");
     ok(resp);
   });
@@ -236,7 +236,6 @@ Status CardService::GetCards(ServerContext* ctx, const quser::KeyPageReq* req,
                              quser::GetCardsResp* resp) {
   return _b.serve(ctx, "/quser.Card/GetCards", *req, Access::user, [&](const Caller&) {
     if (_b.replyFault("/quser.Card/GetCards", *req, resp)) return;
-    if (faulted(_b, "/quser.Card/GetCards", resp)) return;
     // TP: the card class. ID: the owner; for the platform's classes (1 and 2)
     // ID 0 means all of them. Health-data cards newest first, the others by
     // BTP (body-part code, sort position).
@@ -256,7 +255,7 @@ Status CardService::GetCards(ServerContext* ctx, const quser::KeyPageReq* req,
 Status CardService::SetCard(ServerContext* ctx, const quser::CardInfo* req,
                             quser::BaseResp* resp) {
   return _b.serve(ctx, "/quser.Card/SetCard", *req, Access::user, [&](const Caller&) {
-    if (faulted(_b, "/quser.Card/SetCard", resp)) return;
+    if (_b.replyFault("/quser.Card/SetCard", *req, resp)) return;
     auto it = _b.store.cards.find(req->id());
     if (it == _b.store.cards.end()) return fail(resp, 4, "卡片不存在");
     quser::CardInfo merged = it->second;

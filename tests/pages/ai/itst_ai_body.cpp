@@ -110,7 +110,7 @@ class ItstAiBody : public QObject {
   // and the first card is used.
   void duplicateDeleteFails() {
     const qint64 dup = aitest::addCard(1, 225, "左眼", "[]");
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/DelCard status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/DelCard", "down")}));
     QVERIFY(open());
     QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"系统错误:down"});
     QVERIFY(c()->loaded());
@@ -180,7 +180,7 @@ class ItstAiBody : public QObject {
   // After a failed load nothing is saved (it would add a duplicate); the
   // topics stay on screen, and a good reload makes saving possible again.
   void failedLoadRefusesSave() {
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/GetCards 5 busy"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/GetCards", 5, "busy")}));
     QVERIFY(open());
     QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(5)busy"});
     QVERIFY(!c()->loaded());
@@ -194,7 +194,7 @@ class ItstAiBody : public QObject {
     QCOMPARE(c()->tops.size(), 1);
     QVERIFY(!Loading::state().inputBlocked());
 
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/GetCards status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/GetCards", "down")}));
     test::await(c()->getData());
     QTRY_COMPARE(shell.displays.texts(Kind::error).last(), QString("系统错误:down"));
     QVERIFY(!c()->loaded());
@@ -213,11 +213,11 @@ class ItstAiBody : public QObject {
     QVERIFY(open());
     c()->onTapCode(104);
     c()->onAddTopic(TopicTp::main);
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/AddCard 5 满了"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/AddCard", 5, "满了")}));
     test::await(c()->onSave());
     QCOMPARE(shell.displays.texts(Kind::error).last(), QString("服务器开小差儿了:(5)满了"));
     QVERIFY(!c()->bodyCards.contains(104));
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/AddCard status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/AddCard", "down")}));
     test::await(c()->onSave());
     QCOMPARE(shell.displays.texts(Kind::error).last(), QString("系统错误:down"));
     QVERIFY(!c()->bodyCards.contains(104));

@@ -208,7 +208,7 @@ class ItstAiCheck : public QObject {
   // A failed store of the positions is reported.
   void reorderFails() {
     QVERIFY(open());
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/SetCard", "down")}));
     c()->onDownTpl(0);
     QTRY_VERIFY(!c()->sorting());
     QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
@@ -243,10 +243,10 @@ class ItstAiCheck : public QObject {
     QCOMPARE(QJsonDocument::fromJson(body.toUtf8()).array().size(), 1);
     QCOMPARE(aitest::cards(2).at(2).body(), body.toStdString());
 
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard 5 忙"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/SetCard", 5, "忙")}));
     test::await(c()->onSave());
     QCOMPARE(shell.displays.texts(Kind::error), QStringList{"保存失败:忙"});
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/SetCard status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/SetCard", "down")}));
     test::await(c()->onSave());
     QCOMPARE(shell.displays.texts(Kind::error).last(), QString("服务器开小差儿了:down"));
     QVERIFY(shelltest::Shell::quiet());
@@ -284,7 +284,7 @@ class ItstAiCheck : public QObject {
 
   // A refused load names the code; the list stays usable.
   void loadRefused() {
-    QVERIFY(test::DevHost::setFaults({"/quser.Card/GetCards 5 busy"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/GetCards", 5, "busy")}));
     page = std::make_unique<AiCheckPage>();
     page->show();
     QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(5)busy"});

@@ -138,7 +138,7 @@ class ItstDash : public QObject {
   // A refused key-figure load shows its toast and the best sellers still load;
   // the tiles keep 0 and the rates 0.1.
   void kpiRefused() {
-    QVERIFY(test::DevHost::setFaults({"/qcart.Dash/GetKPI 4 没有数据"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/qcart.Dash/GetKPI", 4, "没有数据")}));
     const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
     QVERIFY(open());
     QTRY_COMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0 + 1);
@@ -151,7 +151,7 @@ class ItstDash : public QObject {
   }
 
   void topRefused() {
-    QVERIFY(test::DevHost::setFaults({"/qshop.Prod/ProdTop 5 busy"}));
+    QVERIFY(test::DevHost::setFaults({test::replyFault("/qshop.Prod/ProdTop", 5, "busy")}));
     QVERIFY(open());
     QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取TopN数据出错:(5)busy"});
     QCOMPARE(ctl()->kpis.size(), 14);
@@ -162,7 +162,7 @@ class ItstDash : public QObject {
 
   // A failed key-figure call: no toast, and the best sellers are not asked for.
   void kpiCallFails() {
-    QVERIFY(test::DevHost::setFaults({"/qcart.Dash/GetKPI status down"}));
+    QVERIFY(test::DevHost::setFaults({test::callFault("/qcart.Dash/GetKPI", "down")}));
     const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
     const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
     QVERIFY(open());

@@ -24,12 +24,9 @@ inline QJsonObject lastRequest(const QString& method) {
 // Makes calls of `method` whose request has the fields of `match` fail in the
 // transport (UNAVAILABLE) until clearFaults().
 inline void injectFault(const QString& method, const QJsonObject& match) {
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/faults.jsonl"));
-  if (!f.open(QIODevice::Append)) return;
-  const QJsonObject line{{"method", method}, {"match", match}, {"status", 14}};
-  f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + "\n");
+  qor::test::DevHost::addFault(qor::test::callFault(method, "injected failure", 14, match));
 }
-inline void clearFaults() { QFile::remove(QStringLiteral(QOR_DEVHOST_STATE "/faults.jsonl")); }
+inline void clearFaults() { qor::test::DevHost::setFaults({}); }
 
 // Deletes a tag behind the console's back.
 inline qint64 delTag(qint64 id) {

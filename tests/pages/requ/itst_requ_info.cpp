@@ -115,7 +115,7 @@ class ItstRequInfo : public QObject {
     host.reset();
   }
   void init() {
-    requtest::setFaults({});
+    test::DevHost::setFaults({});
     ui = std::make_shared<requtest::AutoUi>();
     setFileUi(ui);
   }
@@ -314,7 +314,7 @@ class ItstRequInfo : public QObject {
     QFETCH(QJsonObject, rule);
     QFETCH(QStringList, calls);
     QFETCH(QString, toast);
-    requtest::setFaults({rule});
+    test::DevHost::setFaults({rule});
     QVERIFY(openDetail(5002, true, int(calls.size())));
     QTest::qWait(100);
     QCOMPARE(requtest::methods(from), calls);
@@ -339,7 +339,7 @@ class ItstRequInfo : public QObject {
   void actionFailures() {
     // Refused: its code, nothing reloaded.
     QVERIFY(openDetail(5004, true, 3));
-    requtest::setFaults({fault("/qcart.Requ/ActRequ", 5)});
+    test::DevHost::setFaults({fault("/qcart.Requ/ActRequ", 5)});
     int at = requtest::callCount();
     QVERIFY(click("RequApprove"));
     QTRY_COMPARE(toasts(), QStringList{"操作数据失败:(5)忙"});
@@ -348,7 +348,7 @@ class ItstRequInfo : public QObject {
     QVERIFY(find("RequApprove")->isEnabled());
     // A failed call of an awaited dialog: a toast, the dialog stays open.
     QVERIFY(openDetail(5008, false, 3));
-    requtest::setFaults({QJsonObject{{"method", "/qcart.Requ/ActRequ"}, {"status", 14}, {"msg", "断开"}}});
+    test::DevHost::setFaults({QJsonObject{{"method", "/qcart.Requ/ActRequ"}, {"status", 14}, {"msg", "断开"}}});
     QVERIFY(click("RequShip"));
     QVERIFY(typeInto("顺丰1"));
     const auto sent = requtest::requests("/qcart.Requ/ActRequ").size();

@@ -64,7 +64,7 @@ class ItstRequList : public QObject {
     host.reset();
   }
   void init() {
-    requtest::setFaults({});
+    test::DevHost::setFaults({});
     ui = std::make_shared<requtest::AutoUi>();
     setFileUi(ui);
     RequIndexController::setRangeDialog({});
@@ -245,18 +245,18 @@ class ItstRequList : public QObject {
     QCOMPARE(area.view()->tabButton(0)->text(), QString("前置待审(0)"));
     c().keyCtl.set("");
     QVERIFY(search());
-    requtest::setFaults({reply(2, 4, "没有数据")});
+    test::DevHost::setFaults({reply(2, 4, "没有数据")});
     shell.displays.frames.clear();
     c().onLoading();
     QVERIFY(area.settled());
     QVERIFY(toasts().isEmpty());
     QVERIFY(c().pager.atEnd());
     QCOMPARE(area.view()->tabPage(7)->list()->footer()->text(), QString(PagedList::kEndText));
-    requtest::setFaults({reply(1, 5)});
+    test::DevHost::setFaults({reply(1, 5)});
     QVERIFY(search());
     QCOMPARE(toasts(), QStringList{"获取数据失败:(5)忙"});
     // A failed call: no toast, the load ends.
-    requtest::setFaults({QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"status", 14}}});
+    test::DevHost::setFaults({QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"status", 14}}});
     shell.displays.frames.clear();
     QVERIFY(search());
     QVERIFY(toasts().isEmpty());
@@ -384,7 +384,7 @@ class ItstRequList : public QObject {
   void exportFailures() {
     QFETCH(QJsonObject, fault);
     QFETCH(QString, error);
-    requtest::setFaults({fault});
+    test::DevHost::setFaults({fault});
     QVERIFY(area.open("13366472024", 0, "平台"));
     QTemporaryDir dir;
     ui->path = dir.filePath("out.xlsx");

@@ -15,13 +15,6 @@
 
 namespace requtest {
 
-// Writes the dev backend's failure rules (an empty list: none).
-inline void setFaults(const QJsonArray& rules) {
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/faults.json"));
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    f.write(QJsonDocument(rules).toJson(QJsonDocument::Compact));
-}
-
 // The methods called, in order, from the `from`-th call on.
 inline QStringList methods(int from = 0) {
   QStringList out;
