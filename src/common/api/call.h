@@ -39,6 +39,18 @@ inline bool isHeaderValue(const std::string& v) {
   return true;
 }
 
+// Where finished calls hand their result to the application thread. A call
+// may finish on a gRPC thread at any moment, also while the application is
+// being destroyed; the gate closes at the start of that and from then on
+// refuses every hand-over, so nothing is ever posted to a dying application.
+namespace callgate {
+// Opens the gate for the current application (UI thread; cheap when open).
+void open();
+// Queues `fn` on the application thread; false (and `fn` dropped) once the
+// application is going or gone.
+bool post(std::function<void()> fn);
+}  // namespace callgate
+
 // The metadata and options a client attaches to each of its calls.
 struct CallOptions {
   std::vector<std::pair<std::string, std::string>> metadata;
@@ -157,14 +169,13 @@ class UnaryCall {
   void await_suspend(std::coroutine_handle<> h) {
     _st->handle = h;
     auto st = _st;
+    callgate::open();
     auto resume = [st](grpc::Status status) {
       st->status = std::move(status);
-      auto* app = QCoreApplication::instance();
-      if (!app) return;  // shutting down: nobody is left to resume
       // The callback runs on a gRPC thread (or inline); resuming always goes
-      // through the event loop of the application thread.
-      QMetaObject::invokeMethod(
-          app, [st] { st->handle.resume(); }, Qt::QueuedConnection);
+      // through the event loop of the application thread. Shutting down:
+      // nobody is left to resume, and the coroutine stays suspended.
+      callgate::post([st] { st->handle.resume(); });
     };
     if (!st->encoded.ok()) {
       resume(st->encoded);
