@@ -1,5 +1,7 @@
 #include "pages/ai/app_bar.h"
 
+#include "pages/system/area_app_bar.h"
+
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
@@ -10,9 +12,6 @@ namespace qor {
 
 QWidget* aiAppBar(const QString& title, const QString& name, std::function<void()> onSync,
                   std::function<void()> onSave) {
-  const AppBarStyle& style = AppTheme::active().appBar;
-  auto* t = named(new TextWidget(title, TextStyle::of(20, style.titleWeight, style.titleColor)),
-                  name + QStringLiteral("Title"));
   auto* sync = named(new ButtonWidget(ButtonWidgetType::icon,
                                       {.onPressed = std::move(onSync),
                                        .icon = IconWidget::glyph(QStringLiteral("sync"), 20,
@@ -23,11 +22,7 @@ QWidget* aiAppBar(const QString& title, const QString& name, std::function<void(
   auto* save = named(ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
                                         std::move(onSave)),
                      name + QStringLiteral("Save"));
-  auto* row = ex::toRow({t, ex::expanded(new QWidget), sync, save}, {.separator = ex::gap(10)});
-  row->setFixedHeight(56);
-  auto* bar = ex::backgroundColor(ex::padding(row, {.left = 16, .right = 15}),
-                                  AppColors::scheme().surface);
-  return named(bar, name + QStringLiteral("AppBar"));
+  return areaAppBar(name, title, {.actions = {sync, save}});
 }
 
 QWidget* aiBox(QWidget* w, const QString& name) {

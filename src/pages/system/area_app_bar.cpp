@@ -11,14 +11,10 @@
 
 namespace qor {
 
-namespace {
-constexpr int kBarHeight = 56;
-}
-
 QWidget* areaAppBar(const QString& name, QWidget* title, const AreaAppBarOptions& o) {
   auto* bar = new QWidget;
   bar->setObjectName(name + QStringLiteral("AppBar"));
-  bar->setFixedHeight(kBarHeight);
+  bar->setFixedHeight(o.height);
   bar->setAutoFillBackground(true);
   QPalette pal = bar->palette();
   pal.setColor(QPalette::Window, AppColors::scheme().surface);

@@ -14,9 +14,11 @@ namespace qor {
 struct AreaAppBarOptions {
   std::function<void()> onBack{};  // none: no back control
   QList<QWidget*> actions{};
+  int height = 56;
 };
 
-// `name` prefixes the objectNames: name + "AppBar", name + "Title", name + "Back".
+// `name` prefixes the objectNames: name + "AppBar", name + "Title" (unless the
+// title widget has a name of its own), name + "Back".
 QWidget* areaAppBar(const QString& name, QWidget* title, const AreaAppBarOptions& o = {});
 QWidget* areaAppBar(const QString& name, const QString& title, const AreaAppBarOptions& o = {});
 

@@ -1,13 +1,11 @@
 #include "pages/user/user_screen.h"
 
+#include "pages/system/area_app_bar.h"
+
 #include "common/frame/nav.h"
-#include "common/style/colors.h"
 #include "common/style/theme.h"
-#include "common/widgets/button_widget.h"
-#include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
 
-#include <QHBoxLayout>
 #include <QRegularExpression>
 
 namespace qor::user {
@@ -53,39 +51,12 @@ qint64 intArgument(const QVariantMap& args, const QString& name, qint64 fallback
 }
 
 QWidget* appBar(const AppBarOptions& o) {
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("UserAppBar"));
-  bar->setFixedHeight(56);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, AppColors::scheme().surface);
-  bar->setPalette(pal);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(o.onBack ? 4 : 16, 0, 0, 0);
-  row->setSpacing(0);
-  if (o.onBack) {
-    auto* back = new ButtonWidget(
-        ButtonWidgetType::icon,
-        {.onPressed = o.onBack,
-         .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 24, AppColors::onSurface()),
-         .width = 40,
-         .height = 40});
-    back->setObjectName(QStringLiteral("UserBack"));
-    back->setToolTip(QStringLiteral("返回"));
-    row->addWidget(back, 0, Qt::AlignVCenter);
-    row->addSpacing(12);
-  }
-  if (o.titleWidget) {
-    row->addWidget(o.titleWidget, 0, Qt::AlignVCenter);
-  } else {
+  QWidget* title = o.titleWidget;
+  if (!title) {
     const AppBarStyle& style = AppTheme::active().appBar;
-    auto* title = new TextWidget(o.title, TextStyle::of(15, 500, style.titleColor));
-    title->setObjectName(QStringLiteral("UserTitle"));
-    row->addWidget(title, 0, Qt::AlignVCenter);
+    title = new TextWidget(o.title, TextStyle::of(15, 500, style.titleColor));
   }
-  row->addStretch(1);
-  for (QWidget* a : o.actions) row->addWidget(a, 0, Qt::AlignVCenter);
-  return bar;
+  return areaAppBar(QStringLiteral("User"), title, {.onBack = o.onBack, .actions = o.actions});
 }
 
 }  // namespace qor::user

@@ -1,5 +1,7 @@
 #include "pages/hall/ad/view.h"
 
+#include "pages/system/area_app_bar.h"
+
 #include "common/components/shop/pub_item_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -10,29 +12,18 @@
 #include "common/widgets/text_widget.h"
 #include "pages/hall/ad/controller.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace qor {
 
 QWidget* hallAppBar(const QString& title, const QString& name, std::function<void()> onRefresh) {
-  auto* bar = new QWidget;
-  bar->setObjectName(name);
-  bar->setFixedHeight(48);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, AppColors::scheme().surface);
-  bar->setPalette(pal);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(16, 0, 15, 0);
+  // 48 high, the title in 16 medium: the hall's own look.
   auto* text = new TextWidget(title, TextStyle::of(16, 500, AppColors::onSurface()));
   text->setObjectName(QStringLiteral("HallTitle"));
-  row->addWidget(text, 1, Qt::AlignVCenter);
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"),
                                      std::move(onRefresh));
   refresh->setObjectName(QStringLiteral("HallRefresh"));
-  row->addWidget(refresh, 0, Qt::AlignVCenter);
-  return bar;
+  return areaAppBar(name, text, {.actions = {refresh}, .height = 48});
 }
 
 // ---- PlacementListView ----
@@ -97,7 +88,7 @@ AdAreaView::AdAreaView(PlacementController* c, const QString& title, QWidget* pa
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   QPointer<PlacementController> ctl(c);
-  lay->addWidget(hallAppBar(title, QStringLiteral("AdAppBar"), [ctl] {
+  lay->addWidget(hallAppBar(title, QStringLiteral("Ad"), [ctl] {
     if (ctl) ctl->getData();
   }));
   _view = new PlacementListView(c);

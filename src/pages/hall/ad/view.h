@@ -63,7 +63,7 @@ class King8Page : public QWidget {
   ~King8Page() override;
 };
 
-// The hall's app bars: a title and, at the right, "刷新".
+// The hall's app bars (name + "AppBar"): a title and, at the right, "刷新".
 QWidget* hallAppBar(const QString& title, const QString& name, std::function<void()> onRefresh);
 
 }  // namespace qor

@@ -48,7 +48,7 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
   lay->addWidget(hallAppBar(
       QStringLiteral("三级分类树:  1) 只叶子才可被对象引用   2) 叶子节点可入[首页九快捷]   "
                      "3) 分类下对象可排行"),
-      QStringLiteral("CataAppBar"), [ctl] {
+      QStringLiteral("Cata"), [ctl] {
         if (ctl) ctl->getData();
       }));
 

@@ -55,13 +55,10 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
   auto* add = iconButton(QStringLiteral("person_add"), QStringLiteral("UserAdd"), [ctl] {
     if (ctl) ctl->onAddUser();
   });
-  auto* gap = new QWidget;
-  gap->setFixedWidth(20);
-
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
-  lay->addWidget(user::appBar({.actions = {refresh, add, gap}, .titleWidget = titleRow}));
+  lay->addWidget(user::appBar({.actions = {refresh, add}, .titleWidget = titleRow}));
 
   lay->addWidget(new UserItemWidget(nullptr), 0, Qt::AlignLeft);
 
