@@ -3,26 +3,17 @@
 // add-staff screen.
 #pragma once
 
-#include <QWidget>
+#include "pages/system/area_nav_page.h"
 
 namespace qor {
 
-class Navigator;
-
-class ActNavPage : public QWidget {
+class ActNavPage : public AreaNavPage {
   Q_OBJECT
  public:
   explicit ActNavPage(QWidget* parent = nullptr);
-  bool granted() const { return _granted; }
-  // Null when refused.
-  Navigator* navigator() const { return _nav; }
 
   // The screen of a route of navigator 6.
   static QWidget* generate(const QString& route);
-
- private:
-  bool _granted = false;
-  Navigator* _nav = nullptr;
 };
 
 }  // namespace qor

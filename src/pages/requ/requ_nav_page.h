@@ -2,24 +2,19 @@
 // (id 8) with the list, the application detail and a member's health card.
 #pragma once
 
-#include <QWidget>
+#include "pages/system/area_nav_page.h"
 
 namespace qor {
 
-class Navigator;
-
-class RequNavPage : public QWidget {
+class RequNavPage : public AreaNavPage {
   Q_OBJECT
  public:
   static constexpr int kNavId = 8;
 
   explicit RequNavPage(QWidget* parent = nullptr);
-  bool granted() const { return _granted; }
-  Navigator* navigator() const { return _nav; }
 
- private:
-  bool _granted = false;
-  Navigator* _nav = nullptr;
+  // The screen of a route of navigator 8: "/card", "/info", else the list.
+  static QWidget* generate(const QString& route);
 };
 
 }  // namespace qor

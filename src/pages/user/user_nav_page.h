@@ -3,28 +3,17 @@
 // detail, the health-card screen and the invitation.
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "pages/system/area_nav_page.h"
 
 namespace qor {
 
-class Navigator;
-
-class UserNavPage : public QWidget {
+class UserNavPage : public AreaNavPage {
   Q_OBJECT
  public:
   explicit UserNavPage(QWidget* parent = nullptr);
 
-  bool granted() const { return _granted; }
-  // None when the check refused.
-  Navigator* navigator() const { return _nav; }
-
   // The screen of a route of navigator 7: "/add", "/info", "/card", else the list.
   static QWidget* generate(const QString& route);
-
- private:
-  bool _granted = false;
-  Navigator* _nav = nullptr;
 };
 
 }  // namespace qor

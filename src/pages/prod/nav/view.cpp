@@ -1,13 +1,9 @@
 #include "pages/prod/nav/view.h"
 
-#include "common/frame/navigator.h"
-#include "common/frame/registry.h"
-#include "common/services/session.h"
 #include "pages/prod/index/view.h"
 #include "pages/prod/info/view.h"
 
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace qor {
 
@@ -26,16 +22,8 @@ QWidget* ProdNavPage::onGenRoute(const QString& route) {
   return new ProdIndexPage;
 }
 
-ProdNavPage::ProdNavPage(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("ProdNavPage"));
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(QorMods::goods);
-  setProperty("granted", _granted);
-  if (!_granted) return;  // the check showed its toast; the area stays empty
-  auto* lay = new QVBoxLayout(this);
-  lay->setContentsMargins(0, 0, 0, 0);
-  lay->setSpacing(0);
-  lay->addWidget(new Navigator(kNavId, &ProdNavPage::onGenRoute, QStringLiteral("/index")));
-}
+ProdNavPage::ProdNavPage(QWidget* parent)
+    : AreaNavPage(QStringLiteral("ProdNavPage"), QorMods::goods, kNavId, &ProdNavPage::onGenRoute,
+                  parent) {}
 
 }  // namespace qor

@@ -2,8 +2,9 @@
 // whose route generation chooses the grid or the editor by the route's path.
 #pragma once
 
+#include "pages/system/area_nav_page.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace qor {
 
@@ -20,18 +21,14 @@ struct ProdRoute {
 // else the grid.
 ProdRoute parseProdRoute(const QString& name);
 
-class ProdNavPage : public QWidget {
+class ProdNavPage : public AreaNavPage {
   Q_OBJECT
  public:
   static constexpr int kNavId = 3;
   explicit ProdNavPage(QWidget* parent = nullptr);
-  bool granted() const { return _granted; }
 
   // The page of a route of navigator 3.
   static QWidget* onGenRoute(const QString& route);
-
- private:
-  bool _granted = false;
 };
 
 }  // namespace qor

@@ -1,0 +1,26 @@
+#include "pages/system/area_nav_page.h"
+
+#include "common/frame/registry.h"
+#include "common/services/session.h"
+
+#include <QVBoxLayout>
+
+namespace qor {
+
+AreaNavPage::AreaNavPage(const QString& name, QorMods right, int navId, Navigator::Generate generate,
+                         QWidget* parent, const std::function<void()>& prepare)
+    : QWidget(parent) {
+  setObjectName(name);
+  Session* session = Registry::tryFind<Session>();
+  _granted = session && session->hasAcl(right);
+  setProperty("granted", _granted);
+  auto* lay = new QVBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  if (!_granted) return;
+  if (prepare) prepare();
+  _nav = new Navigator(navId, std::move(generate));
+  lay->addWidget(_nav);
+}
+
+}  // namespace qor
