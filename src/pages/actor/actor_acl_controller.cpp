@@ -6,7 +6,6 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_text.h"
 #include "pages/actor/actor_index_controller.h"
 
 #include <QPointer>
@@ -72,7 +71,7 @@ Task<> ActorAclController::onSave() {
   if (!self) co_return;
   _saving = false;
   if (!r) {
-    Loading::toast(callText(QStringLiteral("保存失败"), r));
+    Loading::toast(failText(QStringLiteral("保存失败"), r.errorText()));
     update({kPart});
     co_return;
   }

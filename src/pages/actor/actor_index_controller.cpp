@@ -7,7 +7,6 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_text.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -79,7 +78,7 @@ Task<> ActorIndexController::onDelOpa(qint64 id) {
   _deleting.remove(id);
   if (!r) {
     // Never let a failed delete pass for a done one.
-    Loading::toast(callText(QStringLiteral("删除失败"), r));
+    Loading::toast(failText(QStringLiteral("删除失败"), r.errorText()));
     co_return;
   }
   if (r->code() != 0) {

@@ -7,7 +7,6 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_text.h"
 #include "pages/actor/actor_index_controller.h"
 
 #include <QPointer>
@@ -52,7 +51,7 @@ Task<> ActorInfoController::onSearch() {
   auto r = co_await QorUser::to().hasAcct(req);
   if (!self || search != _searches) co_return;
   if (!r) {
-    Loading::toast(callText(QStringLiteral("获取数据失败"), r));
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.errorText()));
     co_return;
   }
   if (r->code() != 0) {
@@ -81,7 +80,7 @@ Task<> ActorInfoController::onSearch() {
   // Code 4: no rights record in this organisation, so the user may be added.
   canAdd = a && a->code() == 4;
   if (!a)
-    Loading::toast(callText(QStringLiteral("获取数据失败"), a));
+    Loading::toast(failText(QStringLiteral("获取数据失败"), a.errorText()));
   else if (a->code() != 0 && a->code() != 4)
     Loading::toast(errText(QStringLiteral("获取数据失败"), *a));
   update({kPart});
@@ -101,7 +100,7 @@ Task<> ActorInfoController::onAdd() {
   if (!self) co_return;
   _adding = false;
   if (!r) {
-    Loading::toast(callText(QStringLiteral("添加用户失败"), r));
+    Loading::toast(failText(QStringLiteral("添加用户失败"), r.errorText()));
     update({kPart});
     co_return;
   }

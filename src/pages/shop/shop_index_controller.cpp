@@ -7,7 +7,6 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_text.h"
 #include "pages/system/domain/controller.h"
 
 #include <QPointer>

@@ -7,7 +7,6 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_text.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/avatar_edit_widget.h"
 
@@ -118,7 +117,7 @@ Task<> ShopInfoController::onSave() {
       co_return;
     }
     if (!r) {
-      Loading::error(callText(QStringLiteral("新建失败"), r));
+      Loading::error(failText(QStringLiteral("新建失败"), r.errorText()));
     } else if (r->code() != 0) {
       Loading::error(QStringLiteral("新建失败"));
     } else {
@@ -155,7 +154,7 @@ Task<> ShopInfoController::onSave() {
       co_return;
     }
     if (!r) {
-      Loading::error(callText(QStringLiteral("保存失败"), r));
+      Loading::error(failText(QStringLiteral("保存失败"), r.errorText()));
     } else if (r->code() != 0) {
       Loading::error(QStringLiteral("保存失败"));
     } else {
@@ -189,7 +188,7 @@ Task<bool> ShopInfoController::onDel() {
   auto r = co_await QorShop::to().delShop(req);
   bool ok = false;
   if (!r) {
-    Loading::error(callText(QStringLiteral("删除商家失败"), r));
+    Loading::error(failText(QStringLiteral("删除商家失败"), r.errorText()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(QStringLiteral("删除商家失败"), *r));
   } else {

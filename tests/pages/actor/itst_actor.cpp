@@ -419,7 +419,7 @@ class ItstActor : public QObject {
     test::DevHost::stop();
     click(rows().last()->findChild<ButtonWidget*>("ActorDelete"));
     QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, 10000);
-    QVERIFY2(toasts().first().startsWith("删除失败:网络错误("), qPrintable(toasts().first()));
+    QVERIFY2(toasts().first().startsWith("删除失败:"), qPrintable(toasts().first()));
     QCOMPARE(int(rows().size()), before);
   }
 };

@@ -4,7 +4,6 @@
 #include "common/models/hd/hd_topic.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_error.h"
 
 #include <QPointer>
 
@@ -60,7 +59,7 @@ Task<> ProdAweController::onSave() {
     co_return;
   }
   if (!r) {
-    Loading::error(callError(QStringLiteral("保存失败"), r.errorText()));
+    Loading::error(failText(QStringLiteral("保存失败"), r.errorText()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(QStringLiteral("保存失败"), r->msg()));
   } else {

@@ -7,7 +7,6 @@
 #include "common/utils/file.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_error.h"
 #include "common/widgets/avatar_edit_widget.h"
 #include "pages/prod/index/controller.h"
 
@@ -257,7 +256,7 @@ Task<> ProdInfoController::onSave() {
       co_await Loading::dismiss();
       co_return;
     }
-    if (!r) failure = callError(kSaveFailed, r.errorText());
+    if (!r) failure = failText(kSaveFailed, r.errorText());
     else if (r->code() != 0) failure = kSaveFailed;
     else {
       const qint64 newId = QString::fromStdString(r->data()).toLongLong();
@@ -281,7 +280,7 @@ Task<> ProdInfoController::onSave() {
       co_await Loading::dismiss();
       co_return;
     }
-    if (!rr) failure = callError(kSaveFailed, rr.errorText());
+    if (!rr) failure = failText(kSaveFailed, rr.errorText());
     else if (rr->code() != 0)
       failure = errText(kSaveFailed + QStringLiteral(", 重新读取商品失败"), rr->code(), rr->msg());
     else {
@@ -292,7 +291,7 @@ Task<> ProdInfoController::onSave() {
         co_await Loading::dismiss();
         co_return;
       }
-      if (!r) failure = callError(kSaveFailed, r.errorText());
+      if (!r) failure = failText(kSaveFailed, r.errorText());
       else if (r->code() != 0) failure = kSaveFailed;
       else {
         prod = p;
@@ -348,7 +347,7 @@ Task<> ProdInfoController::onDel() {
     co_await Loading::dismiss();
     co_return;
   }
-  if (!r) Loading::error(callError(kDelFailed, r.errorText()));
+  if (!r) Loading::error(failText(kDelFailed, r.errorText()));
   else if (r->code() != 0) Loading::error(errMsg(kDelFailed, r->msg()));
   else {
     _deleted = true;

@@ -4,7 +4,6 @@
 #include "common/i18n/translation.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "common/utils/reply_error.h"
 
 #include <QPointer>
 
@@ -80,7 +79,7 @@ Task<> ProdStarController::onDel(qint64 starId) {
     co_return;
   }
   if (!r) {
-    Loading::error(callError(QStringLiteral("删除失败"), r.errorText()));
+    Loading::error(failText(QStringLiteral("删除失败"), r.errorText()));
   } else if (r->code() != 0) {
     Loading::error(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
   } else {

@@ -6,7 +6,6 @@
 #include "common/services/session.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
-#include "common/utils/reply_text.h"
 #include "common/utils/window_util.h"
 #include "pages/system/screen_window.h"
 
