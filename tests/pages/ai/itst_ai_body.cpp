@@ -23,8 +23,8 @@ const QString kTopic = QStringLiteral("[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]");
 
 class ItstAiBody : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<AiBodyPage> page;
 
   AiBodyController* c() const { return Registry::tryFind<AiBodyController>(); }
@@ -49,11 +49,7 @@ class ItstAiBody : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void init() {
     auto& s = shell.fresh();
     QVERIFY(shelltest::enter(s, "13366472024", 0, "平台"));
@@ -69,8 +65,7 @@ class ItstAiBody : public QObject {
   void cleanupTestCase() {
     page.reset();
     Registry::remove<AiBodyController>();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
 
   // Two cards of one code: the first in reply order stays, the other is

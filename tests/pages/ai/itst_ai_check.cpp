@@ -18,8 +18,8 @@ const QString kGet = QStringLiteral("/quser.Card/GetCards");
 
 class ItstAiCheck : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<AiCheckPage> page;
 
   AiCheckController* c() const { return page ? page->controller() : nullptr; }
@@ -55,11 +55,7 @@ class ItstAiCheck : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void init() {
     auto& s = shell.fresh();
     QVERIFY(shelltest::enter(s, "13366472024", 0, "平台"));
@@ -70,10 +66,7 @@ class ItstAiCheck : public QObject {
     QVERIFY(test::DevHost::setFaults({}));
     shelltest::Shell::settle();
   }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void cleanupTestCase() { env.stop(); }
 
   // The first page by TP 2, 20 a page, in BTP order; the first is selected
   // with its name and topics; a following empty page ends the list.
