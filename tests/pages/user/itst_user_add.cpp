@@ -27,8 +27,8 @@ const QString kGetUsers = QStringLiteral("/quser.User/GetUsers");
 
 class ItstUserAdd : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   UserAddPage* page() const { return qobject_cast<UserAddPage*>(area.screen()); }
@@ -50,15 +50,10 @@ class ItstUserAdd : public QObject {
   void save() { QTest::mouseClick(area.find<ButtonWidget>("UserAddSave"), Qt::LeftButton); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { area.close(); }
 

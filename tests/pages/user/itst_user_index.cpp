@@ -26,8 +26,8 @@ const QString kSetUserInt = QStringLiteral("/quser.User/SetUserInt");
 
 class ItstUserIndex : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   UserIndexPage* page() const { return qobject_cast<UserIndexPage*>(area.screen()); }
@@ -52,15 +52,10 @@ class ItstUserIndex : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     QVERIFY(area.open());

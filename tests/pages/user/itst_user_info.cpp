@@ -50,8 +50,8 @@ QString cardText(QWidget* root, const QString& name) {
 
 class ItstUserInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   // Opens the detail of member `id` from the list, as a row's tap does.
@@ -67,15 +67,10 @@ class ItstUserInfo : public QObject {
   int answers(QWidget* root) const { return root->findChildren<AweShowWidget*>().size(); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { area.close(); }
 

@@ -32,8 +32,8 @@ const QString kHasAcct = QStringLiteral("/quser.User/HasAcct");
 
 class ItstUserPasswd : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   UserPwdPage* page() const { return qobject_cast<UserPwdPage*>(shell.screen()); }
   UserPwdController* ctl() const { return page() ? page()->controller() : nullptr; }
@@ -86,14 +86,9 @@ class ItstUserPasswd : public QObject {
  private slots:
   void initTestCase() {
     Countdown::setManualTicksForTest(true);
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
   }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void cleanupTestCase() { env.stop(); }
 
   // An account the backend does not know: the toast, and back to the login screen.
   void unknownAccountCloses() {
