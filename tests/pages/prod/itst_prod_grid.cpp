@@ -24,8 +24,8 @@ const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
 
 class ItstProdGrid : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
 
   QList<ProdLogoWidget*> tiles() const {
@@ -41,15 +41,8 @@ class ItstProdGrid : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // Organisation 0 is sent as ID 0; the keyword is set even when empty; no TP.
   void firstPageRequest() {

@@ -40,8 +40,8 @@ int lastIndexOf(const QString& method) {
 
 class ItstProdInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
   std::shared_ptr<prodtest::FakeDialogs> dialogs;
   QString picture;
@@ -60,9 +60,7 @@ class ItstProdInfo : public QObject {
 
  private slots:
   void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
     dialogs = std::make_shared<prodtest::FakeDialogs>();
     setFileUi(dialogs);
     picture = QDir::temp().filePath("prod_itst_picture.jpg");
@@ -72,8 +70,7 @@ class ItstProdInfo : public QObject {
   }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { LogoInfo::setUploaderForTest({}); }
 

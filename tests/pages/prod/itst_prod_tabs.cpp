@@ -26,8 +26,8 @@ const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
 
 class ItstProdTabs : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
 
   ProdInfoPage* openEditor(qint64 id, qint64 tp) {
@@ -45,15 +45,8 @@ class ItstProdTabs : public QObject {
   QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
   void cleanup() { ProdStarController::setFetchForTest({}); }
 
   // TP 4, the empty keyword set, no page size; a delete reloads from page 1;
