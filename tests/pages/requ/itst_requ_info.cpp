@@ -41,8 +41,8 @@ qcart::RequInfo fetch(qint64 id) {
 
 class ItstRequInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   requtest::Area area{shell};
   std::shared_ptr<requtest::AutoUi> ui;
 
@@ -104,15 +104,10 @@ class ItstRequInfo : public QObject {
   int from = 0;
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     test::DevHost::setFaults({});

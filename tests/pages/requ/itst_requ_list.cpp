@@ -29,8 +29,8 @@ QJsonObject lastRequest() { return requtest::requests("/qcart.Requ/GetRequByShop
 
 class ItstRequList : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   requtest::Area area{shell};
   std::shared_ptr<requtest::AutoUi> ui;
 
@@ -54,14 +54,11 @@ class ItstRequList : public QObject {
  private slots:
   void initTestCase() {
     qputenv("DEVBACKEND_REQUS", QByteArray::number(kRows));
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
   }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     test::DevHost::setFaults({});
