@@ -39,21 +39,19 @@ inline qint64 delTag(qint64 id) {
 }
 
 struct Hall {
-  std::unique_ptr<qor::test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<QWidget> window;
 
   bool start() {
-    host = std::make_unique<qor::test::DevHostScope>();
-    if (!host->ok || !shell.start()) return false;
+    if (!env.start()) return false;
     auto& s = shell.fresh();
     return shelltest::enter(s, QStringLiteral("13366472024"), 0, QStringLiteral("平台"));
   }
   void stop() {
     close();
     clearFaults();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   // Hosts `page` in a window of its own, shown.
   template <class W>
