@@ -65,8 +65,8 @@ void snap(QWidget* w, const QString& name) {
 
 class ItstActor : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   ActNavPage* area() const { return qobject_cast<ActNavPage*>(shell.screen()); }
   QWidget* top() const {
@@ -146,15 +146,8 @@ class ItstActor : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // Each row shows the modules its own flags grant; the load asks for the
   // organisation's staff.

@@ -17,8 +17,8 @@ using Kind = LoadingState::Kind;
 
 class ItstDash : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   // Logs in as the built-in account in the platform and opens "/dash".
   DashPage* open() {
@@ -52,15 +52,8 @@ class ItstDash : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
   void cleanup() { QVERIFY(test::DevHost::setFaults({})); }
 
   // The main path: GetKPI with no field set, then ProdTop with TopN 10; the

@@ -80,8 +80,8 @@ void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
 
 class ItstShop : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   ShopNavPage* area() const { return qobject_cast<ShopNavPage*>(shell.screen()); }
   QWidget* top() const {
@@ -159,15 +159,12 @@ class ItstShop : public QObject {
 
  private slots:
   void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
     LogoInfo::setUploaderForTest(&fakeUpload);
   }
   void cleanupTestCase() {
     LogoInfo::setUploaderForTest({});
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     gUploadResult = 0;
