@@ -87,7 +87,7 @@ class ItstActor : public QObject {
       return false;
     }
     if (QTest::qWaitFor([this] { return !rows().isEmpty(); }, 5000)) return true;
-    qWarning() << "no staff rows" << stack() << toasts();
+    qWarning() << "no staff rows" << stack() << shell.toasts();
     return false;
   }
   QList<ActorItemWidget*> rows() const {
@@ -125,7 +125,6 @@ class ItstActor : public QObject {
     auto* w = onTop<CheckWidget>(row);
     return w ? int(w->value()) : -1;
   }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
 
   // The add-staff screen: types `acct` into the field as a person does.
   void type(const QString& acct) {
@@ -161,7 +160,7 @@ class ItstActor : public QObject {
     const auto get = calls("/qshop.Shop/GetActors").last()["request"].toObject();
     QCOMPARE(get.keys(), QStringList{"SID"});
     QCOMPARE(get["SID"].toString(), QString("1001"));
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // The delete icon removes the record at once; a refused delete keeps the
@@ -174,14 +173,14 @@ class ItstActor : public QObject {
     QTRY_COMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
     QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
              QString::number(id));
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     // Gone on the server already: the row stays, the toast names the code.
     qshop::IDReq gone;
     gone.set_id(row("李强")->item().id());
     QCOMPARE(direct(gone, &delActorCall).code(), 0);
     click(row("李强")->findChild<ButtonWidget*>("ActorDelete"));
-    QTRY_COMPARE(toasts(), QStringList{"服务器开小差儿了(4)"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"服务器开小差儿了(4)"});
     QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
   }
 
@@ -238,7 +237,7 @@ class ItstActor : public QObject {
     QTRY_COMPARE(calls("/quser.User/HasAcct").size(), before + 1);
     QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(), acct);
     if (nick.isEmpty()) {
-      QTRY_COMPARE(toasts(), QStringList{toast});
+      QTRY_COMPARE(shell.toasts(), QStringList{toast});
       QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
       QVERIFY(!onTop<TextWidget>("ActorVerdict"));
     } else {
@@ -247,7 +246,7 @@ class ItstActor : public QObject {
       const auto acl = calls("/qshop.Shop/GetACL").last()["request"].toObject();
       QCOMPARE(acl["SID"].toString(), QString("1001"));
       QVERIFY(!acl.contains("TP"));
-      QVERIFY(toasts().isEmpty());
+      QVERIFY(shell.toasts().isEmpty());
       if (canAdd) snap(shell.window(), "staff-add");
     }
     QCOMPARE(addEnabled(), canAdd);
@@ -285,7 +284,7 @@ class ItstActor : public QObject {
     QTRY_VERIFY(addEnabled());
     click(onTop<ButtonWidget>("ActorAddButton"));
     QTRY_COMPARE(stack(), (QStringList{"/index", "/opa", "/list"}));
-    QCOMPARE(toasts(), QStringList{"添加用户成功！"});
+    QCOMPARE(shell.toasts(), QStringList{"添加用户成功！"});
     const auto add = calls("/qshop.Shop/AddActor").last()["request"].toObject();
     QCOMPARE(add["SID"].toString(), QString("1001"));
     QCOMPARE(add["UID"].toString(), QString("103"));
@@ -308,7 +307,7 @@ class ItstActor : public QObject {
     req.set_uid(104);
     QCOMPARE(direct(req, &addActorCall).code(), 0);
     click(onTop<ButtonWidget>("ActorAddButton"));
-    QTRY_COMPARE(toasts(), QStringList{"添加用户失败:(5)该用户已添加过"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"添加用户失败:(5)该用户已添加过"});
     QCOMPARE(stack(), (QStringList{"/index", "/opa"}));
   }
 
@@ -346,7 +345,7 @@ class ItstActor : public QObject {
     QCOMPARE(req["ID"].toString(), QString::number(id));
     QCOMPARE(req["Key"].toString(), QString("ACL"));
     QCOMPARE(req["Value"].toString(), flags({1, 2, 7, 15}));
-    QCOMPARE(toasts(), QStringList{"保存成功"});
+    QCOMPARE(shell.toasts(), QStringList{"保存成功"});
     QCOMPARE(Session::to().acl(), before);  // another member's record
     QTRY_VERIFY(chipsOf("李强").contains("权限管理"));
   }
@@ -387,7 +386,7 @@ class ItstActor : public QObject {
     Nav::offAll("/actor");
     QVERIFY(area());
     QVERIFY(!area()->granted());
-    QCOMPARE(toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
   }
 
   // A refused save says so and keeps the editor and the session as they were.
@@ -400,7 +399,7 @@ class ItstActor : public QObject {
     QCOMPARE(direct(gone, &delActorCall).code(), 0);
     const QString before = Session::to().acl();
     click(onTop<ButtonWidget>("ActorAclSave"));
-    QTRY_COMPARE(toasts(), QStringList{"保存失败"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"保存失败"});
     QCOMPARE(stack(), (QStringList{"/index", "/acl"}));
     QCOMPARE(Session::to().acl(), before);
   }
@@ -411,8 +410,8 @@ class ItstActor : public QObject {
     const int before = int(rows().size());
     test::DevHost::stop();
     click(rows().last()->findChild<ButtonWidget*>("ActorDelete"));
-    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, 10000);
-    QVERIFY2(toasts().first().startsWith("删除失败:网络错误("), qPrintable(toasts().first()));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.toasts().size(), 1, 10000);
+    QVERIFY2(shell.toasts().first().startsWith("删除失败:网络错误("), qPrintable(shell.toasts().first()));
     QCOMPARE(int(rows().size()), before);
   }
 };

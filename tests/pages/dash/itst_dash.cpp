@@ -100,7 +100,7 @@ class ItstDash : public QObject {
     QCOMPARE(ring()->slices().first()->label(),
              QString::number(double(c->topProds.first().sale()), 'f', 1));
     QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();
@@ -135,7 +135,7 @@ class ItstDash : public QObject {
     const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
     QVERIFY(open());
     QTRY_COMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0 + 1);
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取KPI数据出错:(4)没有数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取KPI数据出错:(4)没有数据"});
     QTRY_COMPARE(ctl()->topProds.size(), 10);
     QCOMPARE(tileTexts("BizIdxValue"), QStringList(4, "0"));
     QCOMPARE(tileTexts("BizIdxRate"), QStringList(4, "10.00%"));
@@ -146,7 +146,7 @@ class ItstDash : public QObject {
   void topRefused() {
     QVERIFY(test::DevHost::setFaults({test::replyFault("/qshop.Prod/ProdTop", 5, "busy")}));
     QVERIFY(open());
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取TopN数据出错:(5)busy"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取TopN数据出错:(5)busy"});
     QCOMPARE(ctl()->kpis.size(), 14);
     QVERIFY(ctl()->topProds.isEmpty());
     QVERIFY(ring());
@@ -162,7 +162,7 @@ class ItstDash : public QObject {
     QTRY_COMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0 + 1);
     QTest::qWait(300);
     QCOMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0);
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     QVERIFY(shelltest::Shell::quiet());
   }
 
@@ -179,7 +179,7 @@ class ItstDash : public QObject {
     QVERIFY(!shell.find<QWidget>("DashBody"));
     QTest::qWait(200);
     QCOMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0);
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{"没有访问权限, 请与管理员联系"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
   }
 };
 

@@ -69,8 +69,6 @@ struct Hall {
     window.reset();
     shelltest::Shell::settle();
   }
-  QStringList toasts() const { return shell.displays.texts(qor::LoadingState::Kind::toast); }
-  QStringList errors() const { return shell.displays.texts(qor::LoadingState::Kind::error); }
 };
 
 }  // namespace halltest

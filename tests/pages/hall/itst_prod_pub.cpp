@@ -118,7 +118,7 @@ class ItstProdPub : public QObject {
     QVERIFY(c()->hasTerm);
     QCOMPARE(text("PubTermDate"), TimeUtil::getTime(c()->prod.term(), "yyyy年MM月dd日"));
     QVERIFY(!saveButton());
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // Both codes as 180 x 180 PNG files on white, decoded to exactly their texts.
@@ -151,7 +151,7 @@ class ItstProdPub : public QObject {
     QVERIFY(qAbs(parts[2].mid(3).toLongLong() - before) < 60000);
     // Fixed for the controller's life.
     QCOMPARE(c()->qrCode2(), code2);
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // Shown again, the tab has a new controller: it loads again and the
@@ -225,7 +225,7 @@ class ItstProdPub : public QObject {
     QCOMPARE(sent.value("Alias").toString(), QString("家用血糖仪"));
     QCOMPARE(sent.value("Stat").toString(), QString("0"));
     QVERIFY(!saveButton());
-    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::success).size(), 1);
+    QCOMPARE(hall.shell.successes().size(), 1);
     QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存..."});
   }
 
@@ -252,7 +252,7 @@ class ItstProdPub : public QObject {
     QFETCH(QString, error);
     QFETCH(bool, sent);
     QVERIFY(open(id));
-    if (id == "9999") QCOMPARE(hall.toasts(), QStringList{"获取数据失败:(4)项目不存在"});
+    if (id == "9999") QCOMPARE(hall.shell.toasts(), QStringList{"获取数据失败:(4)项目不存在"});
     hall.shell.displays.frames.clear();
     if (fault) halltest::injectFault(kSetProd, {{"ID", id}});
     const int before = calls(kSetProd).size();
@@ -261,8 +261,8 @@ class ItstProdPub : public QObject {
     QTest::mouseClick(saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
     QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
-    QCOMPARE(hall.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
-    QCOMPARE(hall.errors(), error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(hall.shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QCOMPARE(hall.shell.errors(), error.isEmpty() ? QStringList{} : QStringList{error});
     QVERIFY(c()->dirty);
     QVERIFY(saveButton());
     QCOMPARE(field("PubStock")->text(), stock);

@@ -71,7 +71,7 @@ class ItstProdTabs : public QObject {
     QCOMPARE(lastRequest(kDelStar), (QJsonObject{{"ID", QString::number(first)}}));
     QTRY_COMPARE(rows().size(), 2);
     QVERIFY(calls(kGetStars).size() > before + 1);
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     // Away and back: a new controller, loading page 1 again.
     QVERIFY(area.click("ProdTab_基本资料"));
     QTRY_VERIFY(!Registry::tryFind<ProdStarController>(page->tag()));
@@ -110,13 +110,13 @@ class ItstProdTabs : public QObject {
     QVERIFY(!test::await(c.onLoading()));
     QVERIFY(c.pager.atEnd());
     QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
-    QVERIFY(area.errors().isEmpty());
+    QVERIFY(shell.errors().isEmpty());
     replies.push_back(reply(5));
     QVERIFY(!test::await(c.getData()));
-    QTRY_COMPARE(area.errors(), QStringList{trKey("err_server") + "(5)"});
+    QTRY_COMPARE(shell.errors(), QStringList{trKey("err_server") + "(5)"});
     replies.push_back(Reply<qshop::GetStarsResp>(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down")));
     QVERIFY(!test::await(c.getData()));
-    QCOMPARE(area.errors().size(), 1);
+    QCOMPARE(shell.errors().size(), 1);
     QCOMPARE(pages, (QList<qint64>{1, 2, 3, 1, 1}));
     Registry::remove<ProdStarController>("codes");
   }
@@ -150,7 +150,7 @@ class ItstProdTabs : public QObject {
     QCOMPARE(saved->list.first().filter->gender, std::optional<bool>(false));
     QVERIFY(!saved->list.first().filter->first);
     QCOMPARE(calls(kGetProd).size(), reads + 1);  // read back
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(c->topIndex, 0);
   }
 
@@ -179,7 +179,7 @@ class ItstProdTabs : public QObject {
     Session::to().setAcl(flags.join(':'));
     shell.displays.frames.clear();
     QVERIFY(area.click("ProdTab_申请填报"));
-    QTRY_COMPARE(area.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
     auto* awe = qobject_cast<ProdAwePage*>(page->currentTab());
     QVERIFY(awe && !awe->granted());
     QVERIFY(!Registry::tryFind<ProdAweController>(page->tag()));
@@ -187,7 +187,7 @@ class ItstProdTabs : public QObject {
     QTRY_VERIFY(Registry::tryFind<ProdStarController>(page->tag()));
     QVERIFY(area.click("ProdTab_基本资料"));
     QTRY_VERIFY(area.find<QWidget>("ProdSave"));
-    QCOMPARE(area.toasts().size(), 1);
+    QCOMPARE(shell.toasts().size(), 1);
   }
 };
 

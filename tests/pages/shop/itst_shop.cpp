@@ -102,9 +102,6 @@ class ItstShop : public QObject {
     QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, text, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, text, Qt::NoModifier);
   }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
-  QStringList errors() const { return shell.displays.texts(Kind::error); }
-  QStringList successes() const { return shell.displays.texts(Kind::success); }
 
   QStringList cards() const {
     QStringList out;
@@ -146,7 +143,7 @@ class ItstShop : public QObject {
     shell.window()->show();
     if (!area() || !area()->granted()) return false;
     if (QTest::qWaitFor([&] { return cards().size() == expected; }, 5000)) return true;
-    qWarning() << "cards" << cards() << toasts();
+    qWarning() << "cards" << cards() << shell.toasts();
     return false;
   }
   // Opens the editor of the card and waits for its fields.
@@ -188,7 +185,7 @@ class ItstShop : public QObject {
     click(page->list()->footer());
     QTRY_VERIFY_WITH_TIMEOUT(calls(kGetMyShop).size() >= 2, 3000);
     QCOMPARE(calls(kGetMyShop).at(1)["request"].toObject()["Page"].toString(), QString("2"));
-    QTRY_COMPARE(toasts(), QStringList{"获取数据失败:(4)没有数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取数据失败:(4)没有数据"});
     QCOMPARE(cards().size(), 3);
     snap(shell.window(), "shop-list");
   }
@@ -244,7 +241,7 @@ class ItstShop : public QObject {
     const int loads = calls(kGetMyShop).size();
     click(onTop<ButtonWidget>("ShopInfoSave"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(successes(), QStringList{"Success"});
+    QCOMPARE(shell.successes(), QStringList{"Success"});
     const auto set = calls("/qshop.Shop/SetShop").last()["request"].toObject();
     QCOMPARE(set["ID"].toString(), QString("1001"));
     QCOMPARE(set["Alias"].toString(), QString("康宁诊所二"));
@@ -276,7 +273,7 @@ class ItstShop : public QObject {
     QCOMPARE(direct(gone, &delShopCall), qint64(0));
     type("ShopInfoName", "益生药房新");
     click(onTop<ButtonWidget>("ShopInfoSave"));
-    QTRY_COMPARE(errors(), QStringList{"保存失败"});
+    QTRY_COMPARE(shell.errors(), QStringList{"保存失败"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
     QCOMPARE(fieldText("ShopInfoName"), QString("益生药房新"));
@@ -331,9 +328,9 @@ class ItstShop : public QObject {
     gUploadResult = -3;
     const int adds = calls("/qshop.Shop/AddShop").size();
     click(onTop<ButtonWidget>("ShopInfoSave"));
-    QTRY_VERIFY(!errors().isEmpty());
-    QCOMPARE(errors(), QStringList{"已新建, 封面上传失败, 请重新保存"});
-    QVERIFY(successes().isEmpty());
+    QTRY_VERIFY(!shell.errors().isEmpty());
+    QCOMPARE(shell.errors(), QStringList{"已新建, 封面上传失败, 请重新保存"});
+    QVERIFY(shell.successes().isEmpty());
     QCOMPARE(calls("/qshop.Shop/AddShop").size(), adds + 1);
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
     ShopInfoController* c = editor();
@@ -368,7 +365,7 @@ class ItstShop : public QObject {
     snap(dlg, "shop-delete", QSize());
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(successes(), QStringList{"Success"});
+    QCOMPARE(shell.successes(), QStringList{"Success"});
     QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
     QTRY_VERIFY(!cards().contains("封面诊所"));
 
@@ -382,7 +379,7 @@ class ItstShop : public QObject {
     dlg = shell.window()->findChild<QDialog*>("ShopDeleteDialog");
     QVERIFY(dlg);
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
-    QTRY_COMPARE(errors(), QStringList{"删除商家失败:机构不存在"});
+    QTRY_COMPARE(shell.errors(), QStringList{"删除商家失败:机构不存在"});
     QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
   }

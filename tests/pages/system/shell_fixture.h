@@ -105,6 +105,11 @@ class Shell {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The texts the overlay showed as toasts, errors or successes, in order.
+  QStringList toasts() const { return displays.texts(LoadingState::Kind::toast); }
+  QStringList errors() const { return displays.texts(LoadingState::Kind::error); }
+  QStringList successes() const { return displays.texts(LoadingState::Kind::success); }
+
   QWidget* screen() const { return app->router()->currentWidget(); }
   template <class W = QWidget>
   W* find(const QString& name) const {

@@ -80,7 +80,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd2", again);
     const int before = calls(kInvit).size();
     save();
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{toast});
+    QCOMPARE(shell.toasts(), QStringList{toast});
     QTest::qWait(50);
     QCOMPARE(calls(kInvit).size(), before);
     QCOMPARE(area.screenName(), QString("UserAddPage"));
@@ -105,7 +105,7 @@ class ItstUserAdd : public QObject {
     QCOMPARE(calls(kGetUsers).at(loads).value("request").toObject().value("Page").toString(),
              QString("1"));
     QTRY_VERIFY(shelltest::Shell::quiet());
-    QVERIFY(shell.displays.texts(Kind::success).contains("Success"));
+    QVERIFY(shell.successes().contains("Success"));
   }
 
   // The radio buttons, nick and note (trimmed) as chosen.
@@ -140,7 +140,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd", "secret");
     type("UserAddPwd2", "secret");
     save();
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(6)帐号已注册"});
+    QTRY_COMPARE(shell.errors(), QStringList{"服务器开小差儿了:(6)帐号已注册"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(area.screenName(), QString("UserAddPage"));
     QCOMPARE(page()->controller()->acctCtl(), QString("13900000101"));
@@ -165,8 +165,8 @@ class ItstUserAdd : public QObject {
     save();
     QVERIFY(page()->controller()->saving());
     save();
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.displays.texts(Kind::error).isEmpty(), 10000);
-    const QStringList errors = shell.displays.texts(Kind::error);
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.errors().isEmpty(), 10000);
+    const QStringList errors = shell.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith("系统错误:"), qPrintable(errors.first()));
     QTRY_VERIFY(shelltest::Shell::quiet());
