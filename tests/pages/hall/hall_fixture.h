@@ -14,12 +14,7 @@
 namespace halltest {
 
 using shelltest::calls;
-
-// The request of the last call of `method` (empty without one).
-inline QJsonObject lastRequest(const QString& method) {
-  const auto sent = calls(method);
-  return sent.isEmpty() ? QJsonObject() : sent.last().value("request").toObject();
-}
+using shelltest::lastRequest;
 
 // Makes calls of `method` whose request has the fields of `match` fail in the
 // transport (UNAVAILABLE) until clearFaults().

@@ -25,22 +25,6 @@ const QString kGetCata = QStringLiteral("/qcata.Cata/GetCata");
 const QString kGetAd = QStringLiteral("/qcata.Cata/GetAd");
 const QString kSetCata = QStringLiteral("/qcata.Cata/SetCata");
 
-// The methods called since line `from` of the call log.
-QStringList methodsFrom(int from) {
-  QStringList out;
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  int i = 0;
-  while (!f.atEnd()) {
-    const QByteArray line = f.readLine();
-    if (i++ < from) continue;
-    out << QJsonDocument::fromJson(line).object().value("method").toString();
-  }
-  return out;
-}
-
-int logSize() { return methodsFrom(0).size(); }
-
 bool anyExpanded(const QList<Node>& nodes) {
   for (const Node& n : nodes)
     if (n.expanded || anyExpanded(n.children)) return true;
@@ -99,10 +83,10 @@ class ItstHallCata : public QObject {
 
   // First visit: the tree, then the entries of "所有对象"; the root comes last.
   void firstVisitLoadsTreeThenEntries() {
-    const int from = logSize();
+    const int from = int(shelltest::callLog().size());
     page = hall.host_(new CataPage);
     QTRY_VERIFY(idle() && !c()->nodes.isEmpty());
-    QTRY_COMPARE(methodsFrom(from), (QStringList{kGetCata, kGetAd}));
+    QTRY_COMPARE(shelltest::methods(from), (QStringList{kGetCata, kGetAd}));
     QCOMPARE(lastRequest(kGetCata), (QJsonObject{{"Pub", "1"}}));
     QStringList top;
     for (const Node& n : c()->nodes) top << n.label;

@@ -16,6 +16,7 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::lastRequest;
 
 namespace {
 const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
@@ -25,17 +26,7 @@ const QString kMioRemove = QStringLiteral("/qcata.Mio/MioRemove");
 const QString kGetPrefix = QStringLiteral("/qcata.Mio/GetPrefix");
 
 // Index of the last logged call of `method`, counting every call.
-int lastIndexOf(const QString& method) {
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  int i = 0, at = -1;
-  while (!f.atEnd()) {
-    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
-    if (o.value("method").toString() == method) at = i;
-    ++i;
-  }
-  return at;
-}
+int lastIndexOf(const QString& method) { return shelltest::methods().lastIndexOf(method); }
 }  // namespace
 
 class ItstProdInfo : public QObject {
@@ -56,7 +47,6 @@ class ItstProdInfo : public QObject {
     QTest::qWait(50);
     return c;
   }
-  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
 
  private slots:
   void initTestCase() {

@@ -16,6 +16,7 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::lastRequest;
 
 namespace {
 const QString kGetStars = QStringLiteral("/qshop.Star/GetStars");
@@ -42,7 +43,6 @@ class ItstProdTabs : public QObject {
     QWidget* t = area.top();
     return t ? t->findChildren<StarItemWidget*>() : QList<StarItemWidget*>();
   }
-  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
 
  private slots:
   void initTestCase() { QVERIFY(env.start()); }

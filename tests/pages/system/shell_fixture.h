@@ -127,7 +127,6 @@ class Shell {
   Displays displays;
 };
 
-// The dev backend's call log.
 // The dev backend and the application, started once for a test program:
 //   void initTestCase() { QVERIFY(env.start()); }
 //   void cleanupTestCase() { env.stop(); }
@@ -145,15 +144,39 @@ struct BackendShell {
   }
 };
 
-inline QList<QJsonObject> calls(const QString& method) {
+// The dev backend's call log: every call so far, in order.
+inline QList<QJsonObject> callLog() {
   QList<QJsonObject> out;
   QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
   if (!f.open(QIODevice::ReadOnly)) return out;
-  while (!f.atEnd()) {
-    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
-    if (o.value("method").toString() == method) out << o;
-  }
+  while (!f.atEnd()) out << QJsonDocument::fromJson(f.readLine()).object();
   return out;
+}
+// The logged calls of `method`.
+inline QList<QJsonObject> calls(const QString& method) {
+  QList<QJsonObject> out;
+  for (const QJsonObject& o : callLog())
+    if (o.value("method").toString() == method) out << o;
+  return out;
+}
+// The methods called, in order, from the `from`-th call on.
+inline QStringList methods(int from = 0) {
+  QStringList out;
+  const auto all = callLog();
+  for (int i = from; i < all.size(); ++i) out << all.at(i).value("method").toString();
+  return out;
+}
+// The requests of `method` logged since `from` calls of it.
+inline QList<QJsonObject> requests(const QString& method, int from = 0) {
+  QList<QJsonObject> out;
+  const auto all = calls(method);
+  for (int i = from; i < all.size(); ++i) out << all.at(i).value("request").toObject();
+  return out;
+}
+// The request of the last call of `method` (empty without one).
+inline QJsonObject lastRequest(const QString& method) {
+  const auto all = calls(method);
+  return all.isEmpty() ? QJsonObject() : all.last().value("request").toObject();
 }
 
 inline quser::LoginResp loginAs(const QString& acct, const QString& pwd = QStringLiteral("123456")) {
