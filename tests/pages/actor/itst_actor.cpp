@@ -21,6 +21,8 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::shown;
+using shelltest::snap;
 using Kind = LoadingState::Kind;
 
 namespace {
@@ -33,16 +35,6 @@ QString flags(std::initializer_list<int> set) {
   return out.join(':');
 }
 
-// A widget of that name that a person sees now (a rebuilt part leaves its
-// old content hidden until it is deleted).
-template <class W>
-W* shown(QWidget* root, const QString& name) {
-  if (!root) return nullptr;
-  for (W* w : root->findChildren<W*>(name))
-    if (w->isVisibleTo(root)) return w;
-  return nullptr;
-}
-
 template <class Req, class Resp>
 Resp direct(Req req, Task<Reply<Resp>> (*fn)(Req)) {
   auto r = test::await(fn(std::move(req)));
@@ -51,15 +43,6 @@ Resp direct(Req req, Task<Reply<Resp>> (*fn)(Req)) {
 Task<Reply<qshop::BaseResp>> delActorCall(qshop::IDReq r) { co_return co_await QorShop::to().delActor(r); }
 Task<Reply<qshop::BaseResp>> setAclCall(qshop::SetStrReq r) { co_return co_await QorShop::to().setACL(r); }
 Task<Reply<qshop::BaseResp>> addActorCall(qshop::AddActorReq r) { co_return co_await QorShop::to().addActor(r); }
-
-// With QOR_SNAP_DIR set, saves what the window shows as <dir>/<name>.png.
-void snap(QWidget* w, const QString& name) {
-  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
-  if (dir.isEmpty() || !w) return;
-  w->resize(1600, 900);
-  QTest::qWait(300);
-  w->grab().save(dir + "/" + name + ".png");
-}
 
 }  // namespace
 

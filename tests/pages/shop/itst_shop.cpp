@@ -27,6 +27,8 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::shown;
+using shelltest::snap;
 using Kind = LoadingState::Kind;
 
 namespace {
@@ -57,23 +59,6 @@ template <class Req>
 qint64 direct(Req req, Task<Reply<qshop::BaseResp>> (*fn)(Req)) {
   auto r = test::await(fn(std::move(req)));
   return r.ok() ? r->code() : -1;
-}
-
-template <class W>
-W* shown(QWidget* root, const QString& name) {
-  if (!root) return nullptr;
-  for (W* w : root->findChildren<W*>(name))
-    if (w->isVisibleTo(root)) return w;
-  return nullptr;
-}
-
-// With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.
-void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
-  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
-  if (dir.isEmpty() || !w) return;
-  if (size.isValid()) w->resize(size);
-  QTest::qWait(300);
-  w->grab().save(dir + "/" + name + ".png");
 }
 
 }  // namespace

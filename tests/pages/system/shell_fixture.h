@@ -179,6 +179,25 @@ inline QJsonObject lastRequest(const QString& method) {
   return all.isEmpty() ? QJsonObject() : all.last().value("request").toObject();
 }
 
+// The widget of that name below `root` that a person sees now (a rebuilt part
+// leaves its old content hidden until it is deleted).
+template <class W>
+W* shown(QWidget* root, const QString& name) {
+  if (!root) return nullptr;
+  for (W* w : root->findChildren<W*>(name))
+    if (w->isVisibleTo(root)) return w;
+  return nullptr;
+}
+
+// With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.
+inline void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
+  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
+  if (dir.isEmpty() || !w) return;
+  if (size.isValid()) w->resize(size);
+  QTest::qWait(300);
+  w->grab().save(dir + "/" + name + ".png");
+}
+
 inline quser::LoginResp loginAs(const QString& acct, const QString& pwd = QStringLiteral("123456")) {
   quser::LoginReq req;
   req.set_acct(acct.toStdString());
