@@ -68,10 +68,13 @@ struct Hall {
 
 }  // namespace halltest
 
+#include "common/frame/registry.h"
 #include "common/models/logo.h"
 #include "common/utils/file.h"
 #include "common/widgets/avatar_edit_widget.h"
 #include "common/widgets/crop_editor.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
 
 #include <QApplication>
 #include <QImage>
@@ -112,6 +115,22 @@ inline bool saveCropPage() {
   if (!QTest::qWaitFor([&] { return page->editor()->isReady(); }, 5000)) return false;
   QTest::mouseClick(page->saveButton(), Qt::LeftButton);
   return true;
+}
+
+// Hosts the publish tab of product `id` (its controller under `tag`) as `page`
+// and waits until it has shown the tags: it is told to rebuild after their
+// call went out (the load's last step).
+inline bool openPub(Hall& hall, qor::ProdPubPage*& page, const QString& tag, const QString& id) {
+  const auto c = [tag] { return qor::Registry::tryFind<qor::ProdPubController>(tag); };
+  const int before = calls("/qcata.Cata/GetTags").size();
+  page = hall.host_(new qor::ProdPubPage(tag, id));
+  if (!c()) return false;
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(c(), &qor::Controller::updated, page, [done, before] {
+    if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
+  });
+  return QTest::qWaitFor([done] { return *done; }, 8000) &&
+         QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
 }
 
 // Uploads fail (as a refused PUT does) while it lives.

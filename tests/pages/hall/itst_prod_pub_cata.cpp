@@ -33,19 +33,7 @@ class ItstProdPubCata : public QObject {
   ProdPubPage* page = nullptr;
 
   ProdPubController* c() const { return Registry::tryFind<ProdPubController>(kTag); }
-  bool open(const QString& id) {
-    const int before = calls("/qcata.Cata/GetTags").size();
-    page = hall.host_(new ProdPubPage(kTag, id));
-    if (!c()) return false;
-    // The tab has shown the tags once it is told to rebuild after their call
-    // went out (the load's last step).
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(c(), &Controller::updated, page, [done, before] {
-      if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
-    });
-    return QTest::qWaitFor([done] { return *done; }, 8000) &&
-           QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
-  }
+  bool open(const QString& id) { return halltest::openPub(hall, page, kTag, id); }
   bool idle() const { return c() && !c()->tagBusy(); }
   QStringList chips() const {
     QStringList out;
