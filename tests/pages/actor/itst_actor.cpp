@@ -59,12 +59,7 @@ class ItstActor : public QObject {
 
   // Logs in, chooses the organisation and opens the staff area as "/actor".
   bool open(const QString& acct, qint64 sid, const QString& alias) {
-    auto& s = shell.fresh();
-    if (!shelltest::enter(s, acct, sid, alias)) return false;
-    shell.displays.frames.clear();
-    Nav::offAll("/actor");
-    // The area sets no window size of its own: the main window has shown it.
-    shell.window()->show();
+    if (!shelltest::enterAt(shell, acct, sid, alias, "/actor")) return false;
     if (!area() || !area()->granted()) {
       qWarning() << "no staff area" << (shell.screen() ? shell.screen()->objectName() : "-") << Nav::stack();
       return false;

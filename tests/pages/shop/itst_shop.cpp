@@ -120,12 +120,7 @@ class ItstShop : public QObject {
 
   // Logs in, chooses the organisation and opens the organisation area.
   bool open(qint64 sid, const QString& alias, int expected) {
-    auto& s = shell.fresh();
-    if (!shelltest::enter(s, "13366472024", sid, alias)) return false;
-    shell.displays.frames.clear();
-    Nav::offAll("/shop");
-    // The area sets no window size of its own: the main window has shown it.
-    shell.window()->show();
+    if (!shelltest::enterAt(shell, "13366472024", sid, alias, "/shop")) return false;
     if (!area() || !area()->granted()) return false;
     if (QTest::qWaitFor([&] { return cards().size() == expected; }, 5000)) return true;
     qWarning() << "cards" << cards() << shell.toasts();

@@ -225,6 +225,19 @@ inline bool enter(qor::Session& s, const QString& acct, qint64 sid, const QStrin
   return !s.acl().isEmpty();
 }
 
+// A fresh session of `acct` in organisation `sid`, then `route` on its own in
+// the main window, with the overlay's displays so far dropped.
+inline bool enterAt(Shell& shell, const QString& acct, qint64 sid, const QString& alias,
+                    const QString& route) {
+  auto& s = shell.fresh();
+  if (!enter(s, acct, sid, alias)) return false;
+  shell.displays.frames.clear();
+  qor::Nav::offAll(route);
+  // The area sets no window size of its own: the main window has shown it.
+  shell.window()->show();
+  return true;
+}
+
 // Tests of the organisation chooser: log in and open it as the login screen does.
 struct ChooserSteps {
   Shell& shell;
