@@ -21,6 +21,8 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::shown;
+using shelltest::snap;
 using Kind = LoadingState::Kind;
 
 namespace {
@@ -33,16 +35,6 @@ QString flags(std::initializer_list<int> set) {
   return out.join(':');
 }
 
-// A widget of that name that a person sees now (a rebuilt part leaves its
-// old content hidden until it is deleted).
-template <class W>
-W* shown(QWidget* root, const QString& name) {
-  if (!root) return nullptr;
-  for (W* w : root->findChildren<W*>(name))
-    if (w->isVisibleTo(root)) return w;
-  return nullptr;
-}
-
 template <class Req, class Resp>
 Resp direct(Req req, Task<Reply<Resp>> (*fn)(Req)) {
   auto r = test::await(fn(std::move(req)));
@@ -52,21 +44,12 @@ Task<Reply<qshop::BaseResp>> delActorCall(qshop::IDReq r) { co_return co_await Q
 Task<Reply<qshop::BaseResp>> setAclCall(qshop::SetStrReq r) { co_return co_await QorShop::to().setACL(r); }
 Task<Reply<qshop::BaseResp>> addActorCall(qshop::AddActorReq r) { co_return co_await QorShop::to().addActor(r); }
 
-// With QOR_SNAP_DIR set, saves what the window shows as <dir>/<name>.png.
-void snap(QWidget* w, const QString& name) {
-  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
-  if (dir.isEmpty() || !w) return;
-  w->resize(1600, 900);
-  QTest::qWait(300);
-  w->grab().save(dir + "/" + name + ".png");
-}
-
 }  // namespace
 
 class ItstActor : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   ActNavPage* area() const { return qobject_cast<ActNavPage*>(shell.screen()); }
   QWidget* top() const {
@@ -76,18 +59,13 @@ class ItstActor : public QObject {
 
   // Logs in, chooses the organisation and opens the staff area as "/actor".
   bool open(const QString& acct, qint64 sid, const QString& alias) {
-    auto& s = shell.fresh();
-    if (!shelltest::enter(s, acct, sid, alias)) return false;
-    shell.displays.frames.clear();
-    Nav::offAll("/actor");
-    // The area sets no window size of its own: the main window has shown it.
-    shell.window()->show();
+    if (!shelltest::enterAt(shell, acct, sid, alias, "/actor")) return false;
     if (!area() || !area()->granted()) {
       qWarning() << "no staff area" << (shell.screen() ? shell.screen()->objectName() : "-") << Nav::stack();
       return false;
     }
     if (QTest::qWaitFor([this] { return !rows().isEmpty(); }, 5000)) return true;
-    qWarning() << "no staff rows" << stack() << toasts();
+    qWarning() << "no staff rows" << stack() << shell.toasts();
     return false;
   }
   QList<ActorItemWidget*> rows() const {
@@ -125,7 +103,6 @@ class ItstActor : public QObject {
     auto* w = onTop<CheckWidget>(row);
     return w ? int(w->value()) : -1;
   }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
 
   // The add-staff screen: types `acct` into the field as a person does.
   void type(const QString& acct) {
@@ -146,15 +123,8 @@ class ItstActor : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // Each row shows the modules its own flags grant; the load asks for the
   // organisation's staff.
@@ -168,7 +138,7 @@ class ItstActor : public QObject {
     const auto get = calls("/qshop.Shop/GetActors").last()["request"].toObject();
     QCOMPARE(get.keys(), QStringList{"SID"});
     QCOMPARE(get["SID"].toString(), QString("1001"));
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // The delete icon removes the record at once; a refused delete keeps the
@@ -181,14 +151,14 @@ class ItstActor : public QObject {
     QTRY_COMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
     QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
              QString::number(id));
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     // Gone on the server already: the row stays, the toast names the code.
     qshop::IDReq gone;
     gone.set_id(row("李强")->item().id());
     QCOMPARE(direct(gone, &delActorCall).code(), 0);
     click(row("李强")->findChild<ButtonWidget*>("ActorDelete"));
-    QTRY_COMPARE(toasts(), QStringList{"服务器开小差儿了(4)"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"服务器开小差儿了(4)"});
     QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
   }
 
@@ -245,7 +215,7 @@ class ItstActor : public QObject {
     QTRY_COMPARE(calls("/quser.User/HasAcct").size(), before + 1);
     QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(), acct);
     if (nick.isEmpty()) {
-      QTRY_COMPARE(toasts(), QStringList{toast});
+      QTRY_COMPARE(shell.toasts(), QStringList{toast});
       QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
       QVERIFY(!onTop<TextWidget>("ActorVerdict"));
     } else {
@@ -254,7 +224,7 @@ class ItstActor : public QObject {
       const auto acl = calls("/qshop.Shop/GetACL").last()["request"].toObject();
       QCOMPARE(acl["SID"].toString(), QString("1001"));
       QVERIFY(!acl.contains("TP"));
-      QVERIFY(toasts().isEmpty());
+      QVERIFY(shell.toasts().isEmpty());
       if (canAdd) snap(shell.window(), "staff-add");
     }
     QCOMPARE(addEnabled(), canAdd);
@@ -292,7 +262,7 @@ class ItstActor : public QObject {
     QTRY_VERIFY(addEnabled());
     click(onTop<ButtonWidget>("ActorAddButton"));
     QTRY_COMPARE(stack(), (QStringList{"/index", "/opa", "/list"}));
-    QCOMPARE(toasts(), QStringList{"添加用户成功！"});
+    QCOMPARE(shell.toasts(), QStringList{"添加用户成功！"});
     const auto add = calls("/qshop.Shop/AddActor").last()["request"].toObject();
     QCOMPARE(add["SID"].toString(), QString("1001"));
     QCOMPARE(add["UID"].toString(), QString("103"));
@@ -315,7 +285,7 @@ class ItstActor : public QObject {
     req.set_uid(104);
     QCOMPARE(direct(req, &addActorCall).code(), 0);
     click(onTop<ButtonWidget>("ActorAddButton"));
-    QTRY_COMPARE(toasts(), QStringList{"添加用户失败:(5)该用户已添加过"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"添加用户失败:(5)该用户已添加过"});
     QCOMPARE(stack(), (QStringList{"/index", "/opa"}));
   }
 
@@ -353,7 +323,7 @@ class ItstActor : public QObject {
     QCOMPARE(req["ID"].toString(), QString::number(id));
     QCOMPARE(req["Key"].toString(), QString("ACL"));
     QCOMPARE(req["Value"].toString(), flags({1, 2, 7, 15}));
-    QCOMPARE(toasts(), QStringList{"保存成功"});
+    QCOMPARE(shell.toasts(), QStringList{"保存成功"});
     QCOMPARE(Session::to().acl(), before);  // another member's record
     QTRY_VERIFY(chipsOf("李强").contains("权限管理"));
   }
@@ -394,7 +364,7 @@ class ItstActor : public QObject {
     Nav::offAll("/actor");
     QVERIFY(area());
     QVERIFY(!area()->granted());
-    QCOMPARE(toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
   }
 
   // A refused save says so and keeps the editor and the session as they were.
@@ -407,7 +377,7 @@ class ItstActor : public QObject {
     QCOMPARE(direct(gone, &delActorCall).code(), 0);
     const QString before = Session::to().acl();
     click(onTop<ButtonWidget>("ActorAclSave"));
-    QTRY_COMPARE(toasts(), QStringList{"保存失败"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"保存失败"});
     QCOMPARE(stack(), (QStringList{"/index", "/acl"}));
     QCOMPARE(Session::to().acl(), before);
   }
@@ -418,8 +388,8 @@ class ItstActor : public QObject {
     const int before = int(rows().size());
     test::DevHost::stop();
     click(rows().last()->findChild<ButtonWidget*>("ActorDelete"));
-    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, 10000);
-    QVERIFY2(toasts().first().startsWith("删除失败:"), qPrintable(toasts().first()));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.toasts().size(), 1, 10000);
+    QVERIFY2(shell.toasts().first().startsWith("删除失败:"), qPrintable(shell.toasts().first()));
     QCOMPARE(int(rows().size()), before);
   }
 };

@@ -41,13 +41,7 @@ inline bool delCard(qint64 id) {
   return r.ok() && r->code() == 0;
 }
 
-// The requests of `method` logged since `from` calls of it.
-inline QList<QJsonObject> requests(const QString& method, int from = 0) {
-  QList<QJsonObject> out;
-  const auto all = shelltest::calls(method);
-  for (int i = from; i < all.size(); ++i) out << all.at(i).value("request").toObject();
-  return out;
-}
+using shelltest::requests;
 
 inline int count(const QString& method) { return int(shelltest::calls(method).size()); }
 

@@ -23,8 +23,8 @@ const QString kTopic = QStringLiteral("[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]");
 
 class ItstAiBody : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<AiBodyPage> page;
 
   AiBodyController* c() const { return Registry::tryFind<AiBodyController>(); }
@@ -49,11 +49,7 @@ class ItstAiBody : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void init() {
     auto& s = shell.fresh();
     QVERIFY(shelltest::enter(s, "13366472024", 0, "平台"));
@@ -69,8 +65,7 @@ class ItstAiBody : public QObject {
   void cleanupTestCase() {
     page.reset();
     Registry::remove<AiBodyController>();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
 
   // Two cards of one code: the first in reply order stays, the other is
@@ -112,7 +107,7 @@ class ItstAiBody : public QObject {
     const qint64 dup = aitest::addCard(1, 225, "左眼", "[]");
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/DelCard", "down")}));
     QVERIFY(open());
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"系统错误:down"});
+    QTRY_COMPARE(shell.errors(), QStringList{"系统错误:down"});
     QVERIFY(c()->loaded());
     QVERIFY(c()->bodyCards.value(225).id() != dup);
     QCOMPARE(aitest::cards(1).size(), 3);
@@ -139,7 +134,7 @@ class ItstAiBody : public QObject {
     c()->onAddAwe(AweTp::text);
     const int a0 = aitest::count(kAdd);
     QTest::mouseClick(page->findChild<QWidget*>("AiBodySave"), Qt::LeftButton);
-    QTRY_COMPARE(shell.displays.texts(Kind::success), QStringList{"成功保存"});
+    QTRY_COMPARE(shell.successes(), QStringList{"成功保存"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     const auto add = aitest::requests(kAdd, a0);
     QCOMPARE(add.size(), 1);
@@ -169,7 +164,7 @@ class ItstAiBody : public QObject {
     QVERIFY(open());
     QVERIFY(c()->loaded());
     QVERIFY(c()->bodyCards.isEmpty());
-    QVERIFY(shell.displays.texts(Kind::error).isEmpty());
+    QVERIFY(shell.errors().isEmpty());
     c()->onTapCode(102);
     c()->onAddTopic(TopicTp::main);
     const int a0 = aitest::count(kAdd);
@@ -182,7 +177,7 @@ class ItstAiBody : public QObject {
   void failedLoadRefusesSave() {
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/GetCards", 5, "busy")}));
     QVERIFY(open());
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(5)busy"});
+    QTRY_COMPARE(shell.errors(), QStringList{"服务器开小差儿了:(5)busy"});
     QVERIFY(!c()->loaded());
     c()->onTapCode(101);
     c()->onAddTopic(TopicTp::main);
@@ -190,13 +185,13 @@ class ItstAiBody : public QObject {
     test::await(c()->onSave());
     QCOMPARE(aitest::count(kAdd), a0);
     QCOMPARE(aitest::count(kSet), s0);
-    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 2);
+    QTRY_COMPARE(shell.errors().size(), 2);
     QCOMPARE(c()->tops.size(), 1);
     QVERIFY(!Loading::state().inputBlocked());
 
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/GetCards", "down")}));
     test::await(c()->getData());
-    QTRY_COMPARE(shell.displays.texts(Kind::error).last(), QString("系统错误:down"));
+    QTRY_COMPARE(shell.errors().last(), QString("系统错误:down"));
     QVERIFY(!c()->loaded());
 
     QVERIFY(test::DevHost::setFaults({}));
@@ -215,11 +210,11 @@ class ItstAiBody : public QObject {
     c()->onAddTopic(TopicTp::main);
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/AddCard", 5, "满了")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.displays.texts(Kind::error).last(), QString("服务器开小差儿了:(5)满了"));
+    QCOMPARE(shell.errors().last(), QString("服务器开小差儿了:(5)满了"));
     QVERIFY(!c()->bodyCards.contains(104));
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/AddCard", "down")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.displays.texts(Kind::error).last(), QString("系统错误:down"));
+    QCOMPARE(shell.errors().last(), QString("系统错误:down"));
     QVERIFY(!c()->bodyCards.contains(104));
     QVERIFY(shelltest::Shell::quiet());
   }
@@ -236,7 +231,7 @@ class ItstAiBody : public QObject {
       QVERIFY(c()->tops.isEmpty());
       QVERIFY(!offersAddTopic());
     }
-    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 2);
+    QTRY_COMPARE(shell.errors().size(), 2);
     const int s0 = aitest::count(kSet), a0 = aitest::count(kAdd);
     test::await(c()->onSave());
     QCOMPARE(aitest::count(kSet), s0);
@@ -322,8 +317,8 @@ class ItstAiBody : public QObject {
     QVERIFY(!nav->granted());
     QVERIFY(!nav->rail());
     QVERIFY(!nav->current());
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{"没有访问权限, 请与管理员联系"});
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"没有访问权限"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QTRY_COMPARE(shell.errors(), QStringList{"没有访问权限"});
   }
 };
 

@@ -18,8 +18,8 @@ const QString kGet = QStringLiteral("/quser.Card/GetCards");
 
 class ItstAiCheck : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<AiCheckPage> page;
 
   AiCheckController* c() const { return page ? page->controller() : nullptr; }
@@ -55,11 +55,7 @@ class ItstAiCheck : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void init() {
     auto& s = shell.fresh();
     QVERIFY(shelltest::enter(s, "13366472024", 0, "平台"));
@@ -70,10 +66,7 @@ class ItstAiCheck : public QObject {
     QVERIFY(test::DevHost::setFaults({}));
     shelltest::Shell::settle();
   }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void cleanupTestCase() { env.stop(); }
 
   // The first page by TP 2, 20 a page, in BTP order; the first is selected
   // with its name and topics; a following empty page ends the list.
@@ -115,7 +108,7 @@ class ItstAiCheck : public QObject {
     // Saving while naming sends nothing.
     const int s0 = aitest::count(kSet);
     test::await(c()->onSave());
-    QTRY_VERIFY(!shell.displays.texts(Kind::error).isEmpty());
+    QTRY_VERIFY(!shell.errors().isEmpty());
     QCOMPARE(aitest::count(kSet), s0);
 
     const int a0 = aitest::count(kAdd);
@@ -146,7 +139,7 @@ class ItstAiCheck : public QObject {
     const int s0 = aitest::count(kSet);
     test::await(c()->onSave());
     QCOMPARE(aitest::count(kSet), s0);
-    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
+    QTRY_COMPARE(shell.errors().size(), 1);
     c()->onNewTpl();
     QVERIFY(shows("AiTplNameBox"));
     const int a0 = aitest::count(kAdd);
@@ -211,8 +204,8 @@ class ItstAiCheck : public QObject {
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/SetCard", "down")}));
     c()->onDownTpl(0);
     QTRY_VERIFY(!c()->sorting());
-    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
-    QVERIFY(shell.displays.texts(Kind::error).first().startsWith("系统错误:"));
+    QTRY_COMPARE(shell.errors().size(), 1);
+    QVERIFY(shell.errors().first().startsWith("系统错误:"));
     QVERIFY(shelltest::Shell::quiet() || !Loading::state().blocking);
   }
 
@@ -237,7 +230,7 @@ class ItstAiCheck : public QObject {
     c()->onAddAwe(AweTp::choice);
     const int s0 = aitest::count(kSet);
     QTest::mouseClick(page->findChild<QWidget*>("AiCheckSave"), Qt::LeftButton);
-    QTRY_COMPARE(shell.displays.texts(Kind::success), QStringList{"成功保存"});
+    QTRY_COMPARE(shell.successes(), QStringList{"成功保存"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     const auto body = aitest::requests(kSet, s0).first().value("Body").toString();
     QCOMPARE(QJsonDocument::fromJson(body.toUtf8()).array().size(), 1);
@@ -245,10 +238,10 @@ class ItstAiCheck : public QObject {
 
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/SetCard", 5, "忙")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.displays.texts(Kind::error), QStringList{"保存失败:忙"});
+    QCOMPARE(shell.errors(), QStringList{"保存失败:忙"});
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/SetCard", "down")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.displays.texts(Kind::error).last(), QString("服务器开小差儿了:down"));
+    QCOMPARE(shell.errors().last(), QString("服务器开小差儿了:down"));
     QVERIFY(shelltest::Shell::quiet());
   }
 
@@ -264,7 +257,7 @@ class ItstAiCheck : public QObject {
     QCOMPARE(c()->tplIndex, 0);
     QVERIFY(c()->bodyUnreadable);
     QVERIFY(c()->tops.isEmpty());
-    QTRY_COMPARE(shell.displays.texts(Kind::error).size(), 1);
+    QTRY_COMPARE(shell.errors().size(), 1);
     for (int i : {1, 2}) {
       c()->onTapTpl(i);
       QVERIFY(c()->bodyUnreadable);
@@ -287,7 +280,7 @@ class ItstAiCheck : public QObject {
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/GetCards", 5, "busy")}));
     page = std::make_unique<AiCheckPage>();
     page->show();
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(5)busy"});
+    QTRY_COMPARE(shell.errors(), QStringList{"服务器开小差儿了:(5)busy"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QVERIFY(c()->tpls.isEmpty());
   }

@@ -17,8 +17,8 @@ using Kind = LoadingState::Kind;
 
 class ItstDash : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   // Logs in as the built-in account in the platform and opens "/dash".
   DashPage* open() {
@@ -52,15 +52,8 @@ class ItstDash : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
   void cleanup() { QVERIFY(test::DevHost::setFaults({})); }
 
   // The main path: GetKPI with no field set, then ProdTop with TopN 10; the
@@ -107,7 +100,7 @@ class ItstDash : public QObject {
     QCOMPARE(ring()->slices().first()->label(),
              QString::number(double(c->topProds.first().sale()), 'f', 1));
     QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();
@@ -142,7 +135,7 @@ class ItstDash : public QObject {
     const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
     QVERIFY(open());
     QTRY_COMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0 + 1);
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取KPI数据出错:(4)没有数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取KPI数据出错:(4)没有数据"});
     QTRY_COMPARE(ctl()->topProds.size(), 10);
     QCOMPARE(tileTexts("BizIdxValue"), QStringList(4, "0"));
     QCOMPARE(tileTexts("BizIdxRate"), QStringList(4, "10.00%"));
@@ -153,7 +146,7 @@ class ItstDash : public QObject {
   void topRefused() {
     QVERIFY(test::DevHost::setFaults({test::replyFault("/qshop.Prod/ProdTop", 5, "busy")}));
     QVERIFY(open());
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取TopN数据出错:(5)busy"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取TopN数据出错:(5)busy"});
     QCOMPARE(ctl()->kpis.size(), 14);
     QVERIFY(ctl()->topProds.isEmpty());
     QVERIFY(ring());
@@ -169,7 +162,7 @@ class ItstDash : public QObject {
     QTRY_COMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0 + 1);
     QTest::qWait(300);
     QCOMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0);
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     QVERIFY(shelltest::Shell::quiet());
   }
 
@@ -186,7 +179,7 @@ class ItstDash : public QObject {
     QVERIFY(!shell.find<QWidget>("DashBody"));
     QTest::qWait(200);
     QCOMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0);
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{"没有访问权限, 请与管理员联系"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
   }
 };
 

@@ -14,12 +14,7 @@
 namespace halltest {
 
 using shelltest::calls;
-
-// The request of the last call of `method` (empty without one).
-inline QJsonObject lastRequest(const QString& method) {
-  const auto sent = calls(method);
-  return sent.isEmpty() ? QJsonObject() : sent.last().value("request").toObject();
-}
+using shelltest::lastRequest;
 
 // Makes calls of `method` whose request has the fields of `match` fail in the
 // transport (UNAVAILABLE) until clearFaults().
@@ -39,21 +34,19 @@ inline qint64 delTag(qint64 id) {
 }
 
 struct Hall {
-  std::unique_ptr<qor::test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   std::unique_ptr<QWidget> window;
 
   bool start() {
-    host = std::make_unique<qor::test::DevHostScope>();
-    if (!host->ok || !shell.start()) return false;
+    if (!env.start()) return false;
     auto& s = shell.fresh();
     return shelltest::enter(s, QStringLiteral("13366472024"), 0, QStringLiteral("平台"));
   }
   void stop() {
     close();
     clearFaults();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   // Hosts `page` in a window of its own, shown.
   template <class W>
@@ -71,16 +64,17 @@ struct Hall {
     window.reset();
     shelltest::Shell::settle();
   }
-  QStringList toasts() const { return shell.displays.texts(qor::LoadingState::Kind::toast); }
-  QStringList errors() const { return shell.displays.texts(qor::LoadingState::Kind::error); }
 };
 
 }  // namespace halltest
 
+#include "common/frame/registry.h"
 #include "common/models/logo.h"
 #include "common/utils/file.h"
 #include "common/widgets/avatar_edit_widget.h"
 #include "common/widgets/crop_editor.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
 
 #include <QApplication>
 #include <QImage>
@@ -121,6 +115,22 @@ inline bool saveCropPage() {
   if (!QTest::qWaitFor([&] { return page->editor()->isReady(); }, 5000)) return false;
   QTest::mouseClick(page->saveButton(), Qt::LeftButton);
   return true;
+}
+
+// Hosts the publish tab of product `id` (its controller under `tag`) as `page`
+// and waits until it has shown the tags: it is told to rebuild after their
+// call went out (the load's last step).
+inline bool openPub(Hall& hall, qor::ProdPubPage*& page, const QString& tag, const QString& id) {
+  const auto c = [tag] { return qor::Registry::tryFind<qor::ProdPubController>(tag); };
+  const int before = calls("/qcata.Cata/GetTags").size();
+  page = hall.host_(new qor::ProdPubPage(tag, id));
+  if (!c()) return false;
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(c(), &qor::Controller::updated, page, [done, before] {
+    if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
+  });
+  return QTest::qWaitFor([done] { return *done; }, 8000) &&
+         QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
 }
 
 // Uploads fail (as a refused PUT does) while it lives.

@@ -144,7 +144,7 @@ class ItstHallAd : public QObject {
     for (int i = 0; i < highlighted; ++i) QVERIFY(rows().at(i)->isHighlighted());
     if (!title.isEmpty())
       QCOMPARE(page->findChild<TextWidget*>("HallTitle")->text(), title);
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // The hall's rail: an area page and its controller go when the rail leaves
@@ -205,7 +205,7 @@ class ItstHallAd : public QObject {
     QCOMPARE(got, (QStringList{"3011=3", "3013=2", "3012=1"}));
     QTRY_COMPARE(shownIds(), (QStringList{"3011", "3013", "3012"}));
     for (auto* r : rows()) QVERIFY(r->upButton()->isEnabled());
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // A reorder that fails half-way, by a reply code or in the transport: the
@@ -222,7 +222,7 @@ class ItstHallAd : public QObject {
     QTRY_VERIFY(settled());
     QCOMPARE(calls(kSetTagInt).size(), before + 3);  // 3017, 3016, then 3018 fails
     QCOMPARE(firstPages(), loads + 1);
-    QCOMPARE(hall.toasts(), QStringList{"更新数据失败:(4)标签不存在"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"更新数据失败:(4)标签不存在"});
     QCOMPARE(shownIds(), (QStringList{"3017", "3016", "3019", "3020"}));
 
     // In the transport: the first call fails, the former order comes back.
@@ -237,7 +237,7 @@ class ItstHallAd : public QObject {
     QTRY_VERIFY(settled());
     QCOMPARE(calls(kSetTagInt).size(), before + 1);
     QCOMPARE(firstPages(), loads + 1);
-    QCOMPARE(hall.toasts(), QStringList{"更新数据失败:injected failure"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"更新数据失败:injected failure"});
     QCOMPARE(shownIds(), (QStringList{"3014", "3015"}));
     for (auto* r : rows()) QVERIFY(r->downButton()->isEnabled());
   }
@@ -275,7 +275,7 @@ class ItstHallAd : public QObject {
                      {"Shop", "平台"}};
     QCOMPARE(lastRequest(kActBan), want);
     QTRY_COMPARE(controllerOf(name)->items().first().stat(), next);
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // A refused switch and a refused delete say so with the list's text.
@@ -298,7 +298,7 @@ class ItstHallAd : public QObject {
     auto* r = rows().first();
     QTest::mouseClick(button == "toggle" ? r->toggleButton() : r->deleteButton(), Qt::LeftButton);
     QTRY_VERIFY(settled());
-    QCOMPARE(hall.toasts(), QStringList{toast});
+    QCOMPARE(hall.shell.toasts(), QStringList{toast});
     QCOMPARE(shownIds(), before);  // unchanged until the next load
   }
 
@@ -311,7 +311,7 @@ class ItstHallAd : public QObject {
     QTRY_VERIFY(settled());
     QCOMPARE(lastRequest(kDelTag), (QJsonObject{{"ID", id}}));
     QTRY_VERIFY(!shownIds().contains(id));
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // A switch asked for while the session is still loading the profile waits

@@ -25,22 +25,6 @@ const QString kGetCata = QStringLiteral("/qcata.Cata/GetCata");
 const QString kGetAd = QStringLiteral("/qcata.Cata/GetAd");
 const QString kSetCata = QStringLiteral("/qcata.Cata/SetCata");
 
-// The methods called since line `from` of the call log.
-QStringList methodsFrom(int from) {
-  QStringList out;
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  int i = 0;
-  while (!f.atEnd()) {
-    const QByteArray line = f.readLine();
-    if (i++ < from) continue;
-    out << QJsonDocument::fromJson(line).object().value("method").toString();
-  }
-  return out;
-}
-
-int logSize() { return methodsFrom(0).size(); }
-
 bool anyExpanded(const QList<Node>& nodes) {
   for (const Node& n : nodes)
     if (n.expanded || anyExpanded(n.children)) return true;
@@ -99,10 +83,10 @@ class ItstHallCata : public QObject {
 
   // First visit: the tree, then the entries of "所有对象"; the root comes last.
   void firstVisitLoadsTreeThenEntries() {
-    const int from = logSize();
+    const int from = int(shelltest::callLog().size());
     page = hall.host_(new CataPage);
     QTRY_VERIFY(idle() && !c()->nodes.isEmpty());
-    QTRY_COMPARE(methodsFrom(from), (QStringList{kGetCata, kGetAd}));
+    QTRY_COMPARE(shelltest::methods(from), (QStringList{kGetCata, kGetAd}));
     QCOMPARE(lastRequest(kGetCata), (QJsonObject{{"Pub", "1"}}));
     QStringList top;
     for (const Node& n : c()->nodes) top << n.label;
@@ -175,7 +159,7 @@ class ItstHallCata : public QObject {
     QCOMPARE(c()->nodes.at(c()->nodes.size() - 2).key, QString::number(c()->cataId));
     trigger("删除");
     QTRY_VERIFY(idle() && c()->cataId == 0);
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   void refusedTreeChangesAreReported_data() {
@@ -191,7 +175,7 @@ class ItstHallCata : public QObject {
     tap(key);
     trigger(item);
     QTRY_VERIFY(idle());
-    QTRY_COMPARE(hall.toasts(), QStringList{toast});
+    QTRY_COMPARE(hall.shell.toasts(), QStringList{toast});
     QCOMPARE(c()->cataId, key.toLongLong());
   }
 
@@ -225,7 +209,7 @@ class ItstHallCata : public QObject {
     QCOMPARE(sent.value("Stat").toString(), QString("1"));
     QVERIFY(sent.value("Hat").toString().toLongLong() >= before);
     QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存分类..."});
-    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::success).size(), 1);
+    QCOMPARE(hall.shell.successes().size(), 1);
     QVERIFY(!saveShown());
     QCOMPARE(c()->treeCtl.getNode("121")->icon, icons::glyph("folder_special"));
     QCOMPARE(c()->treeCtl.getNode("121")->label, QString("入职体检套餐"));
@@ -249,7 +233,7 @@ class ItstHallCata : public QObject {
     QVERIFY(saveShown());
     QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
     QTRY_VERIFY(idle() && shelltest::Shell::quiet());
-    QCOMPARE(hall.errors(), QStringList{"保存分类失败:(5)分类名称不能为空"});
+    QCOMPARE(hall.shell.errors(), QStringList{"保存分类失败:(5)分类名称不能为空"});
     QCOMPARE(c()->cataMap.value(122).alias(), kept);
     QVERIFY(saveShown());
     QVERIFY(c()->nameChanged);
@@ -260,7 +244,7 @@ class ItstHallCata : public QObject {
     QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
     QTRY_VERIFY(idle() && shelltest::Shell::quiet());
     halltest::clearFaults();
-    QCOMPARE(hall.errors(), QStringList{"保存失败:injected failure"});
+    QCOMPARE(hall.shell.errors(), QStringList{"保存失败:injected failure"});
     QCOMPARE(c()->cataMap.value(122).alias(), kept);
     QVERIFY(saveShown());
   }
@@ -277,7 +261,7 @@ class ItstHallCata : public QObject {
     test::await(std::move(task));
     setFileUi(nullptr);
     QCOMPARE(failing.tried, 1);
-    QCOMPARE(hall.toasts(), QStringList{"分类图标上传失败"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"分类图标上传失败"});
     QVERIFY(!c()->logo.isPicked());
     QCOMPARE(c()->logo.id(), 124);
   }

@@ -56,19 +56,7 @@ class ItstProdPub : public QObject {
   ProdPubPage* page = nullptr;
 
   ProdPubController* c() const { return Registry::tryFind<ProdPubController>(kTag); }
-  bool open(const QString& id) {
-    const int before = calls("/qcata.Cata/GetTags").size();
-    page = hall.host_(new ProdPubPage(kTag, id));
-    if (!c()) return false;
-    // The tab has shown the tags once it is told to rebuild after their call
-    // went out (the load's last step).
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(c(), &Controller::updated, page, [done, before] {
-      if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
-    });
-    return QTest::qWaitFor([done] { return *done; }, 8000) &&
-           QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
-  }
+  bool open(const QString& id) { return halltest::openPub(hall, page, kTag, id); }
   QString text(const QString& name) const {
     auto* t = page->findChild<TextWidget*>(name);
     return t ? t->text() : QStringLiteral("<none>");
@@ -118,7 +106,7 @@ class ItstProdPub : public QObject {
     QVERIFY(c()->hasTerm);
     QCOMPARE(text("PubTermDate"), TimeUtil::getTime(c()->prod.term(), "yyyy年MM月dd日"));
     QVERIFY(!saveButton());
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // Both codes as 180 x 180 PNG files on white, decoded to exactly their texts.
@@ -151,7 +139,7 @@ class ItstProdPub : public QObject {
     QVERIFY(qAbs(parts[2].mid(3).toLongLong() - before) < 60000);
     // Fixed for the controller's life.
     QCOMPARE(c()->qrCode2(), code2);
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // Shown again, the tab has a new controller: it loads again and the
@@ -225,7 +213,7 @@ class ItstProdPub : public QObject {
     QCOMPARE(sent.value("Alias").toString(), QString("家用血糖仪"));
     QCOMPARE(sent.value("Stat").toString(), QString("0"));
     QVERIFY(!saveButton());
-    QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::success).size(), 1);
+    QCOMPARE(hall.shell.successes().size(), 1);
     QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存..."});
   }
 
@@ -252,7 +240,7 @@ class ItstProdPub : public QObject {
     QFETCH(QString, error);
     QFETCH(bool, sent);
     QVERIFY(open(id));
-    if (id == "9999") QCOMPARE(hall.toasts(), QStringList{"获取数据失败:(4)项目不存在"});
+    if (id == "9999") QCOMPARE(hall.shell.toasts(), QStringList{"获取数据失败:(4)项目不存在"});
     hall.shell.displays.frames.clear();
     if (fault) halltest::injectFault(kSetProd, {{"ID", id}});
     const int before = calls(kSetProd).size();
@@ -261,8 +249,8 @@ class ItstProdPub : public QObject {
     QTest::mouseClick(saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
     QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
-    QCOMPARE(hall.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
-    QCOMPARE(hall.errors(), error.isEmpty() ? QStringList{} : QStringList{error});
+    QCOMPARE(hall.shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QCOMPARE(hall.shell.errors(), error.isEmpty() ? QStringList{} : QStringList{error});
     QVERIFY(c()->dirty);
     QVERIFY(saveButton());
     QCOMPARE(field("PubStock")->text(), stock);

@@ -33,19 +33,7 @@ class ItstProdPubCata : public QObject {
   ProdPubPage* page = nullptr;
 
   ProdPubController* c() const { return Registry::tryFind<ProdPubController>(kTag); }
-  bool open(const QString& id) {
-    const int before = calls("/qcata.Cata/GetTags").size();
-    page = hall.host_(new ProdPubPage(kTag, id));
-    if (!c()) return false;
-    // The tab has shown the tags once it is told to rebuild after their call
-    // went out (the load's last step).
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(c(), &Controller::updated, page, [done, before] {
-      if (calls("/qcata.Cata/GetTags").size() > before) *done = true;
-    });
-    return QTest::qWaitFor([done] { return *done; }, 8000) &&
-           QTest::qWaitFor([&] { return c() && !c()->tagBusy(); }, 2000);
-  }
+  bool open(const QString& id) { return halltest::openPub(hall, page, kTag, id); }
   bool idle() const { return c() && !c()->tagBusy(); }
   QStringList chips() const {
     QStringList out;
@@ -96,7 +84,7 @@ class ItstProdPubCata : public QObject {
       QCOMPARE(page->findChild<QWidget*>("PubCataAdPic") != nullptr, promoted);
     }
     QVERIFY(page->findChild<QWidget*>("PubCataAdd"));
-    QVERIFY(hall.toasts().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 
   // "添加" acts for a level-3 node only; a parent opens instead of being
@@ -146,7 +134,7 @@ class ItstProdPubCata : public QObject {
     QVERIFY(open("2011"));
     hall.shell.displays.frames.clear();
     QVERIFY(!test::await(c()->_onAddTag(111, 0)));  // a level-2 category
-    QCOMPARE(hall.toasts(), QStringList{"添加标签失败:(5)只能选择三级分类"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"添加标签失败:(5)只能选择三级分类"});
     for (qint64 cid : {124, 125})
       QVERIFY(test::await(c()->_onAddTag(cid, 0)));
     QTRY_COMPARE(chips().size(), 3);
@@ -189,7 +177,7 @@ class ItstProdPubCata : public QObject {
     click(box("PubQuick8"));
     QTRY_VERIFY(idle());
     QVERIFY(c()->isQuick8);
-    QCOMPARE(hall.errors(), QStringList{"删除标签失败:标签不存在"});
+    QCOMPARE(hall.shell.errors(), QStringList{"删除标签失败:标签不存在"});
   }
 
   // The category promotion is the tag's TP; switched off, its picture goes.
@@ -212,7 +200,7 @@ class ItstProdPubCata : public QObject {
     click(box("PubCataAd"));
     QTRY_VERIFY(idle());
     QVERIFY(c()->isCataAd);
-    QCOMPARE(hall.toasts(), QStringList{"保存分类标签失败:injected failure"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"保存分类标签失败:injected failure"});
   }
 
   // A promotion picture that does not reach the store is reported, and the
@@ -229,7 +217,7 @@ class ItstProdPubCata : public QObject {
     test::await(std::move(task));
     setFileUi(nullptr);
     QCOMPARE(failing.tried, 1);
-    QCOMPARE(hall.toasts(), QStringList{"广告图上传失败, 仍为原图"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"广告图上传失败, 仍为原图"});
     QVERIFY(!c()->bannerLogo.isPicked());
     QCOMPARE(c()->bannerLogo.id(), c()->idBanner);
     QVERIFY(idle());

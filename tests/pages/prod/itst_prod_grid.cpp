@@ -24,8 +24,8 @@ const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
 
 class ItstProdGrid : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
 
   QList<ProdLogoWidget*> tiles() const {
@@ -41,15 +41,8 @@ class ItstProdGrid : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
 
   // Organisation 0 is sent as ID 0; the keyword is set even when empty; no TP.
   void firstPageRequest() {
@@ -68,7 +61,7 @@ class ItstProdGrid : public QObject {
       if (t->item().id() == 2005) QCOMPARE(ProdLogoWidget::badgeText(t->item().stat()), QString("被禁"));
       if (t->item().id() == 2004) QCOMPARE(ProdLogoWidget::badgeText(t->item().stat()), QString("下架"));
     }
-    QVERIFY(area.toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // Each keystroke loads at once (no pause); nothing found is an empty grid, silently.
@@ -99,7 +92,7 @@ class ItstProdGrid : public QObject {
     QTRY_VERIFY(!area.grid().pager.busy());
     QTRY_VERIFY(shown().isEmpty());
     QTRY_VERIFY(tiles().isEmpty());
-    QVERIFY(area.toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // Loads that overlap: only the latest reply shows, and no page twice.
@@ -184,7 +177,7 @@ class ItstProdGrid : public QObject {
     QTRY_COMPARE(shown().value(0), QString("新的科普文章"));
     const qint64 newId = area.grid().prods().first().id();
     QVERIFY(QFile::exists(test::DevHost::dataDir() + QStringLiteral("/qorgoods/%1.jpg").arg(newId)));
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
   }
 
   // Delete at once: the grid reloads and "/list" opens over the editor; the
@@ -214,8 +207,8 @@ class ItstProdGrid : public QObject {
     const int dels = calls(kDelProd).size();
     QVERIFY(area.click("ProdSave"));
     QVERIFY(area.click("ProdDel"));
-    QTRY_COMPARE(area.toasts().size(), 2);
-    QCOMPARE(area.toasts().first(), QString("该商品已删除，不能再保存或删除"));
+    QTRY_COMPARE(shell.toasts().size(), 2);
+    QCOMPARE(shell.toasts().first(), QString("该商品已删除，不能再保存或删除"));
     QCOMPARE(calls(kSetProd).size(), sets);
     QCOMPARE(calls(kDelProd).size(), dels);
     // Back to the grid: it reloads from page 1.

@@ -16,6 +16,7 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::lastRequest;
 
 namespace {
 const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
@@ -25,23 +26,13 @@ const QString kMioRemove = QStringLiteral("/qcata.Mio/MioRemove");
 const QString kGetPrefix = QStringLiteral("/qcata.Mio/GetPrefix");
 
 // Index of the last logged call of `method`, counting every call.
-int lastIndexOf(const QString& method) {
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  int i = 0, at = -1;
-  while (!f.atEnd()) {
-    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
-    if (o.value("method").toString() == method) at = i;
-    ++i;
-  }
-  return at;
-}
+int lastIndexOf(const QString& method) { return shelltest::methods().lastIndexOf(method); }
 }  // namespace
 
 class ItstProdInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
   std::shared_ptr<prodtest::FakeDialogs> dialogs;
   QString picture;
@@ -52,17 +43,14 @@ class ItstProdInfo : public QObject {
     (void)Nav::to(3, QStringLiteral("/info/%1/%2").arg(id).arg(tp));
     ProdInfoController* c = nullptr;
     [&] { QTRY_VERIFY((c = area.editor()) && !c->isLoading() && c->isReady()); }();
-    [&] { QTRY_VERIFY(c && (c->isLoaded() || !area.toasts().isEmpty())); }();
+    [&] { QTRY_VERIFY(c && (c->isLoaded() || !shell.toasts().isEmpty())); }();
     QTest::qWait(50);
     return c;
   }
-  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
 
  private slots:
   void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
     dialogs = std::make_shared<prodtest::FakeDialogs>();
     setFileUi(dialogs);
     picture = QDir::temp().filePath("prod_itst_picture.jpg");
@@ -72,8 +60,7 @@ class ItstProdInfo : public QObject {
   }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { LogoInfo::setUploaderForTest({}); }
 
@@ -93,7 +80,7 @@ class ItstProdInfo : public QObject {
     QCOMPARE(c->banners.list.size(), 2);
     QCOMPARE(c->listBodyPic, QStringList{"2002-302.jpg"});
     QVERIFY(c->markdown.startsWith("# 中医推拿理疗"));
-    QVERIFY(area.toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     // "发布" shows the publish tab and is highlighted.
     QVERIFY(area.click("ProdTab_发布"));
     QTRY_COMPARE(page->currentTab()->objectName(), QString("ProdPubPage"));
@@ -122,7 +109,7 @@ class ItstProdInfo : public QObject {
     c->tagsCtl.set(" 体检 ");
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     QVERIFY(lastIndexOf(kGetProd) < lastIndexOf(kSetProd));
     const QJsonObject sent = lastRequest(kSetProd);
     QCOMPARE(sent.value("Stock").toString(), QString("777"));
@@ -145,8 +132,8 @@ class ItstProdInfo : public QObject {
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(calls(kSetProd).size(), sets);
-    QCOMPARE(area.errors().size(), 1);
-    QVERIFY2(area.errors().first().startsWith("商品保存失败, 重新读取商品失败:(4)"), qPrintable(area.errors().first()));
+    QCOMPARE(shell.errors().size(), 1);
+    QVERIFY2(shell.errors().first().startsWith("商品保存失败, 重新读取商品失败:(4)"), qPrintable(shell.errors().first()));
     QCOMPARE(c->nameCtl(), QString("老年体检套餐B"));  // what was typed stays
   }
 
@@ -154,15 +141,15 @@ class ItstProdInfo : public QObject {
   void failedLoadRefusesWrites() {
     ProdInfoController* c = openEditor(99999, 2);
     QVERIFY(c && !c->isLoaded());
-    QCOMPARE(area.toasts().size(), 1);
-    QVERIFY2(area.toasts().first().startsWith("获取数据失败:(4)"), qPrintable(area.toasts().first()));
+    QCOMPARE(shell.toasts().size(), 1);
+    QVERIFY2(shell.toasts().first().startsWith("获取数据失败:(4)"), qPrintable(shell.toasts().first()));
     const int sets = calls(kSetProd).size();
     const int dels = calls(kDelProd).size();
     c->nameCtl.set("有效的名称");
     QVERIFY(area.click("ProdSave"));
     QVERIFY(area.click("ProdDel"));
-    QTRY_COMPARE(area.toasts().size(), 3);
-    QCOMPARE(area.toasts().at(1), QString("商品未能加载，不能保存或删除"));
+    QTRY_COMPARE(shell.toasts().size(), 3);
+    QCOMPARE(shell.toasts().at(1), QString("商品未能加载，不能保存或删除"));
     QTest::qWait(100);
     QCOMPARE(calls(kSetProd).size(), sets);
     QCOMPARE(calls(kDelProd).size(), dels);
@@ -178,7 +165,7 @@ class ItstProdInfo : public QObject {
     c.onSelectExp(0);
     test::await(c.onSave());
     test::await(c.onDel());
-    QCOMPARE(area.toasts(), (QStringList{"商品正在加载，请稍候再试", "商品正在加载，请稍候再试"}));
+    QCOMPARE(shell.toasts(), (QStringList{"商品正在加载，请稍候再试", "商品正在加载，请稍候再试"}));
     test::await(std::move(load));
     QVERIFY(c.isLoaded());
     QCOMPARE(c.nameCtl(), QString("正在输入"));
@@ -206,8 +193,8 @@ class ItstProdInfo : public QObject {
     c->logo.setPicked("/tmp/c.jpg", prodtest::jpeg());
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
-    QCOMPARE(area.successes().size(), 0);
-    QCOMPARE(area.errors(), QStringList{"商品已保存, 但3张图片上传失败, 请重新保存"});
+    QCOMPARE(shell.successes().size(), 0);
+    QCOMPARE(shell.errors(), QStringList{"商品已保存, 但3张图片上传失败, 请重新保存"});
     const QString banner = lastRequest(kSetProd).value("Banner").toString();
     QVERIFY(banner.contains(replacedName));
     QCOMPARE(LogosInfo::decode(QorOss::ban, banner)->list.size(), 2);
@@ -229,7 +216,7 @@ class ItstProdInfo : public QObject {
     QCOMPARE(c->removedBanners(), QStringList{gone});
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     QVERIFY(!QFile::exists(file));
     QVERIFY(!QString::fromStdString(prodtest::getProd(2009).banner()).contains(gone));
     QCOMPARE(lastRequest(kMioRemove).value("Objectname").toString(), gone);
@@ -248,7 +235,7 @@ class ItstProdInfo : public QObject {
     c->nameCtl.set("复合维生素片B");
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), QString("{\"file\": oops"));
     QCOMPARE(prodtest::getProd(2008).banner(), std::string("{\"file\": oops"));
   }
@@ -284,8 +271,8 @@ class ItstProdInfo : public QObject {
     LogoInfo::setUploaderForTest([](QString, QString, QByteArray) -> Task<int> { co_return kMioFailed; });
     const QString before = c->markdown;
     test::await(c->onAddPic());
-    QVERIFY(!area.toasts().isEmpty());
-    QCOMPARE(area.toasts().last(), QString("插图上传失败"));
+    QVERIFY(!shell.toasts().isEmpty());
+    QCOMPARE(shell.toasts().last(), QString("插图上传失败"));
     c->onInsertPic();
     QCOMPARE(c->markdown, before);
 
@@ -300,8 +287,8 @@ class ItstProdInfo : public QObject {
     test::await(c->onAddPic());
     QCOMPARE(attempts, 0);
     QCOMPARE(dialogs->opened, opened);
-    QVERIFY(!area.toasts().isEmpty());
-    QCOMPARE(area.toasts().last(), QString("插图列表未能读取, 暂不能添加插图"));
+    QVERIFY(!shell.toasts().isEmpty());
+    QCOMPARE(shell.toasts().last(), QString("插图列表未能读取, 暂不能添加插图"));
     LogoInfo::setUploaderForTest({});
 
     // Deleting one keeps what was typed.
@@ -322,11 +309,11 @@ class ItstProdInfo : public QObject {
     test::DevHost::stop();
     c->nameCtl.set("断网时的名称");
     QVERIFY(area.click("ProdSave"));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && !area.errors().isEmpty(), 20000);
-    QVERIFY2(area.errors().last().startsWith("商品保存失败:"), qPrintable(area.errors().last()));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && !shell.errors().isEmpty(), 20000);
+    QVERIFY2(shell.errors().last().startsWith("商品保存失败:"), qPrintable(shell.errors().last()));
     QVERIFY(area.click("ProdDel"));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && area.errors().size() == 2, 20000);
-    QVERIFY2(area.errors().last().startsWith("删除商品失败:"), qPrintable(area.errors().last()));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && shell.errors().size() == 2, 20000);
+    QVERIFY2(shell.errors().last().startsWith("删除商品失败:"), qPrintable(shell.errors().last()));
     QCOMPARE(c->nameCtl(), QString("断网时的名称"));
     QVERIFY(!c->isDeleted());
   }

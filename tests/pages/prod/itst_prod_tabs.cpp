@@ -16,6 +16,7 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::lastRequest;
 
 namespace {
 const QString kGetStars = QStringLiteral("/qshop.Star/GetStars");
@@ -26,8 +27,8 @@ const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
 
 class ItstProdTabs : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   prodtest::Area area{shell};
 
   ProdInfoPage* openEditor(qint64 id, qint64 tp) {
@@ -42,18 +43,10 @@ class ItstProdTabs : public QObject {
     QWidget* t = area.top();
     return t ? t->findChildren<StarItemWidget*>() : QList<StarItemWidget*>();
   }
-  QJsonObject lastRequest(const QString& method) { return calls(method).last().value("request").toObject(); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void initTestCase() { QVERIFY(env.start()); }
+  void cleanupTestCase() { env.stop(); }
   void cleanup() { ProdStarController::setFetchForTest({}); }
 
   // TP 4, the empty keyword set, no page size; a delete reloads from page 1;
@@ -78,7 +71,7 @@ class ItstProdTabs : public QObject {
     QCOMPARE(lastRequest(kDelStar), (QJsonObject{{"ID", QString::number(first)}}));
     QTRY_COMPARE(rows().size(), 2);
     QVERIFY(calls(kGetStars).size() > before + 1);
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     // Away and back: a new controller, loading page 1 again.
     QVERIFY(area.click("ProdTab_基本资料"));
     QTRY_VERIFY(!Registry::tryFind<ProdStarController>(page->tag()));
@@ -117,13 +110,13 @@ class ItstProdTabs : public QObject {
     QVERIFY(!test::await(c.onLoading()));
     QVERIFY(c.pager.atEnd());
     QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
-    QVERIFY(area.errors().isEmpty());
+    QVERIFY(shell.errors().isEmpty());
     replies.push_back(reply(5));
     QVERIFY(!test::await(c.getData()));
-    QTRY_COMPARE(area.errors(), QStringList{trKey("err_server") + "(5)"});
+    QTRY_COMPARE(shell.errors(), QStringList{trKey("err_server") + "(5)"});
     replies.push_back(Reply<qshop::GetStarsResp>(grpc::Status(grpc::StatusCode::UNAVAILABLE, "down")));
     QVERIFY(!test::await(c.getData()));
-    QCOMPARE(area.errors().size(), 1);
+    QCOMPARE(shell.errors().size(), 1);
     QCOMPARE(pages, (QList<qint64>{1, 2, 3, 1, 1}));
     Registry::remove<ProdStarController>("codes");
   }
@@ -157,7 +150,7 @@ class ItstProdTabs : public QObject {
     QCOMPARE(saved->list.first().filter->gender, std::optional<bool>(false));
     QVERIFY(!saved->list.first().filter->first);
     QCOMPARE(calls(kGetProd).size(), reads + 1);  // read back
-    QCOMPARE(area.successes().size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(c->topIndex, 0);
   }
 
@@ -186,7 +179,7 @@ class ItstProdTabs : public QObject {
     Session::to().setAcl(flags.join(':'));
     shell.displays.frames.clear();
     QVERIFY(area.click("ProdTab_申请填报"));
-    QTRY_COMPARE(area.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
     auto* awe = qobject_cast<ProdAwePage*>(page->currentTab());
     QVERIFY(awe && !awe->granted());
     QVERIFY(!Registry::tryFind<ProdAweController>(page->tag()));
@@ -194,7 +187,7 @@ class ItstProdTabs : public QObject {
     QTRY_VERIFY(Registry::tryFind<ProdStarController>(page->tag()));
     QVERIFY(area.click("ProdTab_基本资料"));
     QTRY_VERIFY(area.find<QWidget>("ProdSave"));
-    QCOMPARE(area.toasts().size(), 1);
+    QCOMPARE(shell.toasts().size(), 1);
   }
 };
 

@@ -138,9 +138,6 @@ struct Area {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     return true;
   }
-  QStringList toasts() const { return shell.displays.texts(LoadingState::Kind::toast); }
-  QStringList errors() const { return shell.displays.texts(LoadingState::Kind::error); }
-  QStringList successes() const { return shell.displays.texts(LoadingState::Kind::success); }
 };
 
 }  // namespace prodtest

@@ -41,8 +41,8 @@ qcart::RequInfo fetch(qint64 id) {
 
 class ItstRequInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   requtest::Area area{shell};
   std::shared_ptr<requtest::AutoUi> ui;
 
@@ -51,7 +51,6 @@ class ItstRequInfo : public QObject {
     return shell.find<RequInfoPage>("RequInfoPage");
   }
   RequInfoController* c() const { return page() ? page()->controller() : nullptr; }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
   template <class W = QWidget>
   W* find(const QString& name) const {
     return page() ? page()->findChild<W*>(name) : nullptr;
@@ -104,15 +103,10 @@ class ItstRequInfo : public QObject {
   int from = 0;
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     test::DevHost::setFaults({});
@@ -171,7 +165,7 @@ class ItstRequInfo : public QObject {
     QVERIFY(find("RequBaseCard"));
     QVERIFY(find("RequUserCard"));
     QVERIFY(!c()->actlogs.isEmpty());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     // The health cards open "/card" with the card's id, not awaited.
     QVERIFY(!c()->userHD.isEmpty());
     auto* card = find<HDCardWidget>("HDCardWidget") ? find<HDCardWidget>("HDCardWidget")
@@ -240,7 +234,7 @@ class ItstRequInfo : public QObject {
     QCOMPARE(lastAct(), (QJsonObject{{"TP", "1"}, {"OID", "5002"}, {"Shop", "平台"}, {"AID", "1"},
                                      {"Actor", "超级管理员"}, {"Next", QString::number(next)},
                                      {"Action", "审核"}, {"Info", "通过"}}));
-    QCOMPARE(toasts(), QStringList{"审核 通过 操作成功"});
+    QCOMPARE(shell.toasts(), QStringList{"审核 通过 操作成功"});
   }
 
   // The platform's reject trims its reason and closes at once.
@@ -258,7 +252,7 @@ class ItstRequInfo : public QObject {
     QCOMPARE(lastAct().value("Info").toString(), QString("地址太远"));
     QCOMPARE(lastAct().value("Next").toString(), QString("0"));
     QCOMPARE(lastAct().value("Action").toString(), QString("审核拒绝"));
-    QCOMPARE(toasts(), QStringList{"审核拒绝 地址太远 操作成功"});
+    QCOMPARE(shell.toasts(), QStringList{"审核拒绝 地址太远 操作成功"});
   }
 
   // The merchant's reject and the ship send the text as typed; the text
@@ -288,7 +282,7 @@ class ItstRequInfo : public QObject {
     QCOMPARE(lastAct().value("Info").toString(), QString());
     QCOMPARE(lastAct().value("Next").toString(), QString("20"));
     QCOMPARE(lastAct().value("Action").toString(), QString("发货"));
-    QTRY_COMPARE(toasts(), QStringList{"发货  操作成功"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"发货  操作成功"});
   }
 
   // Reply codes of the loads and the action, and a failed action call.
@@ -318,7 +312,7 @@ class ItstRequInfo : public QObject {
     QVERIFY(openDetail(5002, true, int(calls.size())));
     QTest::qWait(100);
     QCOMPARE(requtest::methods(from), calls);
-    QCOMPARE(toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
+    QCOMPARE(shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     QTRY_VERIFY(shelltest::Shell::quiet());
     if (rule.contains("requ")) {
       QVERIFY(find("RequBaseCard"));
@@ -342,7 +336,7 @@ class ItstRequInfo : public QObject {
     test::DevHost::setFaults({fault("/qcart.Requ/ActRequ", 5)});
     int at = requtest::callCount();
     QVERIFY(click("RequApprove"));
-    QTRY_COMPARE(toasts(), QStringList{"操作数据失败:(5)忙"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"操作数据失败:(5)忙"});
     QTest::qWait(50);
     QCOMPARE(requtest::methods(at), QStringList{"ActRequ"});
     QVERIFY(find("RequApprove")->isEnabled());
@@ -355,7 +349,7 @@ class ItstRequInfo : public QObject {
     auto* ok = dialog("RequShipDialog")->findChild<QPushButton*>("RequDialogOk");
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QTRY_COMPARE(toasts(), QStringList{"操作数据失败:断开"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"操作数据失败:断开"});
     QVERIFY(dialog("RequShipDialog"));
     QVERIFY(ok->isEnabled());
     QCOMPARE(requtest::requests("/qcart.Requ/ActRequ").size(), sent + 1);  // sent once
@@ -376,19 +370,19 @@ class ItstRequInfo : public QObject {
     QFile got(dir.filePath(name));
     QVERIFY(got.open(QIODevice::ReadOnly));
     QCOMPARE(got.readAll(), served.readAll());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     ui->folder.reset();
     QVERIFY(click("RequArchive"));
     QTRY_COMPARE(ui->folders, 2);
     QTest::qWait(100);
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
 
     QTemporaryDir empty;
     ui->folder = empty.path();
     QVERIFY(QFile::remove(test::DevHost::dataDir() + "/file/" + name));
     QVERIFY(click("RequArchive"));
-    QTRY_VERIFY_WITH_TIMEOUT(toasts() == QStringList{"归档下载失败: " + name}, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.toasts() == QStringList{"归档下载失败: " + name}, 10000);
     QCOMPARE(QDir(empty.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }
 };

@@ -29,13 +29,12 @@ QJsonObject lastRequest() { return requtest::requests("/qcart.Requ/GetRequByShop
 
 class ItstRequList : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   requtest::Area area{shell};
   std::shared_ptr<requtest::AutoUi> ui;
 
   RequIndexController& c() { return *area.c(); }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
   // Presses "搜索" and waits for its page.
   bool search() {
     const int before = int(shelltest::calls("/qcart.Requ/GetRequByShop").size());
@@ -54,14 +53,11 @@ class ItstRequList : public QObject {
  private slots:
   void initTestCase() {
     qputenv("DEVBACKEND_REQUS", QByteArray::number(kRows));
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
   }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     test::DevHost::setFaults({});
@@ -84,7 +80,7 @@ class ItstRequList : public QObject {
                                          {"Page", "1"}, {"PageSize", "100"}}));
     QCOMPARE(c().pager.count(), 100);
     QVERIFY(c().prods && !c().prods->isEmpty());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // Each row goes to "全部" and to the first matching tab; tabs 0 to 3 count.
@@ -188,7 +184,7 @@ class ItstRequList : public QObject {
     QVERIFY(area.click("RequEnDT"));
     const auto before = c().dates;
     QVERIFY(area.click("RequRange"));
-    QTRY_COMPARE(toasts(), QStringList{"起始请选择不同日期"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"起始请选择不同日期"});
     QCOMPARE(c().dates, before);
     answer = {QDate(2026, 12, 4), QDate(2026, 12, 14)};
     QVERIFY(area.click("RequRange"));
@@ -235,7 +231,7 @@ class ItstRequList : public QObject {
     QVERIFY(area.open("13366472024", 0, "平台"));
     c().keyCtl.set("没有这样的单");
     QVERIFY(search());
-    QCOMPARE(toasts(), QStringList{"无申请单"});
+    QCOMPARE(shell.toasts(), QStringList{"无申请单"});
     for (int i = 0; i < 8; ++i) {
       auto* list = area.view()->tabPage(i)->list();
       QCOMPARE(list->count(), 0);
@@ -249,17 +245,17 @@ class ItstRequList : public QObject {
     shell.displays.frames.clear();
     c().onLoading();
     QVERIFY(area.settled());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     QVERIFY(c().pager.atEnd());
     QCOMPARE(area.view()->tabPage(7)->list()->footer()->text(), QString(PagedList::kEndText));
     test::DevHost::setFaults({reply(1, 5)});
     QVERIFY(search());
-    QCOMPARE(toasts(), QStringList{"获取数据失败:(5)忙"});
+    QCOMPARE(shell.toasts(), QStringList{"获取数据失败:(5)忙"});
     // A failed call: no toast, the load ends.
     test::DevHost::setFaults({QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"status", 14}}});
     shell.displays.frames.clear();
     QVERIFY(search());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     QVERIFY(!c().pager.busy());
   }
 
@@ -296,7 +292,7 @@ class ItstRequList : public QObject {
     QCOMPARE(page->objectName(), QString("RequNavPage"));
     QVERIFY(!page->property("granted").toBool());
     QVERIFY(!page->findChild<RequView*>());
-    QCOMPARE(toasts(), QStringList{"没有访问权限, 请与管理员联系"});
+    QCOMPARE(shell.toasts(), QStringList{"没有访问权限, 请与管理员联系"});
     QTest::qWait(50);
     QCOMPARE(shelltest::calls("/qcart.Requ/GetRequByShop").size(), before);
   }
@@ -309,7 +305,7 @@ class ItstRequList : public QObject {
     QVERIFY(search());
     shell.displays.frames.clear();
     QVERIFY(area.click("RequExport"));
-    QTRY_COMPARE(toasts(), QStringList{"无数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"无数据"});
     QCOMPARE(ui->saves, 0);
   }
 
@@ -337,8 +333,8 @@ class ItstRequList : public QObject {
     QVERIFY(exportDone());
     const QString sheet = requ_excel::sheetName(dates[0], dates[1]);
     QCOMPARE(ui->proposed, "requ" + sheet + ".xlsx");
-    QCOMPARE(shell.displays.texts(Kind::error), QStringList{});
-    QCOMPARE(shell.displays.texts(Kind::success).size(), 1);
+    QCOMPARE(shell.errors(), QStringList{});
+    QCOMPARE(shell.successes().size(), 1);
     const auto reqs = requtest::requests("/qcart.Requ/GetRequByShop").mid(from);
     QStringList pages;
     for (const auto& r : reqs) pages << r.value("Page").toString();
@@ -366,7 +362,7 @@ class ItstRequList : public QObject {
     QVERIFY(area.click("RequExport"));
     QVERIFY(exportDone());
     QCOMPARE(shelltest::calls("/qcart.Requ/GetRequByShop").size(), again + 1);
-    QCOMPARE(shell.displays.texts(Kind::success).size(), 1);
+    QCOMPARE(shell.successes().size(), 1);
   }
 
   // A refused page, a failed call or an unreadable Due ends the export with
@@ -394,10 +390,10 @@ class ItstRequList : public QObject {
     old.close();
     QVERIFY(area.click("RequExport"));
     QVERIFY(exportDone());
-    const QStringList errors = shell.displays.texts(Kind::error);
+    const QStringList errors = shell.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
-    QVERIFY(shell.displays.texts(Kind::success).isEmpty());
+    QVERIFY(shell.successes().isEmpty());
     QFile again(*ui->path);
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), QByteArray("old"));

@@ -15,24 +15,15 @@
 
 namespace requtest {
 
-// The methods called, in order, from the `from`-th call on.
+using shelltest::requests;
+
+// The methods called, in order, from the `from`-th call on, without their service.
 inline QStringList methods(int from = 0) {
   QStringList out;
-  QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  int i = 0;
-  while (!f.atEnd()) {
-    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
-    if (i++ >= from) out << o.value("method").toString().section('/', -1);
-  }
+  for (const QString& m : shelltest::methods(from)) out << m.section('/', -1);
   return out;
 }
-inline int callCount() { return int(methods().size()); }
-inline QList<QJsonObject> requests(const QString& method) {
-  QList<QJsonObject> out;
-  for (const auto& c : shelltest::calls(method)) out << c.value("request").toObject();
-  return out;
-}
+inline int callCount() { return int(shelltest::callLog().size()); }
 
 // Dialogs that answer at once with what the test set.
 struct AutoUi : qor::FileUi {

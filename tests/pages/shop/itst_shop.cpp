@@ -27,6 +27,8 @@
 
 using namespace qor;
 using shelltest::calls;
+using shelltest::shown;
+using shelltest::snap;
 using Kind = LoadingState::Kind;
 
 namespace {
@@ -59,29 +61,12 @@ qint64 direct(Req req, Task<Reply<qshop::BaseResp>> (*fn)(Req)) {
   return r.ok() ? r->code() : -1;
 }
 
-template <class W>
-W* shown(QWidget* root, const QString& name) {
-  if (!root) return nullptr;
-  for (W* w : root->findChildren<W*>(name))
-    if (w->isVisibleTo(root)) return w;
-  return nullptr;
-}
-
-// With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.
-void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
-  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
-  if (dir.isEmpty() || !w) return;
-  if (size.isValid()) w->resize(size);
-  QTest::qWait(300);
-  w->grab().save(dir + "/" + name + ".png");
-}
-
 }  // namespace
 
 class ItstShop : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   ShopNavPage* area() const { return qobject_cast<ShopNavPage*>(shell.screen()); }
   QWidget* top() const {
@@ -102,9 +87,6 @@ class ItstShop : public QObject {
     QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, text, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, text, Qt::NoModifier);
   }
-  QStringList toasts() const { return shell.displays.texts(Kind::toast); }
-  QStringList errors() const { return shell.displays.texts(Kind::error); }
-  QStringList successes() const { return shell.displays.texts(Kind::success); }
 
   QStringList cards() const {
     QStringList out;
@@ -138,15 +120,10 @@ class ItstShop : public QObject {
 
   // Logs in, chooses the organisation and opens the organisation area.
   bool open(qint64 sid, const QString& alias, int expected) {
-    auto& s = shell.fresh();
-    if (!shelltest::enter(s, "13366472024", sid, alias)) return false;
-    shell.displays.frames.clear();
-    Nav::offAll("/shop");
-    // The area sets no window size of its own: the main window has shown it.
-    shell.window()->show();
+    if (!shelltest::enterAt(shell, "13366472024", sid, alias, "/shop")) return false;
     if (!area() || !area()->granted()) return false;
     if (QTest::qWaitFor([&] { return cards().size() == expected; }, 5000)) return true;
-    qWarning() << "cards" << cards() << toasts();
+    qWarning() << "cards" << cards() << shell.toasts();
     return false;
   }
   // Opens the editor of the card and waits for its fields.
@@ -159,15 +136,12 @@ class ItstShop : public QObject {
 
  private slots:
   void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
     LogoInfo::setUploaderForTest(&fakeUpload);
   }
   void cleanupTestCase() {
     LogoInfo::setUploaderForTest({});
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     gUploadResult = 0;
@@ -191,7 +165,7 @@ class ItstShop : public QObject {
     click(page->list()->footer());
     QTRY_VERIFY_WITH_TIMEOUT(calls(kGetMyShop).size() >= 2, 3000);
     QCOMPARE(calls(kGetMyShop).at(1)["request"].toObject()["Page"].toString(), QString("2"));
-    QTRY_COMPARE(toasts(), QStringList{"获取数据失败:(4)没有数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取数据失败:(4)没有数据"});
     QCOMPARE(cards().size(), 3);
     snap(shell.window(), "shop-list");
   }
@@ -247,7 +221,7 @@ class ItstShop : public QObject {
     const int loads = calls(kGetMyShop).size();
     click(onTop<ButtonWidget>("ShopInfoSave"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(successes(), QStringList{"Success"});
+    QCOMPARE(shell.successes(), QStringList{"Success"});
     const auto set = calls("/qshop.Shop/SetShop").last()["request"].toObject();
     QCOMPARE(set["ID"].toString(), QString("1001"));
     QCOMPARE(set["Alias"].toString(), QString("康宁诊所二"));
@@ -279,7 +253,7 @@ class ItstShop : public QObject {
     QCOMPARE(direct(gone, &delShopCall), qint64(0));
     type("ShopInfoName", "益生药房新");
     click(onTop<ButtonWidget>("ShopInfoSave"));
-    QTRY_COMPARE(errors(), QStringList{"保存失败"});
+    QTRY_COMPARE(shell.errors(), QStringList{"保存失败"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
     QCOMPARE(fieldText("ShopInfoName"), QString("益生药房新"));
@@ -334,9 +308,9 @@ class ItstShop : public QObject {
     gUploadResult = -3;
     const int adds = calls("/qshop.Shop/AddShop").size();
     click(onTop<ButtonWidget>("ShopInfoSave"));
-    QTRY_VERIFY(!errors().isEmpty());
-    QCOMPARE(errors(), QStringList{"已新建, 封面上传失败, 请重新保存"});
-    QVERIFY(successes().isEmpty());
+    QTRY_VERIFY(!shell.errors().isEmpty());
+    QCOMPARE(shell.errors(), QStringList{"已新建, 封面上传失败, 请重新保存"});
+    QVERIFY(shell.successes().isEmpty());
     QCOMPARE(calls("/qshop.Shop/AddShop").size(), adds + 1);
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
     ShopInfoController* c = editor();
@@ -371,7 +345,7 @@ class ItstShop : public QObject {
     snap(dlg, "shop-delete", QSize());
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(successes(), QStringList{"Success"});
+    QCOMPARE(shell.successes(), QStringList{"Success"});
     QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
     QTRY_VERIFY(!cards().contains("封面诊所"));
 
@@ -385,7 +359,7 @@ class ItstShop : public QObject {
     dlg = shell.window()->findChild<QDialog*>("ShopDeleteDialog");
     QVERIFY(dlg);
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
-    QTRY_COMPARE(errors(), QStringList{"删除商家失败:机构不存在"});
+    QTRY_COMPARE(shell.errors(), QStringList{"删除商家失败:机构不存在"});
     QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
   }

@@ -55,15 +55,15 @@ class ItstDomain : public QObject {
   // A member who belongs to no organisation: code 4 and the composed toast.
   void nothingFoundIsReported() {
     QVERIFY(open("13900000101"));
-    QTRY_COMPARE(shell.displays.texts(Kind::toast).size(), 1);
-    const QString toast = shell.displays.texts(Kind::toast).first();
+    QTRY_COMPARE(shell.toasts().size(), 1);
+    const QString toast = shell.toasts().first();
     QVERIFY2(toast.startsWith("获取数据失败:(4)") && toast.size() > 12, qPrintable(toast));
     QVERIFY(shown().isEmpty());
     // "刷新" tries again.
     const int before = calls(kGetMyShop).size();
     click("DomainRefresh");
     QTRY_COMPARE(calls(kGetMyShop).size(), before + 1);
-    QTRY_COMPARE(shell.displays.texts(Kind::toast).size(), 2);
+    QTRY_COMPARE(shell.toasts().size(), 2);
   }
 
   // Each card fits its grid cell: nothing of it, logo included, is cut off.

@@ -70,7 +70,7 @@ class ItstLogin : public QObject {
     QCOMPARE(sent.size(), before + 1);
     QCOMPARE(sent.last().value("request").toObject().value("Acct").toString(), acct.trimmed());
     // "Success" shows, then the overlay goes and input is free.
-    QTRY_VERIFY(shell.displays.texts(Kind::success).contains("Success"));
+    QTRY_VERIFY(shell.successes().contains("Success"));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(shell.displays.texts(Kind::progress), QStringList{"Loading..."});
     Nav::back();
@@ -93,13 +93,13 @@ class ItstLogin : public QObject {
     QFETCH(QString, pwd);
     QFETCH(QString, toast);
     signIn(acct, pwd);
-    QTRY_VERIFY(shell.displays.texts(Kind::toast).contains(toast));
+    QTRY_VERIFY(shell.toasts().contains(toast));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(Nav::stack(), QStringList{"/login"});
     QVERIFY(!Session::to().isLogin());
     QVERIFY(Storage::instance().getString("token").isEmpty());
-    QVERIFY(shell.displays.texts(Kind::success).isEmpty());
-    QVERIFY(shell.displays.texts(Kind::error).isEmpty());
+    QVERIFY(shell.successes().isEmpty());
+    QVERIFY(shell.errors().isEmpty());
     auto* pf = shell.find<TextFormWidget>("LoginPwd");
     QCOMPARE(pf->text(), pwd);
   }
@@ -165,7 +165,7 @@ class ItstLogin : public QObject {
   // fails with a message, and nothing is stored that would break every start.
   void unsendableTokenIsAFailedLogin() {
     signIn("bad.tok@example.com", "123456");
-    QTRY_VERIFY(shell.displays.texts(Kind::error).contains("登录失败：服务器返回的登录凭据无效"));
+    QTRY_VERIFY(shell.errors().contains("登录失败：服务器返回的登录凭据无效"));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(Nav::stack(), QStringList{"/login"});
     QVERIFY(!Session::to().isLogin());

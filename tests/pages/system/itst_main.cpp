@@ -93,7 +93,7 @@ class ItstMain : public QObject {
       QVERIFY2(page, qPrintable(pages.at(i)));
       QCOMPARE(rail()->rail()->selectedIndex(), i);
     }
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     QCOMPARE(Nav::stack(), QStringList{"/"});
   }
 
@@ -108,12 +108,12 @@ class ItstMain : public QObject {
     tap(1);
     QCOMPARE(pageName(1), QString("ProdNavPage"));
     QVERIFY(!rail()->pages()->page(1)->property("granted").toBool());
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{kRefused});
+    QCOMPARE(shell.toasts(), QStringList{kRefused});
     QCOMPARE(Nav::stack(), QStringList{"/"});
     // Shown again, a page is not checked again.
     tap(0);
     tap(1);
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{kRefused});
+    QCOMPARE(shell.toasts(), QStringList{kRefused});
   }
 
   // An organisation without a rights record: the session shows its error and
@@ -125,7 +125,7 @@ class ItstMain : public QObject {
     Nav::offAll("/domain");
     Nav::off("/");
     QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
-    QVERIFY(shell.displays.texts(Kind::toast).contains("服务器开小差儿了"));
+    QVERIFY(shell.toasts().contains("服务器开小差儿了"));
   }
 
   // Nobody logged in: "/" gives way to "/login" without an area's refusal.

@@ -105,6 +105,11 @@ class Shell {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The texts the overlay showed as toasts, errors or successes, in order.
+  QStringList toasts() const { return displays.texts(LoadingState::Kind::toast); }
+  QStringList errors() const { return displays.texts(LoadingState::Kind::error); }
+  QStringList successes() const { return displays.texts(LoadingState::Kind::success); }
+
   QWidget* screen() const { return app->router()->currentWidget(); }
   template <class W = QWidget>
   W* find(const QString& name) const {
@@ -122,7 +127,6 @@ class Shell {
   Displays displays;
 };
 
-// The dev backend's call log.
 // The dev backend and the application, started once for a test program:
 //   void initTestCase() { QVERIFY(env.start()); }
 //   void cleanupTestCase() { env.stop(); }
@@ -140,15 +144,58 @@ struct BackendShell {
   }
 };
 
-inline QList<QJsonObject> calls(const QString& method) {
+// The dev backend's call log: every call so far, in order.
+inline QList<QJsonObject> callLog() {
   QList<QJsonObject> out;
   QFile f(QStringLiteral(QOR_DEVHOST_STATE "/calls.jsonl"));
   if (!f.open(QIODevice::ReadOnly)) return out;
-  while (!f.atEnd()) {
-    const QJsonObject o = QJsonDocument::fromJson(f.readLine()).object();
-    if (o.value("method").toString() == method) out << o;
-  }
+  while (!f.atEnd()) out << QJsonDocument::fromJson(f.readLine()).object();
   return out;
+}
+// The logged calls of `method`.
+inline QList<QJsonObject> calls(const QString& method) {
+  QList<QJsonObject> out;
+  for (const QJsonObject& o : callLog())
+    if (o.value("method").toString() == method) out << o;
+  return out;
+}
+// The methods called, in order, from the `from`-th call on.
+inline QStringList methods(int from = 0) {
+  QStringList out;
+  const auto all = callLog();
+  for (int i = from; i < all.size(); ++i) out << all.at(i).value("method").toString();
+  return out;
+}
+// The requests of `method` logged since `from` calls of it.
+inline QList<QJsonObject> requests(const QString& method, int from = 0) {
+  QList<QJsonObject> out;
+  const auto all = calls(method);
+  for (int i = from; i < all.size(); ++i) out << all.at(i).value("request").toObject();
+  return out;
+}
+// The request of the last call of `method` (empty without one).
+inline QJsonObject lastRequest(const QString& method) {
+  const auto all = calls(method);
+  return all.isEmpty() ? QJsonObject() : all.last().value("request").toObject();
+}
+
+// The widget of that name below `root` that a person sees now (a rebuilt part
+// leaves its old content hidden until it is deleted).
+template <class W>
+W* shown(QWidget* root, const QString& name) {
+  if (!root) return nullptr;
+  for (W* w : root->findChildren<W*>(name))
+    if (w->isVisibleTo(root)) return w;
+  return nullptr;
+}
+
+// With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.
+inline void snap(QWidget* w, const QString& name, QSize size = {1600, 900}) {
+  const QString dir = qEnvironmentVariable("QOR_SNAP_DIR");
+  if (dir.isEmpty() || !w) return;
+  if (size.isValid()) w->resize(size);
+  QTest::qWait(300);
+  w->grab().save(dir + "/" + name + ".png");
 }
 
 inline quser::LoginResp loginAs(const QString& acct, const QString& pwd = QStringLiteral("123456")) {
@@ -176,6 +223,19 @@ inline bool enter(qor::Session& s, const QString& acct, qint64 sid, const QStrin
   qor::test::await(s.login(r.data(), QString::fromStdString(r.token())));
   qor::test::await(s.setShop(shopOf(sid, alias)));
   return !s.acl().isEmpty();
+}
+
+// A fresh session of `acct` in organisation `sid`, then `route` on its own in
+// the main window, with the overlay's displays so far dropped.
+inline bool enterAt(Shell& shell, const QString& acct, qint64 sid, const QString& alias,
+                    const QString& route) {
+  auto& s = shell.fresh();
+  if (!enter(s, acct, sid, alias)) return false;
+  shell.displays.frames.clear();
+  qor::Nav::offAll(route);
+  // The area sets no window size of its own: the main window has shown it.
+  shell.window()->show();
+  return true;
 }
 
 // Tests of the organisation chooser: log in and open it as the login screen does.

@@ -27,8 +27,8 @@ const QString kGetUsers = QStringLiteral("/quser.User/GetUsers");
 
 class ItstUserAdd : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   UserAddPage* page() const { return qobject_cast<UserAddPage*>(area.screen()); }
@@ -50,15 +50,10 @@ class ItstUserAdd : public QObject {
   void save() { QTest::mouseClick(area.find<ButtonWidget>("UserAddSave"), Qt::LeftButton); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { area.close(); }
 
@@ -85,7 +80,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd2", again);
     const int before = calls(kInvit).size();
     save();
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{toast});
+    QCOMPARE(shell.toasts(), QStringList{toast});
     QTest::qWait(50);
     QCOMPARE(calls(kInvit).size(), before);
     QCOMPARE(area.screenName(), QString("UserAddPage"));
@@ -110,7 +105,7 @@ class ItstUserAdd : public QObject {
     QCOMPARE(calls(kGetUsers).at(loads).value("request").toObject().value("Page").toString(),
              QString("1"));
     QTRY_VERIFY(shelltest::Shell::quiet());
-    QVERIFY(shell.displays.texts(Kind::success).contains("Success"));
+    QVERIFY(shell.successes().contains("Success"));
   }
 
   // The radio buttons, nick and note (trimmed) as chosen.
@@ -145,7 +140,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd", "secret");
     type("UserAddPwd2", "secret");
     save();
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(6)帐号已注册"});
+    QTRY_COMPARE(shell.errors(), QStringList{"服务器开小差儿了:(6)帐号已注册"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(area.screenName(), QString("UserAddPage"));
     QCOMPARE(page()->controller()->acctCtl(), QString("13900000101"));
@@ -170,8 +165,8 @@ class ItstUserAdd : public QObject {
     save();
     QVERIFY(page()->controller()->saving());
     save();
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.displays.texts(Kind::error).isEmpty(), 10000);
-    const QStringList errors = shell.displays.texts(Kind::error);
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.errors().isEmpty(), 10000);
+    const QStringList errors = shell.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().startsWith("系统错误:"), qPrintable(errors.first()));
     QTRY_VERIFY(shelltest::Shell::quiet());

@@ -26,8 +26,8 @@ const QString kSetUserInt = QStringLiteral("/quser.User/SetUserInt");
 
 class ItstUserIndex : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   UserIndexPage* page() const { return qobject_cast<UserIndexPage*>(area.screen()); }
@@ -52,15 +52,10 @@ class ItstUserIndex : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void init() {
     QVERIFY(area.open());
@@ -144,7 +139,7 @@ class ItstUserIndex : public QObject {
     QCOMPARE(usertest::lastRequest(kGetUsers).value("Page").toString(), QString("1"));
     QTRY_VERIFY(loaded());
     QCOMPARE(row(id)->cellTexts().at(4), after);
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // A refused action shows the reply and leaves the list as it was.
@@ -162,7 +157,7 @@ class ItstUserIndex : public QObject {
     QVERIFY(done && done->code() == 0);
     const int loads = calls(kGetUsers).size();
     QTest::mouseClick(r->certButton(), Qt::LeftButton);
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取数据失败:(5)认证状态不符"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取数据失败:(5)认证状态不符"});
     QTest::qWait(50);
     QCOMPARE(calls(kGetUsers).size(), loads);
     QCOMPARE(row(107)->cellTexts().at(4), QString("激活"));
@@ -210,7 +205,7 @@ class ItstUserIndex : public QObject {
   // Nothing found is code 4: the toast, and only the header stays.
   void nothingFoundIsReported() {
     typeKeyword("没有这个人");
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"获取数据失败:(4)没有数据"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"获取数据失败:(4)没有数据"});
     QCOMPARE(page()->list()->count(), 0);
     QVERIFY(page()->findChild<UserItemWidget*>("UserItemHeader"));
   }
@@ -238,8 +233,8 @@ class ItstUserIndex : public QObject {
     QVERIFY(ctl()->isActing(101));
     // A second click while the call runs sends nothing more.
     QTest::mouseClick(r->stateButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.displays.texts(Kind::toast).isEmpty(), 10000);
-    const QStringList toasts = shell.displays.texts(Kind::toast);
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.toasts().isEmpty(), 10000);
+    const QStringList toasts = shell.toasts();
     QCOMPARE(toasts.size(), 1);
     QVERIFY2(toasts.first().startsWith("设置失败:"), qPrintable(toasts.first()));
     QVERIFY(!ctl()->isActing(101));

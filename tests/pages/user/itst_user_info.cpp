@@ -50,8 +50,8 @@ QString cardText(QWidget* root, const QString& name) {
 
 class ItstUserInfo : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
   usertest::Area area{shell};
 
   // Opens the detail of member `id` from the list, as a row's tap does.
@@ -67,15 +67,10 @@ class ItstUserInfo : public QObject {
   int answers(QWidget* root) const { return root->findChildren<AweShowWidget*>().size(); }
 
  private slots:
-  void initTestCase() {
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
-  }
+  void initTestCase() { QVERIFY(env.start()); }
   void cleanupTestCase() {
     area.close();
-    shell.stop();
-    host.reset();
+    env.stop();
   }
   void cleanup() { area.close(); }
 
@@ -121,7 +116,7 @@ class ItstUserInfo : public QObject {
              (QJsonObject{{"ID", "101"}, {"TP", "0"}, {"Page", "1"}, {"PageSize", "20"}}));
     QCOMPARE(info()->findChildren<HDCardWidget*>().size(), 3);
     // The short page is followed by a next page: code 4 ends the list with its toast.
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{kNoCards});
+    QTRY_COMPARE(shell.toasts(), QStringList{kNoCards});
     QVERIFY(info()->cardList()->atEnd());
   }
 
@@ -155,7 +150,7 @@ class ItstUserInfo : public QObject {
     QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(),
              QString("app:qordoc/me/my_qrcode/myqrcode?id=42"));
     // Member 42 does not exist: the profile's error toast; the screen stays.
-    QTRY_VERIFY(shell.displays.texts(Kind::error).contains("服务器开小差儿了:(4)用户不存在"));
+    QTRY_VERIFY(shell.errors().contains("服务器开小差儿了:(4)用户不存在"));
     QCOMPARE(area.screenName(), QString("UserInfoPage"));
   }
 
@@ -174,7 +169,7 @@ class ItstUserInfo : public QObject {
     QVERIFY(front && back);
     QTRY_COMPARE(front->state(), ImageLoadState::failed);
     QTRY_COMPARE(back->state(), ImageLoadState::failed);
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{kNoCards});
+    QTRY_COMPARE(shell.toasts(), QStringList{kNoCards});
     QCOMPARE(info()->cardList()->count(), 0);
   }
 
@@ -192,7 +187,7 @@ class ItstUserInfo : public QObject {
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(first, at));
     QTRY_COMPARE(area.screenName(), QString("UserCardPage"));
     QCOMPARE(card()->controller()->id(), id);
-    QTRY_VERIFY(shell.displays.texts(Kind::success).size() == 1);
+    QTRY_VERIFY(shell.successes().size() == 1);
     QCOMPARE(usertest::lastRequest(kGetCard), (QJsonObject{{"ID", QString::number(id)}}));
     QCOMPARE(cardText(card(), "CardAuthor"), QString::fromStdString(card()->controller()->card.author()));
     QVERIFY(!cardText(card(), "CardKind").isEmpty());
@@ -234,8 +229,8 @@ class ItstUserInfo : public QObject {
     QCOMPARE(cardText(card(), "CardAuthor"), QString("林娜"));
     QCOMPARE(answers(card()), shown);
     if (!readable) {
-      QCOMPARE(shell.displays.texts(Kind::error), QStringList{UserCardController::kBadBody});
-      QVERIFY(shell.displays.texts(Kind::success).isEmpty());
+      QCOMPARE(shell.errors(), QStringList{UserCardController::kBadBody});
+      QVERIFY(shell.successes().isEmpty());
     }
   }
 
@@ -249,7 +244,7 @@ class ItstUserInfo : public QObject {
     QCOMPARE(page->controller()->id(), 0);
     shell.window()->show();
     QTRY_VERIFY(page->isVisible());
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"服务器开小差儿了:(4)卡片不存在"});
+    QTRY_COMPARE(shell.errors(), QStringList{"服务器开小差儿了:(4)卡片不存在"});
     QCOMPARE(usertest::lastRequest(kGetCard), (QJsonObject{{"ID", "0"}}));
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(cardText(page, "CardKind"), QString());

@@ -32,8 +32,8 @@ const QString kHasAcct = QStringLiteral("/quser.User/HasAcct");
 
 class ItstUserPasswd : public QObject {
   Q_OBJECT
-  std::unique_ptr<test::DevHostScope> host;
-  shelltest::Shell shell;
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
 
   UserPwdPage* page() const { return qobject_cast<UserPwdPage*>(shell.screen()); }
   UserPwdController* ctl() const { return page() ? page()->controller() : nullptr; }
@@ -86,21 +86,16 @@ class ItstUserPasswd : public QObject {
  private slots:
   void initTestCase() {
     Countdown::setManualTicksForTest(true);
-    host = std::make_unique<test::DevHostScope>();
-    QVERIFY(host->ok);
-    QVERIFY(shell.start());
+    QVERIFY(env.start());
   }
-  void cleanupTestCase() {
-    shell.stop();
-    host.reset();
-  }
+  void cleanupTestCase() { env.stop(); }
 
   // An account the backend does not know: the toast, and back to the login screen.
   void unknownAccountCloses() {
     shell.fresh();
     Nav::offAll("/login");
     (void)Nav::to("/passwd", {{"acct", "13900000999"}});
-    QTRY_COMPARE(shell.displays.texts(Kind::toast), QStringList{"帐号未注册"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"帐号未注册"});
     QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
   }
 
@@ -112,7 +107,7 @@ class ItstUserPasswd : public QObject {
     QCOMPARE(sendText(), QString("发送"));
     send();
     QCOMPARE(usertest::lastRequest(kAuthCode), (QJsonObject{{"Acct", kAcct}}));
-    QCOMPARE(shell.displays.texts(Kind::success), QStringList{"Success"});
+    QCOMPARE(shell.successes(), QStringList{"Success"});
     QCOMPARE(sendText(), QString("60s"));
     ctl()->countdown.tick();
     QCOMPARE(sendText(), QString("59s"));
@@ -137,7 +132,7 @@ class ItstUserPasswd : public QObject {
     QVERIFY(!ctl()->verified);
     QVERIFY(shell.find<QWidget>("PwdStep1"));
     QCOMPARE(sendText(), QString("发送"));
-    QVERIFY(shell.displays.texts(Kind::toast).isEmpty());
+    QVERIFY(shell.toasts().isEmpty());
     send();
     QCOMPARE(sendText(), QString("60s"));
     type("PwdCode", code());
@@ -184,7 +179,7 @@ class ItstUserPasswd : public QObject {
     type("PwdNew", first);
     type("PwdAgain", second);
     click("PwdSave");
-    QCOMPARE(shell.displays.texts(Kind::toast), QStringList{toast});
+    QCOMPARE(shell.toasts(), QStringList{toast});
     QCOMPARE(calls(kSetPasswd).size(), before);
     QVERIFY(ctl()->verified);
   }
@@ -199,7 +194,7 @@ class ItstUserPasswd : public QObject {
     QPointer<UserPwdController> c(ctl());
     click("PwdSave");
     QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
-    QVERIFY(shell.displays.texts(Kind::toast).contains("密码设置成功"));
+    QVERIFY(shell.toasts().contains("密码设置成功"));
     QCOMPARE(usertest::lastRequest(kSetPasswd), (QJsonObject{{"ID", "101"}, {"Passwd", "***"}}));
     if (c) {
       QVERIFY(!c->hasCode());
@@ -227,7 +222,7 @@ class ItstUserPasswd : public QObject {
     type("PwdAgain", "abcdef");
     const int before = calls(kSetPasswd).size();
     click("PwdSave");
-    QTRY_COMPARE(shell.displays.texts(Kind::error), QStringList{"保存失败:帐号未确认"});
+    QTRY_COMPARE(shell.errors(), QStringList{"保存失败:帐号未确认"});
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(calls(kSetPasswd).size(), before);
     QCOMPARE(Nav::current(), QString("/passwd"));

@@ -14,11 +14,7 @@ namespace usertest {
 
 inline const QString kRoot = QStringLiteral("13366472024");
 
-// The request of the last call of `method` in the dev backend's log.
-inline QJsonObject lastRequest(const QString& method) {
-  const auto all = shelltest::calls(method);
-  return all.isEmpty() ? QJsonObject() : all.last().value("request").toObject();
-}
+using shelltest::lastRequest;
 
 // Types `text` into a field one key press per character, as a person does
 // (QTest::keyClicks takes Latin-1 only).
