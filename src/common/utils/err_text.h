@@ -4,6 +4,7 @@
 //   errText("获取数据失败", 4, "没有数据")
 //   failText("系统错误", r.errorText())  // "系统错误:failed to connect" (a failed call)
 //   codeText("获取数据失败", *r)         // "获取数据失败(4)"
+//   writeFailure("删除失败", r)          // either of the first and third, or empty
 #pragma once
 
 #include <QString>
@@ -37,6 +38,17 @@ QString codeText(const QString& prefix, const Resp& reply) {
 QString failText(const QString& prefix, const QString& why);
 inline QString failText(const QString& prefix, const std::string& why) {
   return failText(prefix, QString::fromStdString(why));
+}
+
+// The text of a write that did not go through: failText for a call that
+// failed on its way, errText for a refusing reply; empty when it went through.
+//
+//   if (const QString why = writeFailure("删除失败", r); !why.isEmpty()) Loading::toast(why);
+template <class Reply>
+QString writeFailure(const QString& prefix, const Reply& r) {
+  if (!r) return failText(prefix, r.errorText());
+  if (r->code() != 0) return errText(prefix, *r);
+  return QString();
 }
 
 // prefix + ":" + msg

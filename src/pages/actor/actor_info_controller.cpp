@@ -99,13 +99,8 @@ Task<> ActorInfoController::onAdd() {
   auto r = co_await QorShop::to().addActor(req);
   if (!self) co_return;
   _adding = false;
-  if (!r) {
-    Loading::toast(failText(QStringLiteral("添加用户失败"), r.errorText()));
-    update({kPart});
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("添加用户失败"), *r));
+  if (const QString why = writeFailure(QStringLiteral("添加用户失败"), r); !why.isEmpty()) {
+    Loading::toast(why);
     update({kPart});
     co_return;
   }

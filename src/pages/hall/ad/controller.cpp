@@ -130,12 +130,8 @@ Task<> PlacementController::_sortTag() {
     req.set_value(n - i);
     auto r = co_await QorCata::to().setTagInt(req);
     if (!self) co_return;
-    if (!r) {
-      Loading::toast(failText(_spec.reorderError, r.errorText()));
-      break;
-    }
-    if (r->code() != 0) {
-      Loading::toast(errText(_spec.reorderError, *r));
+    if (const QString why = writeFailure(_spec.reorderError, r); !why.isEmpty()) {
+      Loading::toast(why);
       break;
     }
   }
@@ -154,10 +150,8 @@ Task<> PlacementController::onDel(int index) {
   req.set_id(pager.items().at(index).id());
   auto r = co_await QorCata::to().delTag(req);
   if (!self) co_return;
-  if (!r) {
-    Loading::toast(failText(_spec.deleteError, r.errorText()));
-  } else if (r->code() != 0) {
-    Loading::toast(errText(_spec.deleteError, *r));
+  if (const QString why = writeFailure(_spec.deleteError, r); !why.isEmpty()) {
+    Loading::toast(why);
   } else {
     co_await getData();
     if (!self) co_return;
@@ -197,10 +191,8 @@ Task<> PlacementController::onPub(int index) {
   act.set_shop(QStringLiteral("平台").toStdString());
   auto r = co_await QorDash::to().actBan(act);
   if (!self) co_return;
-  if (!r) {
-    Loading::toast(failText(_spec.switchError, r.errorText()));
-  } else if (r->code() != 0) {
-    Loading::toast(errText(_spec.switchError, *r));
+  if (const QString why = writeFailure(_spec.switchError, r); !why.isEmpty()) {
+    Loading::toast(why);
   } else {
     co_await getData();
     if (!self) co_return;

@@ -161,13 +161,8 @@ Task<> CataController::onAddCata(bool under) {
   auto r = co_await QorCata::to().addCata(info);
   if (!self) co_return;
   _treeCalls(-1);
-  const QString what = QStringLiteral("添加分类失败");
-  if (!r) {
-    Loading::toast(failText(what, r.errorText()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::toast(errText(what, *r));
+  if (const QString why = writeFailure(QStringLiteral("添加分类失败"), r); !why.isEmpty()) {
+    Loading::toast(why);
     co_return;
   }
   const QString id = QString::fromStdString(r->data());
@@ -186,13 +181,8 @@ Task<> CataController::onDelCata() {
   auto r = co_await QorCata::to().delCata(req);
   if (!self) co_return;
   _treeCalls(-1);
-  const QString what = QStringLiteral("删除分类失败");
-  if (!r) {
-    Loading::toast(failText(what, r.errorText()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::toast(errText(what, *r));
+  if (const QString why = writeFailure(QStringLiteral("删除分类失败"), r); !why.isEmpty()) {
+    Loading::toast(why);
     co_return;
   }
   co_await initCata();

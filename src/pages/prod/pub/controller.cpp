@@ -443,11 +443,8 @@ Task<> ProdPubController::onSetCataAd() {
   req.set_value(next ? 2 : 0);
   auto r = co_await QorCata::to().setTagInt(req);
   if (!self) co_return;
-  const QString what = QStringLiteral("保存分类标签失败");
-  if (!r) {
-    Loading::toast(failText(what, r.errorText()));
-  } else if (r->code() != 0) {
-    Loading::toast(errText(what, *r));
+  if (const QString why = writeFailure(QStringLiteral("保存分类标签失败"), r); !why.isEmpty()) {
+    Loading::toast(why);
   } else {
     for (auto& t : cataAd)
       if (t.id() == id) t.set_tp(next ? 2 : 0);
