@@ -53,7 +53,7 @@ class ItstActor : public QObject {
 
   ActNavPage* area() const { return qobject_cast<ActNavPage*>(shell.screen()); }
   QWidget* top() const {
-    return area() && area()->navigator() ? area()->navigator()->currentWidget() : nullptr;
+    return shelltest::areaTop(area());
   }
   QStringList stack() const { return Nav::nested(6) ? Nav::nested(6)->stack() : QStringList(); }
 

@@ -6,6 +6,12 @@
 
 namespace aitest {
 
+// The card methods, as the backend logs them.
+inline const QString kAdd = QStringLiteral("/quser.Card/AddCard");
+inline const QString kSet = QStringLiteral("/quser.Card/SetCard");
+inline const QString kDel = QStringLiteral("/quser.Card/DelCard");
+inline const QString kGet = QStringLiteral("/quser.Card/GetCards");
+
 inline qint64 addCard(qint64 tp, qint64 btp, const QString& title, const QString& body) {
   quser::CardInfo c;
   c.set_owner(0);

@@ -12,12 +12,12 @@
 
 using namespace qor;
 using Kind = LoadingState::Kind;
+using aitest::kAdd;
+using aitest::kDel;
+using aitest::kGet;
+using aitest::kSet;
 
 namespace {
-const QString kAdd = QStringLiteral("/quser.Card/AddCard");
-const QString kSet = QStringLiteral("/quser.Card/SetCard");
-const QString kDel = QStringLiteral("/quser.Card/DelCard");
-const QString kGet = QStringLiteral("/quser.Card/GetCards");
 const QString kTopic = QStringLiteral("[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]");
 }  // namespace
 

@@ -8,13 +8,10 @@
 
 using namespace qor;
 using Kind = LoadingState::Kind;
-
-namespace {
-const QString kAdd = QStringLiteral("/quser.Card/AddCard");
-const QString kSet = QStringLiteral("/quser.Card/SetCard");
-const QString kDel = QStringLiteral("/quser.Card/DelCard");
-const QString kGet = QStringLiteral("/quser.Card/GetCards");
-}  // namespace
+using aitest::kAdd;
+using aitest::kDel;
+using aitest::kGet;
+using aitest::kSet;
 
 class ItstAiCheck : public QObject {
   Q_OBJECT

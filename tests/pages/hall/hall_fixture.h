@@ -48,6 +48,11 @@ struct Hall {
     clearFaults();
     env.stop();
   }
+  // Before each test: no failures asked for, no displays recorded.
+  void reset() {
+    clearFaults();
+    shell.displays.frames.clear();
+  }
   // Hosts `page` in a window of its own, shown.
   template <class W>
   W* host_(W* page) {

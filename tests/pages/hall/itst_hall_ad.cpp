@@ -93,10 +93,7 @@ class ItstHallAd : public QObject {
  private slots:
   void initTestCase() { QVERIFY(hall.start()); }
   void cleanupTestCase() { hall.stop(); }
-  void init() {
-    halltest::clearFaults();
-    hall.shell.displays.frames.clear();
-  }
+  void init() { hall.reset(); }
 
   // Each list asks with its own values and highlights its places.
   void listsAskAndHighlight_data() {

@@ -84,10 +84,7 @@ class ItstProdPub : public QObject {
     ProdPubController::setPickersForTest({}, {});
     hall.stop();
   }
-  void init() {
-    halltest::clearFaults();
-    hall.shell.displays.frames.clear();
-  }
+  void init() { hall.reset(); }
 
   // The product, then the categories, then the tags; what the tab shows.
   void loadsAndShows() {

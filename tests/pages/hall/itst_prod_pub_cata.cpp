@@ -46,10 +46,7 @@ class ItstProdPubCata : public QObject {
  private slots:
   void initTestCase() { QVERIFY(hall.start()); }
   void cleanupTestCase() { hall.stop(); }
-  void init() {
-    halltest::clearFaults();
-    hall.shell.displays.frames.clear();
-  }
+  void init() { hall.reset(); }
 
   // A promoted tag in an area is a slot; every other tag a chip.
   void tagsSortIntoChipsAndSlots_data() {

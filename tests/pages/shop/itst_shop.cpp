@@ -71,7 +71,7 @@ class ItstShop : public QObject {
   ShopNavPage* area() const { return qobject_cast<ShopNavPage*>(shell.screen()); }
   QWidget* top() const {
     if (shell.screen() && shell.screen()->objectName() == "ShopInfoPage") return shell.screen();
-    return area() && area()->navigator() ? area()->navigator()->currentWidget() : nullptr;
+    return shelltest::areaTop(area());
   }
   QStringList stack() const { return Nav::nested(5) ? Nav::nested(5)->stack() : QStringList(); }
   template <class W = QWidget>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/my_app.h"
+#include "pages/system/area_nav_page.h"
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -187,6 +188,12 @@ W* shown(QWidget* root, const QString& name) {
   for (W* w : root->findChildren<W*>(name))
     if (w->isVisibleTo(root)) return w;
   return nullptr;
+}
+
+// The screen on top of an area's own navigator; null for anything else.
+inline QWidget* areaTop(QWidget* screen) {
+  auto* area = qobject_cast<qor::AreaNavPage*>(screen);
+  return area && area->navigator() ? area->navigator()->currentWidget() : nullptr;
 }
 
 // With QOR_SNAP_DIR set, saves what the widget shows as <dir>/<name>.png.

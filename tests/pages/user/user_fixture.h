@@ -47,9 +47,7 @@ struct Area {
     shelltest::Shell::settle();
   }
   // The screen on top of navigator 7.
-  QWidget* screen() const {
-    return page && page->navigator() ? page->navigator()->currentWidget() : nullptr;
-  }
+  QWidget* screen() const { return shelltest::areaTop(page.get()); }
   template <class W = QWidget>
   W* find(const QString& name) const {
     QWidget* s = screen();
