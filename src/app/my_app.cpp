@@ -15,6 +15,7 @@
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/image_cache.h"
 #include "common/widgets/overlay_widget.h"
 
 #include <QApplication>
@@ -28,11 +29,12 @@
 namespace qor {
 
 Task<bool> init() {
-  // The channel with its trusted roots, and the fonts, are loaded on workers meanwhile.
+  // The channel with its trusted roots, and the font database, are loaded on workers meanwhile.
   Grpc::prepare();
   icons::preload();
-  // So are the picture format plugins, which the first screen's pictures need.
+  // So are the picture format plugins and the asset pictures the first screens show.
   QThreadPool::globalInstance()->start([] { (void)QImageReader::supportedImageFormats(); });
+  ImageCache::preloadAssets();
   co_await WindowUtil::ensureInitialized();
   Loading::setStyle(LoadingStyle{});
 
@@ -78,7 +80,12 @@ MyApp::~MyApp() {
 Router* MyApp::router() const { return _router.data(); }
 OverlayWidget* MyApp::overlay() const { return _overlay.data(); }
 
-void MyApp::start() { Nav::offAll(kInitialRoute); }
+void MyApp::start() {
+  // The icon font joins the font database here, on the UI thread and before
+  // the first screen lays out any text.
+  (void)icons::available();
+  Nav::offAll(kInitialRoute);
+}
 
 void MyApp::_setLanguages() {
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));

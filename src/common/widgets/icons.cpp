@@ -271,8 +271,10 @@ const QString& family() {
     return none;
   }
   // Fonts can be added only once the application object exists: until then
-  // nothing is tried (and the placeholder is drawn). The font may be loaded on
-  // a worker (preload()) while the UI thread asks for it.
+  // nothing is tried (and the placeholder is drawn). The font is added by the
+  // thread that asks first, which should be the UI thread: when the font is
+  // added on a worker, the UI thread's lookups of the family find the system's
+  // WOFF2 copy of the same font instead, which takes about 10 ms to unpack.
   std::lock_guard lock(fontMutex());
   if (!s.tried && QGuiApplication::instance()) {
     s.tried = true;
@@ -321,7 +323,7 @@ bool available() { return !family().isEmpty(); }
 
 void preload() {
   if (!QGuiApplication::instance()) return;
-  QThreadPool::globalInstance()->start([] { (void)family(); });
+  QThreadPool::globalInstance()->start([] { (void)QFontDatabase::families(); });
 }
 
 QFont font(int pixelSize) {

@@ -39,9 +39,9 @@ namespace icons {
 QStringList fontPaths();
 // Whether the font could be loaded (loads it on the first call).
 bool available();
-// Loads the font on a worker now. Called at start-up before any text is laid
-// out: a font added after that makes every font in use load again, and the
-// font database's first set-up (fontconfig) is then done off the UI thread.
+// Sets up the font database (fontconfig) on a worker now, so that adding the
+// icon font on the UI thread (available(), before any text is laid out: a font
+// added after that makes every font in use load again) is quick.
 void preload();
 // The icon font at `pixelSize`; the application font when the font is missing.
 QFont font(int pixelSize);

@@ -14,8 +14,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <future>
+#include <mutex>
 
 namespace qor {
 namespace {
@@ -188,18 +192,63 @@ QImage ImageCache::decoded(const QByteArray& bytes, QObject* context,
   return {};
 }
 
-QImage ImageCache::asset(const QString& path) {
-  static QHash<QString, QImage> assets;
-  const QString file = assetPath(path);
-  const auto it = assets.constFind(file);
-  if (it != assets.constEnd()) return *it;
+namespace {
+
+QImage readAsset(const QString& file) {
   QImageReader reader(file);
   reader.setAutoTransform(true);
   QImage image = reader.read();
   if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  if (!image.isNull()) assets.insert(file, image);  // a missing file is looked for again
   return image;
+}
+
+// Asset pictures by file, each read once by whichever thread asks first; a
+// thread asking while another reads it waits for that read.
+struct AssetStore {
+  std::mutex lock;
+  QHash<QString, std::shared_future<QImage>> images;
+};
+
+AssetStore& assetStore() {
+  static AssetStore store;
+  return store;
+}
+
+QImage assetFile(const QString& path) {
+  const QString file = QFileInfo(path).absoluteFilePath();
+  AssetStore& store = assetStore();
+  std::shared_future<QImage> pending;
+  std::promise<QImage> promise;
+  {
+    std::lock_guard guard(store.lock);
+    const auto it = store.images.constFind(file);
+    if (it != store.images.constEnd())
+      pending = *it;
+    else
+      store.images.insert(file, promise.get_future().share());
+  }
+  if (pending.valid()) return pending.get();
+  const QImage image = readAsset(file);
+  if (image.isNull()) {  // a missing file is looked for again
+    std::lock_guard guard(store.lock);
+    store.images.remove(file);
+  }
+  promise.set_value(image);
+  return image;
+}
+
+}  // namespace
+
+QImage ImageCache::asset(const QString& path) { return assetFile(assetPath(path)); }
+
+void ImageCache::preloadAssets() {
+  const QString folder = QFileInfo(assetPath(QStringLiteral("assets/images"))).absoluteFilePath();
+  QThreadPool::globalInstance()->start([folder] {
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
+    for (const QString& name : names) (void)assetFile(QDir(folder).filePath(name));
+  });
 }
 
 }  // namespace qor

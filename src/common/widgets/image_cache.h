@@ -97,8 +97,11 @@ class ImageCache : public QObject {
                  std::function<void(const QImage&)> done);
 
   // An asset picture ("assets/images/default.png"), read once and kept; null
-  // when missing.
+  // when missing. Any thread may ask.
   static QImage asset(const QString& path);
+  // Reads the pictures directly in assets/images on a worker now, so that the
+  // first screens find them read.
+  static void preloadAssets();
 
   // How many downloads were started (tests).
   int downloadsStarted() const { return _started; }

@@ -14,6 +14,9 @@
 #include "support/big_jpeg.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 using namespace qor;
@@ -51,6 +54,7 @@ class TstPictureWidgets : public QObject {
   void imageBoxAndCorners();
   void imageCacheSharesAndEvicts();
   void imageCacheOffDownloadsEachTime();
+  void assetReadOnceWhateverThreadAsks();
 
   void avatarBoxInEveryState_data();
   void avatarBoxInEveryState();
@@ -193,6 +197,30 @@ void TstPictureWidgets::imageCacheOffDownloadsEachTime() {
   }
   QCOMPARE(_server.hits.count("/red.png"), 2);
   QVERIFY(ImageCache::instance().cached(url).isNull());  // nor kept
+}
+
+// Start-up reads the asset pictures on a worker while the UI thread may ask
+// for the same ones: each is read once, and a missing one is looked for again.
+void TstPictureWidgets::assetReadOnceWhateverThreadAsks() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("late.png"));
+  QVERIFY(ImageCache::asset(file).isNull());
+  QImage red(64, 32, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QVERIFY(red.save(file));
+  QList<QFuture<QImage>> asks;
+  for (int i = 0; i < 8; ++i) asks << QtConcurrent::run([file] { return ImageCache::asset(file); });
+  const QImage here = ImageCache::asset(file);
+  QCOMPARE(here.size(), QSize(64, 32));
+  QCOMPARE(here.pixelColor(3, 3), QColor(Qt::red));
+  for (auto& f : asks) QCOMPARE(f.result().cacheKey(), here.cacheKey());  // one read, shared
+
+  ImageCache::preloadAssets();
+  QThreadPool::globalInstance()->waitForDone();
+  const QImage placeholder = ImageCache::asset(ImageWidget::kPlaceholder);
+  QVERIFY(!placeholder.isNull());
+  QCOMPARE(ImageCache::asset(ImageWidget::kPlaceholder).cacheKey(), placeholder.cacheKey());
 }
 
 void TstPictureWidgets::avatarBoxInEveryState_data() {

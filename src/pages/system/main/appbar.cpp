@@ -9,6 +9,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/icons.h"
+#include "common/widgets/image_cache.h"
 #include "common/widgets/image_widget.h"
 #include "common/widgets/text_widget.h"
 
@@ -33,7 +34,7 @@ class BannerBar : public QWidget {
   BannerBar() {
     setObjectName(QStringLiteral("MainAppBar"));
     setFixedHeight(kBarHeight);
-    _banner.load(assetPath(QStringLiteral("assets/images/banner.jpg")));
+    _banner = ImageCache::asset(QStringLiteral("assets/images/banner.jpg"));
   }
 
  protected:
