@@ -75,9 +75,14 @@ class ExposeProbe : public QObject {
 int child(int argc, char** argv, bool console) {
   qint64 t0 = qEnvironmentVariable(kStartEnv).toLongLong();
   if (!t0) t0 = monotonicNs();
-  // Where the time goes, on stderr: bench_startup console 2>&1
+  // Where the time goes, on stderr: bench_startup console 2>&1. The second
+  // figure is the UI thread's CPU time since the process began (loading the
+  // libraries included): between two lines, the rest of the wall time is waiting.
   auto phase = [t0](const char* what) {
-    std::fprintf(stderr, "%8.2f ms  %s\n", double(monotonicNs() - t0) / 1e6, what);
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    std::fprintf(stderr, "%8.2f ms (cpu %7.2f ms)  %s\n", double(monotonicNs() - t0) / 1e6,
+                 double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, what);
   };
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
