@@ -1,6 +1,5 @@
 #include "common/routers/pages.h"
 
-#include "common/utils/window_util.h"
 #include "pages/hall/nav/view.h"
 #include "pages/prod/nav/view.h"
 #include "pages/actor/act_nav_page.h"
@@ -14,37 +13,7 @@
 #include "pages/user/card/view.h"
 #include "pages/user/passwd/view.h"
 
-#include "common/frame/nav.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace qor {
-namespace {
-
-// Stands in for a screen not built yet: an empty page named like the screen's
-// class, with its route in small grey text. Screens that set the window's size
-// set it here too, so the window shows.
-QWidget* placeholder(const char* screen, const char* route, QSizeF window = {}) {
-  auto* w = new QWidget;
-  w->setObjectName(QLatin1String(screen));
-  auto* lay = new QVBoxLayout(w);
-  auto* label = new QLabel(QLatin1String(route), w);
-  label->setObjectName(QStringLiteral("PendingRoute"));
-  label->setStyleSheet(QStringLiteral("color: grey; font-size: 11px;"));
-  lay->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
-  // Never a dead end: the screen it stands for is not there yet.
-  auto* back = new QPushButton(QStringLiteral("返回"), w);
-  back->setObjectName(QStringLiteral("PendingBack"));
-  QObject::connect(back, &QPushButton::clicked, w, [] { Nav::back(); });
-  lay->addWidget(back, 0, Qt::AlignLeft | Qt::AlignTop);
-  lay->addStretch(1);
-  if (!window.isEmpty()) WindowUtil::setWindow(window.width(), window.height());
-  return w;
-}
-
-}  // namespace
 
 QList<AppRoute> AppPages::routes() {
   return {

@@ -7,7 +7,6 @@
 
 #include <QtTest>
 #include <QMainWindow>
-#include <QPushButton>
 
 using namespace qor;
 using qor::test::flushDeletes;
@@ -134,28 +133,6 @@ class TstPages : public QObject {
     QCOMPARE(shown(), QString("DomainPage"));
     QTRY_VERIFY(o->done);
     QCOMPARE(o->value.toInt(), 5);
-  }
-
-  // A screen still standing in for one to come is never a dead end: its
-  // "返回" goes back to where the user came from.
-  void pendingScreensLeadBack() {
-    int pending = 0;
-    for (const auto& r : AppPages::routes()) {
-      if (r.name == "/" || r.name == "/login") continue;
-      (void)Nav::to("/login");
-      (void)Nav::to(r.name);
-      auto* back = router->currentWidget()->findChild<QPushButton*>("PendingBack");
-      if (back) {
-        ++pending;
-        QTest::mouseClick(back, Qt::LeftButton);
-        QCOMPARE(Nav::stack().last(), QString("/login"));
-        QCOMPARE(shown(), QString("LoginPage"));
-      }
-      Nav::reset();
-      router = std::make_unique<Router>(AppPages::routes());
-      flushDeletes();
-    }
-    if (pending == 0) QSKIP("every screen is built");
   }
 
   void unknownRouteChangesNothing() {
