@@ -1,6 +1,7 @@
 // Registry of controllers by type and optional tag.
 //
-// put():       registers an instance now (onInit runs at once).
+// put():       registers an instance now (onInit runs at once); putIfAbsent()
+//              only when none is registered.
 // lazyPut():   registers a factory; the instance is created at the first find().
 //              A recreatable entry keeps its factory after release and is created
 //              anew at its next look-up; it then belongs to the next route that
@@ -36,6 +37,12 @@ class Registry {
   template <class T, class... A>
   static T& put(const QString& tag = {}, bool permanent = false) {
     return put<T>(std::make_unique<T>(), tag, permanent);
+  }
+
+  // Registers a new T now unless one (or a factory of one) is registered.
+  template <class T>
+  static void putIfAbsent(const QString& tag = {}) {
+    if (!isRegistered<T>(tag)) put<T>(tag);
   }
 
   template <class T>

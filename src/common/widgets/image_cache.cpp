@@ -18,7 +18,6 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <future>
 #include <mutex>
 
 namespace qor {
@@ -194,47 +193,21 @@ QImage ImageCache::decoded(const QByteArray& bytes, QObject* context,
 
 namespace {
 
-QImage readAsset(const QString& file) {
+// Asset pictures by file, each read once by whichever thread asks first. The
+// read is done under the lock, so a thread asking meanwhile waits for it (the
+// assets are small: a few milliseconds at most).
+QImage assetFile(const QString& path) {
+  static std::mutex lock;
+  static QHash<QString, QImage> assets;
+  const QString file = QFileInfo(path).absoluteFilePath();
+  std::lock_guard guard(lock);
+  if (const auto it = assets.constFind(file); it != assets.constEnd()) return *it;
   QImageReader reader(file);
   reader.setAutoTransform(true);
   QImage image = reader.read();
   if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
     image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return image;
-}
-
-// Asset pictures by file, each read once by whichever thread asks first; a
-// thread asking while another reads it waits for that read.
-struct AssetStore {
-  std::mutex lock;
-  QHash<QString, std::shared_future<QImage>> images;
-};
-
-AssetStore& assetStore() {
-  static AssetStore store;
-  return store;
-}
-
-QImage assetFile(const QString& path) {
-  const QString file = QFileInfo(path).absoluteFilePath();
-  AssetStore& store = assetStore();
-  std::shared_future<QImage> pending;
-  std::promise<QImage> promise;
-  {
-    std::lock_guard guard(store.lock);
-    const auto it = store.images.constFind(file);
-    if (it != store.images.constEnd())
-      pending = *it;
-    else
-      store.images.insert(file, promise.get_future().share());
-  }
-  if (pending.valid()) return pending.get();
-  const QImage image = readAsset(file);
-  if (image.isNull()) {  // a missing file is looked for again
-    std::lock_guard guard(store.lock);
-    store.images.remove(file);
-  }
-  promise.set_value(image);
+  if (!image.isNull()) assets.insert(file, image);  // a missing file is looked for again
   return image;
 }
 

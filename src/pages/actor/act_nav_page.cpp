@@ -10,11 +10,9 @@ namespace qor {
 
 ActNavPage::ActNavPage(QWidget* parent)
     : AreaNavPage(QStringLiteral("ActNavPage"), QorMods::actor, kActorNav, &ActNavPage::generate,
-                  parent, [] {
-                    // Opened as a route of its own ("/actor") the main binding has not run.
-                    if (!Registry::isRegistered<ActorIndexController>())
-                      Registry::put<ActorIndexController>(std::make_unique<ActorIndexController>());
-                  }) {}
+                  parent,
+                  // Opened as a route of its own ("/actor") the main binding has not run.
+                  [] { Registry::putIfAbsent<ActorIndexController>(); }) {}
 
 QWidget* ActNavPage::generate(const QString& route) {
   if (route == QLatin1String("/acl")) return new ActorAclPage;

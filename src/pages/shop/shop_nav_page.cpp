@@ -9,11 +9,9 @@ namespace qor {
 
 ShopNavPage::ShopNavPage(QWidget* parent)
     : AreaNavPage(QStringLiteral("ShopNavPage"), QorMods::shop, kShopNav, &ShopNavPage::generate,
-                  parent, [] {
-                    // Opened as a route of its own ("/shop") the main binding has not run.
-                    if (!Registry::isRegistered<ShopIndexController>())
-                      Registry::put<ShopIndexController>(std::make_unique<ShopIndexController>());
-                  }) {}
+                  parent,
+                  // Opened as a route of its own ("/shop") the main binding has not run.
+                  [] { Registry::putIfAbsent<ShopIndexController>(); }) {}
 
 QWidget* ShopNavPage::generate(const QString& route) {
   if (route == QLatin1String("/info")) return new ShopInfoPage(kShopNav);

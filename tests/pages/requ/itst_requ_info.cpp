@@ -24,10 +24,6 @@ namespace {
 
 const QString kRoot = QStringLiteral("13366472024");
 
-QJsonObject fault(const QString& method, int code, const QString& msg = QStringLiteral("忙")) {
-  return QJsonObject{{"method", method}, {"code", code}, {"msg", msg}};
-}
-
 qcart::RequInfo fetch(qint64 id) {
   qcart::IDReq req;
   req.set_id(id);
@@ -98,7 +94,7 @@ class ItstRequInfo : public QObject {
     c()->infoCtl.set(text);
     return input->text() == text;
   }
-  QJsonObject lastAct() const { return requtest::requests("/qcart.Requ/ActRequ").last(); }
+  QJsonObject lastAct() const { return requtest::lastRequest("/qcart.Requ/ActRequ"); }
 
   int from = 0;
 
@@ -155,9 +151,9 @@ class ItstRequInfo : public QObject {
     QVERIFY(openDetail(5002, true, 3));
     QCOMPARE(requtest::methods(from).mid(0, 3), (QStringList{"GetRequ", "GetActLog", "GetCards"}));
     const auto q = *c()->requ;
-    QCOMPARE(requtest::requests("/qcart.Dash/GetActLog").last(),
+    QCOMPARE(requtest::lastRequest("/qcart.Dash/GetActLog"),
              (QJsonObject{{"TP", "1"}, {"OID", "5002"}}));
-    QCOMPARE(requtest::requests("/quser.Card/GetCards").last(),
+    QCOMPARE(requtest::lastRequest("/quser.Card/GetCards"),
              (QJsonObject{{"ID", QString::number(*c()->due.user->uid)}, {"TP", "0"}, {"Page", "1"},
                           {"PageSize", "100"}}));
     QCOMPARE(find<TitleTextWidget>("RequInfo_申请单号")->valueText()->text(), QString::fromStdString(q.sn()));
@@ -291,14 +287,14 @@ class ItstRequInfo : public QObject {
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("toast");
     QTest::newRow("application refused")
-        << fault("/qcart.Requ/GetRequ", 5) << QStringList{"GetRequ"} << "获取数据失败:(5)忙";
+        << test::replyFault("/qcart.Requ/GetRequ", 5, "忙") << QStringList{"GetRequ"} << "获取数据失败:(5)忙";
     QTest::newRow("application missing")
-        << fault("/qcart.Requ/GetRequ", 4, "无") << QStringList{"GetRequ"} << "获取数据失败:(4)无";
-    QTest::newRow("log refused") << fault("/qcart.Dash/GetActLog", 5)
+        << test::replyFault("/qcart.Requ/GetRequ", 4, "无") << QStringList{"GetRequ"} << "获取数据失败:(4)无";
+    QTest::newRow("log refused") << test::replyFault("/qcart.Dash/GetActLog", 5, "忙")
                                  << QStringList{"GetRequ", "GetActLog", "GetCards"} << "获取操作流水失败:(5)忙";
-    QTest::newRow("log empty") << fault("/qcart.Dash/GetActLog", 4)
+    QTest::newRow("log empty") << test::replyFault("/qcart.Dash/GetActLog", 4, "忙")
                                << QStringList{"GetRequ", "GetActLog", "GetCards"} << "";
-    QTest::newRow("cards refused") << fault("/quser.Card/GetCards", 5)
+    QTest::newRow("cards refused") << test::replyFault("/quser.Card/GetCards", 5, "忙")
                                    << QStringList{"GetRequ", "GetActLog", "GetCards"}
                                    << "获取申请人健康档案失败:(5)忙";
     QTest::newRow("unreadable due") << QJsonObject{{"requ", 5002}, {"due", "{broken"}}
@@ -333,7 +329,7 @@ class ItstRequInfo : public QObject {
   void actionFailures() {
     // Refused: its code, nothing reloaded.
     QVERIFY(openDetail(5004, true, 3));
-    test::DevHost::setFaults({fault("/qcart.Requ/ActRequ", 5)});
+    test::DevHost::setFaults({test::replyFault("/qcart.Requ/ActRequ", 5, "忙")});
     int at = requtest::callCount();
     QVERIFY(click("RequApprove"));
     QTRY_COMPARE(shell.toasts(), QStringList{"操作数据失败:(5)忙"});
@@ -342,7 +338,7 @@ class ItstRequInfo : public QObject {
     QVERIFY(find("RequApprove")->isEnabled());
     // A failed call of an awaited dialog: a toast, the dialog stays open.
     QVERIFY(openDetail(5008, false, 3));
-    test::DevHost::setFaults({QJsonObject{{"method", "/qcart.Requ/ActRequ"}, {"status", 14}, {"msg", "断开"}}});
+    test::DevHost::setFaults({test::callFault("/qcart.Requ/ActRequ", "断开")});
     QVERIFY(click("RequShip"));
     QVERIFY(typeInto("顺丰1"));
     const auto sent = requtest::requests("/qcart.Requ/ActRequ").size();

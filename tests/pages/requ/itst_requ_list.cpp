@@ -19,11 +19,16 @@ using Kind = LoadingState::Kind;
 namespace {
 constexpr int kRows = 250;
 
+const QString kList = QStringLiteral("/qcart.Requ/GetRequByShop");
+
+// That reply for the list's page `page`.
 QJsonObject reply(int page, int code, const QString& msg = QStringLiteral("忙")) {
-  return QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"page", page}, {"code", code}, {"msg", msg}};
+  QJsonObject rule = test::replyFault(kList, code, msg);
+  rule.insert("page", page);
+  return rule;
 }
 
-QJsonObject lastRequest() { return requtest::requests("/qcart.Requ/GetRequByShop").last(); }
+QJsonObject lastRequest() { return requtest::lastRequest(kList); }
 
 }  // namespace
 
@@ -73,7 +78,7 @@ class ItstRequList : public QObject {
     const QStringList m = requtest::methods(from);
     QVERIFY(m.indexOf("ProdCata") >= 0);
     QVERIFY(m.indexOf("ProdCata") < m.indexOf("GetRequByShop"));
-    QCOMPARE(requtest::requests("/qshop.Prod/ProdCata").last(),
+    QCOMPARE(requtest::lastRequest("/qshop.Prod/ProdCata"),
              (QJsonObject{{"ID", "0"}, {"TP", "0"}, {"PageSize", "100"}}));
     QCOMPARE(lastRequest(), (QJsonObject{{"TP", "99"}, {"SID", "0"}, {"GID", "0"}, {"Stat", "99"},
                                          {"Begin", "0"}, {"End", "0"}, {"Keyword", ""},
@@ -252,7 +257,7 @@ class ItstRequList : public QObject {
     QVERIFY(search());
     QCOMPARE(shell.toasts(), QStringList{"获取数据失败:(5)忙"});
     // A failed call: no toast, the load ends.
-    test::DevHost::setFaults({QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"status", 14}}});
+    test::DevHost::setFaults({test::callFault(kList, {})});
     shell.displays.frames.clear();
     QVERIFY(search());
     QVERIFY(shell.toasts().isEmpty());

@@ -15,6 +15,7 @@
 
 namespace requtest {
 
+using shelltest::lastRequest;
 using shelltest::requests;
 
 // The methods called, in order, from the `from`-th call on, without their service.
