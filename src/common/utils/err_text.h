@@ -11,6 +11,10 @@
 
 #include <string>
 
+namespace grpc {
+class Status;
+}
+
 namespace qor {
 
 // prefix + ":(" + code + ")" + msg
@@ -39,6 +43,11 @@ QString failText(const QString& prefix, const QString& why);
 inline QString failText(const QString& prefix, const std::string& why) {
   return failText(prefix, QString::fromStdString(why));
 }
+
+// The cause of a call that failed on its way, in the user's own words.
+QString failCause(const grpc::Status& status);
+// prefix + ":" + failCause(status)
+QString failText(const QString& prefix, const grpc::Status& status);
 
 // The text of a write that did not go through: failText for a call that
 // failed on its way, errText for a refusing reply; empty when it went through.
