@@ -12,7 +12,8 @@ namespace {
 
 class ReadyOnShow : public QObject {
  public:
-  ReadyOnShow(QWidget* view, Controller* c) : QObject(view), _controller(c) {
+  ReadyOnShow(QWidget* view, Controller* c)
+      : QObject(view), _controller(c), _route(Registry::buildingRoute()) {
     if (view->isVisible())
       fire();
     else
@@ -27,12 +28,16 @@ class ReadyOnShow : public QObject {
 
  private:
   void fire() {
-    QTimer::singleShot(0, _controller.data(), [c = _controller] {
-      if (c) c->markReady();
+    // A screen closed before the event loop came round (shown, then left at
+    // once) is gone: its controller, released but not yet deleted, must not
+    // start its loads, nor put up an overlay over the screen shown instead.
+    QTimer::singleShot(0, _controller.data(), [c = _controller, route = _route] {
+      if (c && (route.isEmpty() || Nav::isOpen(route))) c->markReady();
     });
     deleteLater();
   }
   QPointer<Controller> _controller;
+  QString _route;  // the route opening the view was built for ("" for none)
 };
 
 }  // namespace

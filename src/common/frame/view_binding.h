@@ -26,7 +26,8 @@ namespace qor {
 // Calls `rebuild` now, and whenever one of `obs` changes while `part` lives.
 void bindObs(QWidget* part, std::initializer_list<ObsBase*> obs, std::function<void()> rebuild);
 
-// Calls controller->markReady() from the event loop once `view` has first been shown.
+// Calls controller->markReady() from the event loop once `view` has first been
+// shown, unless the route the view was built for has been removed by then.
 void readyOnShow(QWidget* view, Controller* controller);
 
 // Holds the one widget its builder makes, and makes it anew on rebuild().

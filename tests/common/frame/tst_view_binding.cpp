@@ -111,6 +111,42 @@ class TstViewBinding : public QObject {
     QCoreApplication::processEvents();  // no crash
   }
 
+  // A screen shown and left before the event loop came round: its
+  // controller never becomes ready (its loads would run, overlay and all,
+  // over the screen shown instead). A screen still open becomes ready.
+  void readyOnlyWhileTheRouteIsOpen_data() {
+    QTest::addColumn<bool>("leave");
+    QTest::addColumn<int>("readies");
+    QTest::newRow("left at once") << true << 0;
+    QTest::newRow("still open") << false << 1;
+  }
+  void readyOnlyWhileTheRouteIsOpen() {
+    QFETCH(bool, leave);
+    QFETCH(int, readies);
+    class View : public NavView {
+     public:
+      std::unique_ptr<QWidget> screen;
+      Ctl ctl;
+      void buildRoute(const RouteEntry& e) override {
+        if (e.name != "/card") return;
+        screen = std::make_unique<QWidget>();
+        new PartSet(screen.get(), &ctl);
+      }
+      void showRoute(const RouteEntry& e) override {
+        if (screen) screen->setVisible(e.name == "/card");
+      }
+      void removeRoute(const RouteEntry&) override {}
+    } view;
+    Nav::setView(&view);
+    Nav::off("/");
+    (void)Nav::to("/card");
+    QVERIFY(view.screen && view.screen->isVisible());
+    if (leave) Nav::back();
+    QTest::qWait(20);
+    QCOMPARE(view.ctl.readies, readies);
+    Nav::reset();
+  }
+
   void bindObsRebuildsWhileThePartLives() {
     Obs<QString> shop{QStringLiteral("甲")};
     Obs<int> count{0};

@@ -173,10 +173,9 @@ class ItstRequInfo : public QObject {
     QCOMPARE(Nav::nested(8)->arguments().value("id").toLongLong(), cardId);
     Nav::back(8);
     QTRY_COMPARE(Nav::nested(8)->current(), QString("/info"));
-    // The card's load blocks input until its toast has gone.
+    // A card left at once asks for nothing: no overlay blocks the detail.
     QTRY_VERIFY_WITH_TIMEOUT(!Loading::state().visible() && !Loading::state().blocking, 10000);
-    QTest::qWait(300);
-    // The back button closes the detail.
+    // The back button closes the detail, tapped at once.
     QVERIFY(click("RequInfoBack"));
     QTRY_COMPARE(Nav::nested(8)->current(), QString("/index"));
   }
