@@ -17,14 +17,15 @@ QrWidget::QrWidget(const QString& text, int size, QWidget* parent)
   setFixedSize(size, size);
 }
 
-QImage QrWidget::render(const QString& text, int size) {
-  if (size <= 0) return {};
+QImage QrWidget::render(const QString& text, int size, Fit fit) {
+  if (size <= 0 && fit == Exact) return {};
   const QByteArray utf8 = text.toUtf8();
   std::unique_ptr<QRcode, void (*)(QRcode*)> code(
       QRcode_encodeString8bit(utf8.constData(), 0, QR_ECLEVEL_M), QRcode_free);
-  if (!code) return {};
+  if (!code || code->width <= 0) return {};
   const int w = code->width;
   constexpr int kQuiet = 4;
+  if (fit == WholeModules) size = std::max(size, w + 2 * kQuiet);
   QImage img(size, size, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);

@@ -3,6 +3,7 @@
 //
 //   auto* qr = new QrWidget(link, 180);
 //   QByteArray png = QrWidget::png(link, 180);   // 180 x 180 pixels at any screen scale
+//   QImage img = QrWidget::render(link, 120, QrWidget::WholeModules);  // never below a pixel a module
 #pragma once
 
 #include <QImage>
@@ -16,10 +17,17 @@ class QrWidget : public QWidget {
  public:
   explicit QrWidget(const QString& text, int size = 180, QWidget* parent = nullptr);
 
+  // How a square too small for whole pixels per module is drawn.
+  enum Fit {
+    Exact,         // the square stays `size` wide; modules get fractional sizes
+    WholeModules,  // the square grows to one pixel a module
+  };
+
   QString text() const { return _text; }
-  // The code as an image of exactly `size` x `size` pixels (one pixel per
-  // logical pixel); a null image when the text cannot be encoded.
-  static QImage render(const QString& text, int size);
+  // The code as an image of `size` x `size` pixels (one pixel per logical
+  // pixel), larger only as WholeModules allows; a null image when the text
+  // cannot be encoded.
+  static QImage render(const QString& text, int size, Fit fit = Exact);
   // render() encoded as PNG; empty when there is no image.
   static QByteArray png(const QString& text, int size);
 

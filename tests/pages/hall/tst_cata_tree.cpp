@@ -80,6 +80,42 @@ class TstCataTree : public QObject {
     QVERIFY(dark > 180 * 180 / 10);
     QVERIFY(QrWidget::png(QStringLiteral("x"), 180).startsWith("\x89PNG"));
   }
+
+  // A square too small for a pixel a module: Exact keeps the size asked for,
+  // WholeModules grows to one pixel a module, the finder pattern's corner just
+  // inside the four-module quiet zone.
+  void qrImageFit_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<int>("side");  // 0: grown to the modules' count
+    QTest::newRow("exact, room") << 120 << int(QrWidget::Exact) << 120;
+    QTest::newRow("exact, too small") << 20 << int(QrWidget::Exact) << 20;
+    QTest::newRow("whole, room") << 120 << int(QrWidget::WholeModules) << 120;
+    QTest::newRow("whole, too small") << 20 << int(QrWidget::WholeModules) << 0;
+    QTest::newRow("whole, no size") << 0 << int(QrWidget::WholeModules) << 0;
+  }
+  void qrImageFit() {
+    QFETCH(int, size);
+    QFETCH(int, fit);
+    QFETCH(int, side);
+    const QString text = QStringLiteral("app:qordoc/me/my_qrcode/myqrcode?id=42");
+    const QImage img = QrWidget::render(text, size, QrWidget::Fit(fit));
+    QVERIFY(!img.isNull());
+    QCOMPARE(img.width(), img.height());
+    if (side > 0) {
+      QCOMPARE(img.width(), side);
+      return;
+    }
+    // Versions grow by four modules from 21; the quiet zone adds eight.
+    const int modules = img.width() - 8;
+    QVERIFY(img.width() > size);
+    QVERIFY(modules >= 21 && (modules - 21) % 4 == 0);
+    QCOMPARE(img.pixelColor(3, 3), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(4, 4), QColor(Qt::black));
+    QCOMPARE(img.pixelColor(4 + modules - 1, 4), QColor(Qt::black));
+    QCOMPARE(img.pixelColor(4 + modules, 4), QColor(Qt::white));
+  }
+  void qrImageNone() { QVERIFY(QrWidget::render(QStringLiteral("x"), 0).isNull()); }
 };
 
 QTEST_MAIN(TstCataTree)

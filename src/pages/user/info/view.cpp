@@ -11,10 +11,10 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_widget.h"
 #include "common/widgets/paged_list.h"
+#include "common/widgets/qr_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/user/info/controller.h"
-#include "pages/user/info/qr_image.h"
 #include "pages/user/user_screen.h"
 
 #include <QHBoxLayout>
@@ -81,7 +81,7 @@ UserInfoPage::UserInfoPage(QWidget* parent) : QWidget(parent) {
 
   auto* parts = new PartSet(this, _c);
   // The QR code depends on the id alone: drawn once.
-  const QImage qr = qrImage(_c->qrCode(), kQrSize);
+  const QImage qr = QrWidget::render(_c->qrCode(), kQrSize, QrWidget::WholeModules);
   QWidget* profile = parts->box(QStringLiteral("user_info"),
                                 [ctl, qr] { return _buildProfile(ctl.data(), qr); });
   auto* scroll = new QScrollArea;
