@@ -163,14 +163,22 @@ const std::optional<EcmaRegex>& jsonRegex() {
 
 }  // namespace
 
-Validator valRequired(int max) {
-  const QString required = trKey("validator_required");
-  const QString tooShort = trKey("validator_min", {{QStringLiteral("size"), QStringLiteral("3")}});
-  const QString tooLong =
-      trKey("validator_max", {{QStringLiteral("size"), QString::number(max)}});
-  return [=](const QString& text) -> std::optional<QString> {
+Validator valRequired(int max, LengthRule rule) {
+  auto pick = [](const QString& own, const QString& key, const QString& size) {
+    if (!own.isEmpty()) return own;
+    if (size.isEmpty()) return trKey(key);
+    return trKey(key, {{QStringLiteral("size"), size}});
+  };
+  const QString required = pick(rule.required, QStringLiteral("validator_required"), {});
+  const QString tooShort =
+      pick(rule.tooShort, QStringLiteral("validator_min"), QString::number(rule.min));
+  const QString tooLong = pick(rule.tooLong, QStringLiteral("validator_max"), QString::number(max));
+  const int min = rule.min;
+  const bool trimmed = rule.trimmed;
+  return [=](const QString& input) -> std::optional<QString> {
+    const QString text = trimmed ? input.trimmed() : input;
     if (text.isEmpty()) return required;
-    if (text.size() < 3) return tooShort;
+    if (text.size() < min) return tooShort;
     if (text.size() > max) return tooLong;
     return std::nullopt;
   };

@@ -15,11 +15,26 @@ namespace qor {
 // Answers the message to show for a field's text, or nothing when it passes.
 using Validator = std::function<std::optional<QString>(const QString&)>;
 
-// Required text of 3 to `max` UTF-16 code units. Messages, in order of the
-// tests: "validator_required" (empty), "validator_min" with size 3 (shorter
-// than 3), "validator_max" with size `max` (longer than max). They are looked
-// up when the validator is made.
-Validator valRequired(int max);
+// The lower bound of valRequired and how its texts are chosen.
+struct LengthRule {
+  int min = 3;
+  // Blanks around the text do not count.
+  bool trimmed = false;
+  // A field's own messages; an empty one keeps the translated message.
+  QString required = {};
+  QString tooShort = {};
+  QString tooLong = {};
+};
+
+// Required text of `rule.min` to `max` UTF-16 code units. Messages, in order
+// of the tests: "validator_required" (empty), "validator_min" with size
+// `rule.min` (shorter), "validator_max" with size `max` (longer than max),
+// each unless the rule names its own. They are looked up when the validator
+// is made.
+//
+//   valRequired(20)                                   // 3 to 20
+//   valRequired(20, {.min = 2})                       // 2 to 20
+Validator valRequired(int max, LengthRule rule = {});
 
 // 9 to 16 characters of digits, an optional leading "+" and bracketed area
 // code, and separators ("-", ".", "/", white space).

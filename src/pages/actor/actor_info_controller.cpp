@@ -3,7 +3,6 @@
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/i18n/translation.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
@@ -21,17 +20,7 @@ ActorInfoController::ActorInfoController() {
   connect(&acctCtl, &ObsBase::changed, this, [this] { _onEdited(); });
 }
 
-Validator ActorInfoController::acctValidator() {
-  const QString required = trKey(QStringLiteral("validator_required"));
-  const QString tooShort = trKey(QStringLiteral("validator_min"), {{QStringLiteral("size"), QStringLiteral("2")}});
-  const QString tooLong = trKey(QStringLiteral("validator_max"), {{QStringLiteral("size"), QStringLiteral("20")}});
-  return [=](const QString& text) -> std::optional<QString> {
-    if (text.isEmpty()) return required;
-    if (text.size() < 2) return tooShort;
-    if (text.size() > 20) return tooLong;
-    return std::nullopt;
-  };
-}
+Validator ActorInfoController::acctValidator() { return valRequired(20, {.min = 2}); }
 
 void ActorInfoController::_onEdited() {
   ++_searches;  // a search still on its way no longer answers for the field

@@ -31,13 +31,11 @@ const QColor kBlue(0x1e, 0x88, 0xe5);
 
 // The name: required, 2 to 20 characters (blanks around it do not count).
 Validator nameValidator() {
-  return [](const QString& text) -> std::optional<QString> {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return QStringLiteral("必填项");
-    if (t.size() < 2) return QStringLiteral("最少2位");
-    if (t.size() > 20) return QStringLiteral("最多20位");
-    return std::nullopt;
-  };
+  return valRequired(20, {.min = 2,
+                          .trimmed = true,
+                          .required = QStringLiteral("必填项"),
+                          .tooShort = QStringLiteral("最少2位"),
+                          .tooLong = QStringLiteral("最多20位")});
 }
 
 }  // namespace

@@ -39,6 +39,43 @@ class TstValidator : public QObject {
     QCOMPARE(bool(got), !message.isEmpty());
   }
 
+  // The lower bound, blanks around the text, and a field's own messages.
+  void valRequiredRule_data() {
+    QTest::addColumn<int>("min");
+    QTest::addColumn<bool>("trimmed");
+    QTest::addColumn<bool>("own");  // the field's own three messages
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("min 2, one") << 2 << false << false << "a" << "长度少于 2";
+    QTest::newRow("min 2, two") << 2 << false << false << "ab" << "";
+    QTest::newRow("min 2, too long") << 2 << false << false << QString(21, 'x') << "长度大于 20";
+    QTest::newRow("min 2, blanks count") << 2 << false << false << " a" << "";
+    QTest::newRow("trimmed, blanks only") << 2 << true << false << "   " << "必填项";
+    QTest::newRow("trimmed, one inside blanks") << 2 << true << false << "  a  " << "长度少于 2";
+    QTest::newRow("trimmed, twenty inside blanks")
+        << 2 << true << false << " " + QString(20, 'x') + " " << "";
+    QTest::newRow("own, empty") << 2 << true << true << "" << "own required";
+    QTest::newRow("own, short") << 2 << true << true << "a" << "own short";
+    QTest::newRow("own, long") << 2 << true << true << QString(21, 'x') << "own long";
+    QTest::newRow("own, passes") << 2 << true << true << "ab" << "";
+  }
+  void valRequiredRule() {
+    QFETCH(int, min);
+    QFETCH(bool, trimmed);
+    QFETCH(bool, own);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    qor::LengthRule rule{.min = min, .trimmed = trimmed};
+    if (own) {
+      rule.required = "own required";
+      rule.tooShort = "own short";
+      rule.tooLong = "own long";
+    }
+    const auto got = qor::valRequired(20, rule)(text);
+    QCOMPARE(got.value_or(QString()), message);
+    QCOMPARE(bool(got), !message.isEmpty());
+  }
+
   void messagesLookedUpWhenMade() {
     Translation::setLocale("en_US");
     const auto v = qor::valRequired(5);
