@@ -23,4 +23,21 @@ void Debounce::flush() {
   if (_fn) _fn();
 }
 
+KeywordDebounce::KeywordDebounce(Obs<QString>& field, Obs<QString>& keyword,
+                                 std::function<void()> fn, int delayMs, QObject* parent)
+    : Debounce(std::move(fn), delayMs, parent), _field(&field), _keyword(&keyword) {}
+
+void KeywordDebounce::wire() {
+  if (isWired()) return;
+  _wiring << connect(_field, &ObsBase::changed, this,
+                     [this] { _keyword->set(_field->value().trimmed()); });
+  _wiring << connect(_keyword, &ObsBase::changed, this, &Debounce::trigger);
+}
+
+void KeywordDebounce::unwire() {
+  cancel();
+  for (const auto& c : std::as_const(_wiring)) disconnect(c);
+  _wiring.clear();
+}
+
 }  // namespace qor

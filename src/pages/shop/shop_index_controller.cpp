@@ -24,7 +24,8 @@ qint64 currentSid() {
 }  // namespace
 
 ShopIndexController::ShopIndexController() {
-  _search = new Debounce([this] { getData(true); }, Debounce::kDefaultDelayMs, this);
+  _search = new KeywordDebounce(
+      keyCtl, keyword, [this] { getData(true); }, Debounce::kDefaultDelayMs, this);
 }
 
 void ShopIndexController::onReady() {
@@ -32,19 +33,9 @@ void ShopIndexController::onReady() {
   searchDebounce();
 }
 
-void ShopIndexController::onClose() {
-  _search->cancel();
-  keyCtl.disconnect(this);
-  keyword.disconnect(_search);
-  _wired = false;
-}
+void ShopIndexController::onClose() { _search->unwire(); }
 
-void ShopIndexController::searchDebounce() {
-  if (_wired) return;
-  _wired = true;
-  connect(&keyCtl, &ObsBase::changed, this, [this] { keyword.set(keyCtl().trimmed()); });
-  connect(&keyword, &ObsBase::changed, _search, &Debounce::trigger);
-}
+void ShopIndexController::searchDebounce() { _search->wire(); }
 
 Task<bool> ShopIndexController::getData(bool reset) {
   QPointer<ShopIndexController> self(this);

@@ -13,7 +13,7 @@
 
 namespace qor {
 
-class Debounce;
+class KeywordDebounce;
 
 // The id of the organisation area's nested navigator.
 inline constexpr int kShopNav = 5;
@@ -50,8 +50,7 @@ class ShopIndexController : public Controller {
   void searchDebounce();
 
  private:
-  Debounce* _search = nullptr;
-  bool _wired = false;
+  KeywordDebounce* _search = nullptr;
 };
 
 }  // namespace qor

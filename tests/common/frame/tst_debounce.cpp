@@ -1,4 +1,5 @@
-// The keyword fields' debounce: one call once the input has been quiet.
+// The keyword fields' debounce: one call once the input has been quiet, and
+// the wiring of a field to it.
 #include "common/frame/debounce.h"
 
 #include <QtTest>
@@ -51,6 +52,44 @@ class TstDebounce : public QObject {
     QVERIFY(!d.isPending());
     d.flush();  // nothing pending: nothing runs
     QCOMPARE(calls, 1);
+  }
+
+  // Edits set the keyword to the trimmed text; only a real change of it
+  // restarts the wait. Before wire() and after unwire() nothing is heard.
+  void keywordWiring() {
+    Obs<QString> field, keyword;
+    int calls = 0;
+    KeywordDebounce d(field, keyword, [&] { ++calls; }, 20);
+    field.set("ab");
+    QCOMPARE(keyword(), QString());
+    QVERIFY(!d.isPending());
+
+    d.wire();
+    d.wire();  // once
+    QVERIFY(d.isWired());
+    field.set("  ab ");
+    QCOMPARE(keyword(), QString("ab"));
+    QVERIFY(d.isPending());
+    QTRY_COMPARE(calls, 1);
+    QTest::qWait(60);
+    QCOMPARE(calls, 1);  // wired twice still calls once
+    field.set("  ab  ");  // a blank more: the keyword stays
+    QVERIFY(!d.isPending());
+
+    field.set("abc");
+    QVERIFY(d.isPending());
+    d.unwire();  // drops the waiting call
+    QVERIFY(!d.isWired());
+    QVERIFY(!d.isPending());
+    field.set("abcd");
+    QCOMPARE(keyword(), QString("abc"));
+    QTest::qWait(60);
+    QCOMPARE(calls, 1);
+
+    d.wire();  // wired again after closing
+    field.set("x");
+    QCOMPARE(keyword(), QString("x"));
+    QTRY_COMPARE(calls, 2);
   }
 };
 

@@ -12,7 +12,8 @@
 namespace qor {
 
 UserIndexController::UserIndexController() {
-  _search = new Debounce(
+  _search = new KeywordDebounce(
+      keyCtl, keyword,
       [this] {
         (void)getData(true);
       },
@@ -29,11 +30,7 @@ void UserIndexController::onReady() {
   }(self);
 }
 
-void UserIndexController::onClose() {
-  _search->cancel();
-  disconnect(&keyCtl, nullptr, this, nullptr);
-  disconnect(&keyword, nullptr, this, nullptr);
-}
+void UserIndexController::onClose() { _search->unwire(); }
 
 Task<bool> UserIndexController::getData(bool reset) {
   auto gen = reset ? std::optional<quint64>(pager.refresh()) : pager.loadMore();
@@ -69,14 +66,9 @@ Task<> UserIndexController::onRefresh() { co_await getData(true); }
 
 Task<> UserIndexController::onLoading() { co_await getData(false); }
 
-void UserIndexController::searchDebounce() {
-  if (_wired) return;
-  _wired = true;
-  connect(&keyCtl, &ObsBase::changed, this, [this] { keyword.set(keyCtl().trimmed()); });
-  // Only a change of the trimmed keyword restarts the wait: a trailing blank
-  // does not reload.
-  connect(&keyword, &ObsBase::changed, _search, &Debounce::trigger);
-}
+// Only a change of the trimmed keyword restarts the wait: a trailing blank
+// does not reload.
+void UserIndexController::searchDebounce() { _search->wire(); }
 
 void UserIndexController::onChangeCert() {
   pendingOnly = !pendingOnly;

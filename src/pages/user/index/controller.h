@@ -15,7 +15,7 @@
 
 namespace qor {
 
-class Debounce;
+class KeywordDebounce;
 
 class UserIndexController : public Controller {
   Q_OBJECT
@@ -53,14 +53,13 @@ class UserIndexController : public Controller {
 
   // The members whose action call is under way.
   bool isActing(qint64 id) const { return _acting.contains(id); }
-  Debounce* debounce() const { return _search; }
+  KeywordDebounce* debounce() const { return _search; }
 
  private:
   Task<> _banUser(qint64 id, int value);
   Task<> _setInt(qint64 id, QString key, qint64 value);
 
-  Debounce* _search = nullptr;
-  bool _wired = false;
+  KeywordDebounce* _search = nullptr;
   QSet<qint64> _acting;
 };
 
