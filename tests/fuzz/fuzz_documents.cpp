@@ -1,10 +1,13 @@
-// Feeds arbitrary bytes to every reader of stored documents and login tokens.
-// Besides not crashing, whatever a reader accepts must be written in a form
-// that reads back and is written the same again.
+// Feeds arbitrary bytes to every reader of stored documents, picture lists,
+// rights strings and login tokens. Besides not crashing, whatever a reader
+// accepts must be written in a form that reads back and is written the same
+// again.
+#include "common/consts/mods.h"
 #include "common/models/hd/hd_due.h"
 #include "common/models/hd/hd_topic.h"
 #include "common/models/info_addr.h"
 #include "common/models/info_user.h"
+#include "common/models/picture_list.h"
 #include "common/models/shop_info.h"
 #include "common/utils/jwt.h"
 #include "common/utils/validator.h"
@@ -34,6 +37,33 @@ void roundTrip(const QString& text, const char* what) {
   check(again->encode() == written, what);
 }
 
+// A picture list (a product's or a review's Banner) reads back as written.
+void pictureList(const QString& text) {
+  auto files = qor::pictures::decode(text);
+  if (!files) return;
+  const QString written = qor::pictures::encode(*files);
+  auto again = qor::pictures::decode(written);
+  check(again && *again == *files, "picture list");
+  check(qor::pictures::encode(*again) == written, "picture list written");
+}
+
+// A rights string (a staff record's ACL, the GetACL reply): every module has
+// an answer; a module with its own flag set is granted; the editor's rows
+// are 17 and read back from the string they make.
+void rights(const QString& acl) {
+  for (qor::QorMods m : qor::allMods()) (void)qor::QorAcl::hasAcl(m, acl);
+  const QList<qor::QorMods> granted = qor::QorAcl::granted(acl);
+  for (qor::QorMods m : granted) check(qor::QorAcl::hasAcl(m, acl), "granted module refused");
+  const QList<qor::AclOption> rows = qor::QorAcl::options(acl);
+  check(rows.size() == qor::kQorModsCount, "rights rows");
+  const QString written = qor::QorAcl::text(rows);
+  check(qor::QorAcl::options(written) == rows, "rights rows read back");
+  QList<qor::QorMods> on;
+  for (const auto& r : rows)
+    if (r.granted) on << r.mod;
+  check(qor::QorAcl::granted(written) == on, "rights written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto again = qor::ShopInfoModel::fromInfo(shop->encode());
     check(again && *again == *shop, "ShopInfoModel");
   }
+
+  pictureList(text);
+  rights(text);
 
   (void)qor::decodeJwtPayload(text);
   (void)qor::isPhone(text);

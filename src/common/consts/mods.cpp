@@ -77,6 +77,35 @@ bool QorAcl::hasAcl(QorMods mod, const QString& acl) {
   return on(m);
 }
 
+QList<QorMods> QorAcl::granted(const QString& acl) {
+  QList<QorMods> out;
+  if (acl.isEmpty()) return out;
+  const QStringList flags = acl.split(QLatin1Char(':'));
+  if (flags.size() < kQorModsCount) return out;
+  for (int i = 0; i < kQorModsCount; ++i)
+    if (flags.at(i) == QLatin1String("1")) out << allMods()[i];
+  return out;
+}
+
+QList<AclOption> QorAcl::options(const QString& acl) {
+  const QStringList flags = acl.split(QLatin1Char(':'));
+  const bool full = flags.size() >= kQorModsCount;
+  QList<AclOption> out;
+  for (int i = 0; i < kQorModsCount; ++i) {
+    const QorMods mod = allMods()[i];
+    bool granted = full && flags.at(i) == QLatin1String("1");
+    if (mod == QorMods::admin && flags.first() == QLatin1String("1")) granted = true;
+    out << AclOption{mod, granted, modLabel(mod)};
+  }
+  return out;
+}
+
+QString QorAcl::text(const QList<AclOption>& rows) {
+  QStringList flags;
+  for (const auto& o : rows) flags << (o.granted ? QStringLiteral("1") : QStringLiteral("0"));
+  return flags.join(QLatin1Char(':'));
+}
+
 QString ossName(QorOss kind) { return QString::fromLatin1(ossText(kind)); }
 
 QString toString(QorOss kind) { return QStringLiteral("QorOss.") + ossName(kind); }

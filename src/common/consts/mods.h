@@ -1,6 +1,7 @@
 // Access modules and the rights rule; picture kinds and their buckets.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -56,6 +57,13 @@ class QorAcl {
   // the module's own flag decides. Only the exact text "1" grants, and flags
   // beyond the 17th are ignored.
   static bool hasAcl(QorMods mod, const QString& acl);
+  // The modules whose own flag is "1", in flag order; none for fewer than 17 flags.
+  static QList<QorMods> granted(const QString& acl);
+  // The rights editor's 17 rows, in flag order: each row's own flag when all
+  // 17 are there, else none; a first flag "1" always grants the first row.
+  static QList<AclOption> options(const QString& acl);
+  // The flags of the rows joined by ":".
+  static QString text(const QList<AclOption>& rows);
 };
 
 // Picture kinds; each has a bucket of its own in the object store.

@@ -1,5 +1,6 @@
 #include "common/models/logo.h"
 
+#include "common/models/picture_list.h"
 #include "common/utils/file.h"
 #include "common/utils/url.h"
 
@@ -154,20 +155,11 @@ void LogoInfo::setUploaderForTest(Uploader up) { uploader() = std::move(up); }
 
 std::optional<LogosInfo> LogosInfo::fromJson(QorOss kind, const json::Json& json,
                                              QString* error) {
-  return json::guarded(
-      [&] {
-        LogosInfo logos;
-        if (json.is_null()) return logos;
-        json::requireArray(json, "logos");
-        std::size_t i = 0;
-        for (const auto& el : json) {
-          json::requireObject(el, "logos[" + std::to_string(i) + "]");
-          logos.list.append(LogoInfo(kind, 0, json::text(el, "file")));
-          ++i;
-        }
-        return logos;
-      },
-      error);
+  const auto files = pictures::fromJson(json, error);
+  if (!files) return std::nullopt;
+  LogosInfo logos;
+  for (const QString& f : *files) logos.list.append(LogoInfo(kind, 0, f));
+  return logos;
 }
 
 std::optional<LogosInfo> LogosInfo::decode(QorOss kind, const QString& text, QString* error) {
@@ -177,9 +169,9 @@ std::optional<LogosInfo> LogosInfo::decode(QorOss kind, const QString& text, QSt
 }
 
 json::Json LogosInfo::toJson() const {
-  json::Json array = json::Json::array();
-  for (const LogoInfo& logo : list) array.push_back(logo.toJson());
-  return array;
+  QStringList files;
+  for (const LogoInfo& logo : list) files << logo.fileName();
+  return pictures::toJson(files);
 }
 
 QString LogosInfo::encode() const { return json::dump(toJson()); }

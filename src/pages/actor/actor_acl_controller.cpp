@@ -19,24 +19,9 @@ const QString kPart = QStringLiteral("acl");
 
 ActorAclController::ActorAclController(qshop::ActorItem item) : _item(std::move(item)) {}
 
-QList<AclOption> ActorAclController::optionsFor(const QString& acl) {
-  const QStringList flags = acl.split(QLatin1Char(':'));
-  const bool full = flags.size() >= kQorModsCount;
-  QList<AclOption> out;
-  for (int i = 0; i < kQorModsCount; ++i) {
-    const QorMods mod = allMods()[i];
-    bool granted = full && flags.at(i) == QLatin1String("1");
-    if (mod == QorMods::admin && flags.first() == QLatin1String("1")) granted = true;
-    out << AclOption{mod, granted, modLabel(mod)};
-  }
-  return out;
-}
+QList<AclOption> ActorAclController::optionsFor(const QString& acl) { return QorAcl::options(acl); }
 
-QString ActorAclController::aclString(const QList<AclOption>& rows) {
-  QStringList flags;
-  for (const auto& o : rows) flags << (o.granted ? QStringLiteral("1") : QStringLiteral("0"));
-  return flags.join(QLatin1Char(':'));
-}
+QString ActorAclController::aclString(const QList<AclOption>& rows) { return QorAcl::text(rows); }
 
 bool ActorAclController::shownIn(QorMods mod, qint64 sid) {
   if (sid == 0) return true;

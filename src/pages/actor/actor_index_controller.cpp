@@ -14,15 +14,7 @@
 
 namespace qor {
 
-QList<QorMods> aclSplit(const QString& acl) {
-  QList<QorMods> out;
-  if (acl.isEmpty()) return out;
-  const QStringList flags = acl.split(QLatin1Char(':'));
-  if (flags.size() < kQorModsCount) return out;
-  for (int i = 0; i < kQorModsCount; ++i)
-    if (flags.at(i) == QLatin1String("1")) out << allMods()[i];
-  return out;
-}
+QList<QorMods> aclSplit(const QString& acl) { return QorAcl::granted(acl); }
 
 QVariant ActorIndexController::actorArgument(const qshop::ActorItem& item) {
   return QVariant(QByteArray::fromStdString(item.SerializeAsString()));
