@@ -100,7 +100,7 @@ class ItstAiCheck : public QObject {
     QVERIFY(c()->isNewTpl);
     QCOMPARE(c()->nameCtl(), QString("新模版"));
     QVERIFY(c()->tops.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(shows("AiTplAddButton"), 15000);
+    QTRY_VERIFY(shows("AiTplAddButton"));
     QVERIFY(!page->findChild<QWidget*>("AiTplNew"));
     // Saving while naming sends nothing.
     const int s0 = aitest::count(kSet);
