@@ -1,5 +1,6 @@
 // The dashboard against the dev backend: the two loads, their error toasts,
 // and the tiles, the trend chart, the ring and the legend they fill.
+#include "pages/dash/ring_labels.h"
 #include "../system/shell_fixture.h"
 #include "common/widgets/text_widget.h"
 #include "pages/dash/controller.h"
@@ -11,6 +12,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 
 using namespace qor;
 using Kind = LoadingState::Kind;
@@ -101,6 +103,16 @@ class ItstDash : public QObject {
              QString::number(double(c->topProds.first().sale()), 'f', 1));
     QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
     QVERIFY(shell.toasts().isEmpty());
+    // The labels shown are those that fit their slices; the big first slice has one.
+    auto* view = shell.find<QChartView>("DashTopN");
+    QTRY_VERIFY(ring()->slices().first()->isLabelVisible());
+    const double radius = std::min(view->chart()->plotArea().width(), view->chart()->plotArea().height()) /
+                          2 * ring()->pieSize();
+    for (QPieSlice* s : ring()->slices()) {
+      const QFontMetricsF fm(s->labelFont());
+      const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
+      QCOMPARE(s->isLabelVisible(), ring::labelFits(s->angleSpan(), radius, ring()->holeSize(), text));
+    }
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();
