@@ -229,6 +229,7 @@ class ItstAiCheck : public QObject {
     QTest::mouseClick(up, Qt::LeftButton);
     QTRY_VERIFY(!c()->sorting());
     QApplication::setDoubleClickInterval(interval);
+    shelltest::snap(page.get(), "ai-check", QSize());
     QCOMPARE(titles(), (QStringList{before.at(1), before.at(2), before.at(0)}));
   }
 

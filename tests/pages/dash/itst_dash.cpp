@@ -113,6 +113,7 @@ class ItstDash : public QObject {
       const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
       QCOMPARE(s->isLabelVisible(), ring::labelFits(s->angleSpan(), radius, ring()->holeSize(), text));
     }
+    shelltest::snap(shell.screen(), "dash", QSize());
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();

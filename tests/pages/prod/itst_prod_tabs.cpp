@@ -120,6 +120,7 @@ class ItstProdTabs : public QObject {
       QVERIFY(intro);
       QLineEdit* edit = intro->field()->lineEdit();
       QTRY_COMPARE(edit->text(), QString("资深理疗师一对一推拿，舒缓肩颈腰背"));
+      if (route == "/info/2002/2") shelltest::snap(area.top(), "prod-editor-service", QSize());
       const QMargins m = edit->textMargins();
       const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
       QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
@@ -149,6 +150,7 @@ class ItstProdTabs : public QObject {
     QTest::mouseClick(body, Qt::LeftButton);
     QTRY_COMPARE(c->selected.value_or(0), id);
     QTRY_VERIFY(rows().size() == 3 && rows().at(1)->isSelected());
+    shelltest::snap(area.top(), "prod-reviews", QSize());
 
     auto* head = area.top()->findChild<QWidget*>("ProdStarHeader");
     QVERIFY(head);

@@ -116,6 +116,7 @@ class ItstUserAdd : public QObject {
   void radioRowsShareTheTitleLine() {
     QVERIFY(openAdd());
     QTRY_VERIFY(page()->isVisible());
+    shelltest::snap(area.page.get(), "user_add", QSize());
     for (const char* row : {"UserAddGender", "UserAddShip"}) {
       QWidget* r = area.find<QWidget>(row);
       QVERIFY2(r, row);

@@ -85,6 +85,7 @@ class ItstUserIndex : public QObject {
   // the table scrolls sideways with its header.
   void narrowWindowScrollsTheTable() {
     QVERIFY(!page()->list()->refreshButton() || !page()->list()->refreshButton()->isVisible());
+    shelltest::snap(area.page.get(), "user_index", QSize());
     area.page->resize(1100, 620);
     auto* wide = area.find<QScrollArea>("UserTableScroll");
     QVERIFY(wide);
@@ -109,6 +110,7 @@ class ItstUserIndex : public QObject {
     QVERIFY(inPage.contains(banRect));
     QScrollBar* bar = page()->list()->scrollArea()->verticalScrollBar();
     QVERIFY(xOf(bar) + bar->width() <= inPage.right() + 1);
+    shelltest::snap(area.page.get(), "user_index_narrow", QSize());
   }
 
   // What each state of a member shows, and what its buttons send.

@@ -118,6 +118,7 @@ class ItstUserInfo : public QObject {
     }
     QVERIFY(info()->findChild<ImageWidget*>("UserIdFront")->path().endsWith("/qorcard/id-101-a.jpg"));
     QVERIFY(info()->findChild<ImageWidget*>("UserIdBack")->path().endsWith("/qorcard/id-101-b.jpg"));
+    shelltest::snap(area.page.get(), "user_info", QSize());
     // The cards: TP 0 of the member, page 1 of 20.
     QTRY_VERIFY(info()->cardList()->count() == 3);
     const auto sent = calls(kGetCards);
@@ -207,6 +208,7 @@ class ItstUserInfo : public QObject {
     QVERIFY(!cardText(card(), "CardKind").isEmpty());
     QCOMPARE(cardText(card(), "CardTime"), TimeUtil::getTime(card()->controller()->card.createat()));
     QCOMPARE(answers(card()), 5);
+    shelltest::snap(area.page.get(), "user_card", QSize());
     QTRY_VERIFY(shelltest::Shell::quiet());
     // "刷新" loads again.
     const int before = calls(kGetCard).size();

@@ -130,6 +130,7 @@ class ItstUserPasswd : public QObject {
     type("PwdCode", "888888");
     QLineEdit* edit = f->field()->lineEdit();
     QCOMPARE(edit->text(), QString("888888"));
+    shelltest::snap(shell.window(), "user_passwd", QSize());
     const QMargins m = edit->textMargins();
     const int room = edit->contentsRect().width() - m.left() - m.right() - 2 * 2;  // the edit's own margin
     QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,

@@ -8,6 +8,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/user/add/controller.h"
