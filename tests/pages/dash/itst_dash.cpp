@@ -105,14 +105,30 @@ class ItstDash : public QObject {
     QVERIFY(shell.toasts().isEmpty());
     // The labels shown are those that fit their slices; the big first slice has one.
     auto* view = shell.find<QChartView>("DashTopN");
-    QTRY_VERIFY(ring()->slices().first()->isLabelVisible());
-    const double radius = std::min(view->chart()->plotArea().width(), view->chart()->plotArea().height()) /
-                          2 * ring()->pieSize();
-    for (QPieSlice* s : ring()->slices()) {
-      const QFontMetricsF fm(s->labelFont());
-      const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
-      QCOMPARE(s->isLabelVisible(), ring::labelFits(s->angleSpan(), radius, ring()->holeSize(), text));
-    }
+    auto labelsFollowTheRoom = [&] {
+      const QRectF area = view->chart()->plotArea();
+      const double radius = std::min(area.width(), area.height()) / 2 * ring()->pieSize();
+      for (QPieSlice* s : ring()->slices()) {
+        const QFontMetricsF fm(s->labelFont());
+        const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
+        if (s->isLabelVisible() != ring::labelFits(s->angleSpan(), radius, ring()->holeSize(), text))
+          return false;
+      }
+      return true;
+    };
+    QTRY_VERIFY(labelsFollowTheRoom());
+    QVERIFY(ring()->slices().first()->isLabelVisible());
+    // A smaller ring hides more of them, each by the same rule.
+    auto shown = [&] {
+      const QList<QPieSlice*> slices = ring()->slices();
+      return int(std::count_if(slices.begin(), slices.end(), [](QPieSlice* s) { return s->isLabelVisible(); }));
+    };
+    const int shownBefore = shown();
+    view->setFixedSize(120, 120);
+    QTRY_VERIFY(labelsFollowTheRoom());
+    QVERIFY(shown() <= shownBefore);
+    view->setMinimumSize(0, 0);
+    view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     shelltest::snap(shell.screen(), "dash", QSize());
 
     // Loaded once per controller: another page on it asks nothing.
