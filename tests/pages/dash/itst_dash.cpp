@@ -129,7 +129,7 @@ class ItstDash : public QObject {
     QVERIFY(shown() <= shownBefore);
     view->setMinimumSize(0, 0);
     view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    shelltest::snap(shell.screen(), "dash", QSize());
+    shelltest::snap(shell.window(), "dash");
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();
