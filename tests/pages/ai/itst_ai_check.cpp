@@ -3,6 +3,7 @@
 #include "ai_fixture.h"
 #include "common/widgets/button_awe_widget.h"
 #include "common/widgets/paged_list.h"
+#include "common/widgets/text_widget.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "support/devhost.h"
@@ -231,6 +232,24 @@ class ItstAiCheck : public QObject {
     QApplication::setDoubleClickInterval(interval);
     shelltest::snap(page.get(), "ai-check", QSize());
     QCOMPARE(titles(), (QStringList{before.at(1), before.at(2), before.at(0)}));
+  }
+
+  // The "题库" title keeps its whole width beside its four add buttons, also
+  // in a narrow window.
+  void bankTitleKeepsItsWidth() {
+    QVERIFY(open());
+    QTRY_VERIFY(!c()->tops.isEmpty());
+    page->resize(1100, 700);
+    auto bankTitle = [this]() -> TextWidget* {
+      shelltest::Shell::settle();
+      for (auto* t : page->findChildren<TextWidget*>("header"))
+        if (t->text() == "题库" && t->isVisibleTo(page.get())) return t;
+      return nullptr;
+    };
+    QTRY_VERIFY(bankTitle());
+    QTRY_VERIFY(page->findChild<QWidget*>("addAwe0"));
+    TextWidget* title = bankTitle();
+    QVERIFY(title->width() >= title->sizeHint().width());
   }
 
   // A failed store of the positions is reported.

@@ -210,7 +210,10 @@ class ItstUserInfo : public QObject {
     QCOMPARE(answers(card()), 5);
     shelltest::snap(area.page.get(), "user_card", QSize());
     QTRY_VERIFY(shelltest::Shell::quiet());
-    // "刷新" loads again.
+    // "刷新" stands 15 from the bar's right edge, and loads again.
+    auto* refresh = card()->findChild<ButtonWidget*>("CardRefresh");
+    QWidget* bar = refresh->parentWidget();
+    QCOMPARE(bar->width() - (refresh->geometry().right() + 1), 15);
     const int before = calls(kGetCard).size();
     QTest::mouseClick(card()->findChild<ButtonWidget*>("CardRefresh"), Qt::LeftButton);
     QTRY_COMPARE(calls(kGetCard).size(), before + 1);
