@@ -48,7 +48,7 @@ Glyph aweGlyph(qint64 tp) {
 // it, the panel's buttons.
 QWidget* header(const QString& title, const QColor& color, QList<QWidget*> actions = {}) {
   auto* text = new TextWidget(title, TextWidget::labelStyle(QColor(0, 0, 0, 222)));
-  // The title keeps its whole width; the actions beside it give way first.
+  // The title keeps its whole width however many actions stand beside it.
   text->setMinimumWidth(text->sizeHint().width());
   QList<QWidget*> cells{named(text, QStringLiteral("header"))};
   cells << ex::expanded(new QWidget);
