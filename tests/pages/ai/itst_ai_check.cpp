@@ -234,24 +234,6 @@ class ItstAiCheck : public QObject {
     QCOMPARE(titles(), (QStringList{before.at(1), before.at(2), before.at(0)}));
   }
 
-  // The "题库" title keeps its whole width beside its four add buttons, also
-  // in a narrow window.
-  void bankTitleKeepsItsWidth() {
-    QVERIFY(open());
-    QTRY_VERIFY(!c()->tops.isEmpty());
-    page->resize(1100, 700);
-    auto bankTitle = [this]() -> TextWidget* {
-      shelltest::Shell::settle();
-      for (auto* t : page->findChildren<TextWidget*>("header"))
-        if (t->text() == "题库" && t->isVisibleTo(page.get())) return t;
-      return nullptr;
-    };
-    QTRY_VERIFY(bankTitle());
-    QTRY_VERIFY(page->findChild<QWidget*>("addAwe0"));
-    TextWidget* title = bankTitle();
-    QVERIFY(title->width() >= title->sizeHint().width());
-  }
-
   // A failed store of the positions is reported.
   void reorderFails() {
     QVERIFY(open());

@@ -89,7 +89,7 @@ class ItstProdPubCata : public QObject {
       QVERIFY2(qAbs(label->geometry().center().y() - chip->rect().center().y()) <= 1,
                qPrintable(label->text()));
     }
-    if (!chips.isEmpty()) shelltest::snap(page->window(), "prod-pub");
+    if (!chips.isEmpty()) shelltest::snap(page->window(), "prod-pub", QSize());
   }
 
   // "添加" acts for a level-3 node only; a parent opens instead of being
