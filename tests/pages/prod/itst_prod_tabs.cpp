@@ -120,13 +120,17 @@ class ItstProdTabs : public QObject {
       QVERIFY(intro);
       QLineEdit* edit = intro->field()->lineEdit();
       QTRY_COMPARE(edit->text(), QString("资深理疗师一对一推拿，舒缓肩颈腰背"));
+      // Once the rebuilt form is laid out, the whole intro fits its field.
+      auto fits = [this] {
+        auto* field = area.find<TitleInputWidget>("ProdIntro");
+        QLineEdit* edit = field ? field->field()->lineEdit() : nullptr;
+        if (!edit) return false;
+        const QMargins m = edit->textMargins();
+        const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) <= room;
+      };
+      QTRY_VERIFY(fits());
       if (route == "/info/2002/2") shelltest::snap(area.top(), "prod-editor-service", QSize());
-      const QMargins m = edit->textMargins();
-      const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
-      QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
-               qPrintable(QString("%1 px in %2 px")
-                              .arg(edit->fontMetrics().horizontalAdvance(edit->text()))
-                              .arg(room)));
     }
   }
 
