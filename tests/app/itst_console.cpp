@@ -103,7 +103,8 @@ class ItstConsole : public QObject {
     env.insert("XDG_CONFIG_HOME", home->path() + "/config");
     env.insert("QT_LOGGING_RULES", "qt.qpa.*=false");
     p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its messages are read (and passed on) by closeAndExpectZero.
+    p->setProcessChannelMode(QProcess::SeparateChannels);
     p->start(QStringLiteral(QOR_CONSOLE_BIN), {});
     return p;
   }
@@ -126,6 +127,10 @@ class ItstConsole : public QObject {
     QVERIFY2(p->waitForFinished(5000), "the close button did not end the process");
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
+    // Nothing on the way out complains about a connection to an object gone.
+    const QByteArray said = p->readAllStandardError();
+    if (!said.isEmpty()) qInfo().noquote() << "console:" << QString::fromUtf8(said);
+    QVERIFY2(!said.contains("invalid nullptr parameter"), said.constData());
   }
 
  private slots:

@@ -305,6 +305,14 @@ void Store::_buildUsers() {
     info["idtp"] = *r.idno ? 1 : 0;
     if (*r.idno) info["idno"] = r.idno;
     if (*r.addr) info["addr"] = r.addr;
+    if (*r.idno) {  // the two sides of the ID document, drawn like the other demo pictures
+      const std::string front = "id-" + std::to_string(r.id) + "-a.jpg";
+      const std::string back = "id-" + std::to_string(r.id) + "-b.jpg";
+      info["ida"] = front;
+      info["idb"] = back;
+      _files.emplace_back("qorcard", front);
+      _files.emplace_back("qorcard", back);
+    }
     info["lictp"] = *r.licno ? 1 : 0;
     if (*r.licno) info["licno"] = r.licno;
     User u;

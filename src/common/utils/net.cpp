@@ -14,7 +14,17 @@ QNetworkAccessManager& network() {
   static QPointer<QNetworkAccessManager> manager;
   Q_ASSERT(!QCoreApplication::instance() ||
            QThread::currentThread() == QCoreApplication::instance()->thread());
-  if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+  if (!manager) {
+    QCoreApplication* app = QCoreApplication::instance();
+    manager = new QNetworkAccessManager(app);
+    // Its HTTP thread and the connections it keeps end while the application
+    // is still there: closed later, in the application's destructor, they
+    // would reach for an application that is already gone.
+    if (app)
+      QObject::connect(app, &QCoreApplication::aboutToQuit, manager, [m = manager.data()] {
+        m->clearConnectionCache();
+      });
+  }
   return *manager;
 }
 

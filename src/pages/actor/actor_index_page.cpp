@@ -86,7 +86,8 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
 
   auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, item.uid()), {.size = 52, .radius = 4});
   avatar->setObjectName(QStringLiteral("ActorAvatar"));
-  row->addWidget(avatar);
+  // Every cell is centred on the avatar, the texts as the chips.
+  row->addWidget(avatar, 0, Qt::AlignVCenter);
   row->addSpacing(10);
 
   const TextStyle style = TextStyle::of(15, 500);
@@ -94,15 +95,15 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
                               {.overflow = TextOverflow::ellipsis});
   nick->setObjectName(QStringLiteral("ActorNick"));
   nick->setFixedWidth(100);
-  row->addWidget(nick);
+  row->addWidget(nick, 0, Qt::AlignVCenter);
   auto* acct = new TextWidget(QString::fromStdString(item.acct()), style,
                               {.overflow = TextOverflow::ellipsis});
   acct->setObjectName(QStringLiteral("ActorAcct"));
   acct->setFixedWidth(120);
-  row->addWidget(acct);
+  row->addWidget(acct, 0, Qt::AlignVCenter);
 
   _chips = new AclChipsWidget(QString::fromStdString(item.acl()));
-  row->addWidget(_chips, 1);
+  row->addWidget(_chips, 1, Qt::AlignVCenter);
 
   auto* del = new ButtonWidget(
       ButtonWidgetType::icon,
@@ -112,7 +113,7 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
        .height = 36});
   del->setObjectName(QStringLiteral("ActorDelete"));
   del->setToolTip(QStringLiteral("删除"));
-  row->addWidget(del);
+  row->addWidget(del, 0, Qt::AlignVCenter);
 }
 
 void ActorItemWidget::mousePressEvent(QMouseEvent* e) {

@@ -1,4 +1,5 @@
 #include "pages/dash/view.h"
+#include "pages/dash/ring_labels.h"
 
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
@@ -17,6 +18,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
+#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -123,6 +125,30 @@ QWidget* DashPage::_buildTrend(DashController* c) {
   return new TrendChart(lines);
 }
 
+namespace {
+
+// Calls `fn` once `watched` has been resized (after the chart laid out).
+class OnResize : public QObject {
+ public:
+  OnResize(QWidget* watched, std::function<void()> fn) : QObject(watched), _fn(std::move(fn)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize && _fn) {
+      QPointer<OnResize> self(this);
+      QTimer::singleShot(0, this, [self] {
+        if (self && self->_fn) self->_fn();
+      });
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> _fn;
+};
+
+}  // namespace
+
 QWidget* DashPage::_buildTopN(DashController* c) {
   auto* series = new QPieSeries;
   series->setObjectName(QStringLiteral("DashRing"));
@@ -146,6 +172,16 @@ QWidget* DashPage::_buildTopN(DashController* c) {
   auto* view = new QChartView(chart);
   view->setObjectName(QStringLiteral("DashTopN"));
   view->setRenderHint(QPainter::Antialiasing);
+  // Labels of slices too small for them are hidden, again on every resize.
+  new OnResize(view, [series, chart] {
+    const QRectF area = chart->plotArea();
+    const double radius = std::min(area.width(), area.height()) / 2 * series->pieSize();
+    for (QPieSlice* s : series->slices()) {
+      const QFontMetricsF fm(s->labelFont());
+      const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
+      s->setLabelVisible(ring::labelFits(s->angleSpan(), radius, series->holeSize(), text));
+    }
+  });
   return view;
 }
 

@@ -1,7 +1,9 @@
 // The exam templates against the dev backend: the list by pages, add,
 // rename, reorder and delete, saving, and what is refused.
 #include "ai_fixture.h"
+#include "common/widgets/button_awe_widget.h"
 #include "common/widgets/paged_list.h"
+#include "common/widgets/text_widget.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "support/devhost.h"
@@ -193,6 +195,43 @@ class ItstAiCheck : public QObject {
     QCOMPARE(c()->nameCtl(), before.at(1));
     // The backend keeps the new order.
     QCOMPARE(QString::fromStdString(aitest::cards(2).first().title()), before.at(1));
+  }
+
+  // "↑" clicked twice as a double click moves the template once (the second
+  // click lands on the row moved under the pointer); a later click moves again.
+  void doubleClickMovesOnce() {
+    QVERIFY(open());
+    const int interval = QApplication::doubleClickInterval();
+    auto upOf = [this](int row) -> QWidget* {
+      shelltest::Shell::settle();
+      auto* w = qobject_cast<ButtonAweWidget*>(page->findChild<PagedList*>("AiTplList")->itemAt(row));
+      return w ? w->upButton() : nullptr;
+    };
+    const QStringList before = titles();
+    QApplication::setDoubleClickInterval(60000);  // however slow the machine, the clicks are one gesture
+    QWidget* up = upOf(1);
+    QVERIFY(up);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTRY_VERIFY(!c()->sorting());
+    const int sets = aitest::count(kSet);
+    up = upOf(1);
+    QVERIFY(up);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseDClick(up, Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(!c()->sorting());
+    QCOMPARE(aitest::count(kSet), sets);
+    QCOMPARE(titles(), (QStringList{before.at(1), before.at(0), before.at(2)}));
+    // Past the interval a click is a new move.
+    QApplication::setDoubleClickInterval(1);
+    QTest::qWait(10);
+    up = upOf(2);
+    QVERIFY(up);
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTRY_VERIFY(!c()->sorting());
+    QApplication::setDoubleClickInterval(interval);
+    shelltest::snap(page.get(), "ai-check", QSize());
+    QCOMPARE(titles(), (QStringList{before.at(1), before.at(2), before.at(0)}));
   }
 
   // A failed store of the positions is reported.

@@ -1,5 +1,6 @@
 // The dashboard against the dev backend: the two loads, their error toasts,
 // and the tiles, the trend chart, the ring and the legend they fill.
+#include "pages/dash/ring_labels.h"
 #include "../system/shell_fixture.h"
 #include "common/widgets/text_widget.h"
 #include "pages/dash/controller.h"
@@ -11,6 +12,7 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 
 using namespace qor;
 using Kind = LoadingState::Kind;
@@ -101,6 +103,33 @@ class ItstDash : public QObject {
              QString::number(double(c->topProds.first().sale()), 'f', 1));
     QCOMPARE(shell.screen()->findChildren<QWidget*>("DashLegendRow").size(), 10);
     QVERIFY(shell.toasts().isEmpty());
+    // The labels shown are those that fit their slices; the big first slice has one.
+    auto* view = shell.find<QChartView>("DashTopN");
+    auto labelsFollowTheRoom = [&] {
+      const QRectF area = view->chart()->plotArea();
+      const double radius = std::min(area.width(), area.height()) / 2 * ring()->pieSize();
+      for (QPieSlice* s : ring()->slices()) {
+        const QFontMetricsF fm(s->labelFont());
+        const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
+        if (s->isLabelVisible() != ring::labelFits(s->angleSpan(), radius, ring()->holeSize(), text))
+          return false;
+      }
+      return true;
+    };
+    QTRY_VERIFY(labelsFollowTheRoom());
+    QVERIFY(ring()->slices().first()->isLabelVisible());
+    // A smaller ring hides more of them, each by the same rule.
+    auto shown = [&] {
+      const QList<QPieSlice*> slices = ring()->slices();
+      return int(std::count_if(slices.begin(), slices.end(), [](QPieSlice* s) { return s->isLabelVisible(); }));
+    };
+    const int shownBefore = shown();
+    view->setFixedSize(120, 120);
+    QTRY_VERIFY(labelsFollowTheRoom());
+    QVERIFY(shown() <= shownBefore);
+    view->setMinimumSize(0, 0);
+    view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    shelltest::snap(shell.window(), "dash");
 
     // Loaded once per controller: another page on it asks nothing.
     auto second = std::make_unique<DashPage>();

@@ -1,6 +1,7 @@
 // The dashboard's display rules: number and rate texts, the week's change,
 // the trend chart's labels and how a key-figure history is taken.
 #include "pages/dash/controller.h"
+#include "pages/dash/ring_labels.h"
 #include "pages/dash/trend_chart.h"
 #include "pages/dash/view.h"
 #include "common/widgets/text_widget.h"
@@ -30,6 +31,30 @@ qcart::KPIInfo kpi(qint64 day, qint64 goods, qint64 users, qint64 requs, qint64 
 class TstDashRules : public QObject {
   Q_OBJECT
  private slots:
+  // A ring label shows only where its slice's band holds it: tall enough for
+  // its line, and an arc long enough for its width.
+  void ringLabelFits_data() {
+    QTest::addColumn<double>("span");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<QSizeF>("label");
+    QTest::addColumn<bool>("fits");
+    // Radius 100, hole 0.5: a band of 50, the middle arc 75 px per radian.
+    QTest::newRow("half the ring") << 180.0 << 100.0 << QSizeF(40, 16) << true;
+    QTest::newRow("a sliver") << 3.0 << 100.0 << QSizeF(40, 16) << false;
+    QTest::newRow("just wide enough") << 35.0 << 100.0 << QSizeF(41, 16) << true;
+    QTest::newRow("just too narrow") << 30.0 << 100.0 << QSizeF(41, 16) << false;
+    QTest::newRow("band too thin") << 180.0 << 20.0 << QSizeF(20, 16) << false;
+    QTest::newRow("no slice") << 0.0 << 100.0 << QSizeF(10, 10) << false;
+    QTest::newRow("not laid out") << 90.0 << 0.0 << QSizeF(10, 10) << false;
+  }
+  void ringLabelFits() {
+    QFETCH(double, span);
+    QFETCH(double, radius);
+    QFETCH(QSizeF, label);
+    QFETCH(bool, fits);
+    QCOMPARE(ring::labelFits(span, radius, 0.5, label), fits);
+  }
+
   void countText_data() {
     QTest::addColumn<qint64>("n");
     QTest::addColumn<QString>("text");

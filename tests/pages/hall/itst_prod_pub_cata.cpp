@@ -82,6 +82,14 @@ class ItstProdPubCata : public QObject {
     }
     QVERIFY(page->findChild<QWidget*>("PubCataAdd"));
     QVERIFY(hall.shell.toasts().isEmpty());
+    // Each chip's label stands in the chip's middle.
+    for (auto* label : page->findChildren<TextWidget*>("PubChipLabel")) {
+      QWidget* chip = label->parentWidget();
+      QVERIFY(chip && chip->objectName() == "PubChip");
+      QVERIFY2(qAbs(label->geometry().center().y() - chip->rect().center().y()) <= 1,
+               qPrintable(label->text()));
+    }
+    if (!chips.isEmpty()) shelltest::snap(page->window(), "prod-pub", QSize());
   }
 
   // "添加" acts for a level-3 node only; a parent opens instead of being

@@ -5,6 +5,8 @@
 #include "pages/prod/index/view.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
+#include "common/utils/file.h"
+#include "pages/prod/info/controller.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
 
@@ -178,6 +180,50 @@ class ItstProdGrid : public QObject {
     const qint64 newId = area.grid().prods().first().id();
     QVERIFY(QFile::exists(test::DevHost::dataDir() + QStringLiteral("/qorgoods/%1.jpg").arg(newId)));
     QCOMPARE(shell.successes().size(), 1);
+  }
+
+  // A new service: Act and Exp go out only once their radios were used; a
+  // cover that fails to upload after the record was added says so, and that
+  // the picture is added again from the grid (the editor has closed).
+  void newServiceChoicesAndFailedCover_data() {
+    QTest::addColumn<bool>("useRadios");
+    QTest::newRow("radios untouched") << false;
+    QTest::newRow("radios used") << true;
+  }
+  void newServiceChoicesAndFailedCover() {
+    QFETCH(bool, useRadios);
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_VERIFY(area.grid().prods().size() > 0);
+    QVERIFY(area.click("ProdAddService"));
+    QTRY_COMPARE(area.stack(), (QStringList{"/index", "/info/0/2"}));
+    ProdInfoController* c = nullptr;
+    QTRY_VERIFY((c = area.editor()) && c->isLoaded());
+    if (useRadios) {
+      QTRY_VERIFY(area.find<QWidget>("ProdAct3"));
+      QVERIFY(area.click("ProdAct3"));
+      QTRY_VERIFY(area.find<QWidget>("ProdExp0"));
+      QVERIFY(area.click("ProdExp0"));
+    }
+    c->nameCtl.set("新的理疗服务");
+    c->logo.setPicked("/tmp/cover.jpg", prodtest::jpeg());
+    LogoInfo::setUploaderForTest([](QString, QString, QByteArray) -> Task<int> { co_return kMioFailed; });
+    const int adds = calls(kAddProd).size();
+    QVERIFY(area.click("ProdSave"));
+    QTRY_COMPARE(area.stack(), QStringList{"/index"});
+    QTRY_VERIFY(shell.quiet());
+    LogoInfo::setUploaderForTest({});
+    QCOMPARE(calls(kAddProd).size(), adds + 1);
+    const QJsonObject req = calls(kAddProd).last().value("request").toObject();
+    QCOMPARE(req.value("TP").toString(), QString("2"));
+    QCOMPARE(req.contains("Act"), useRadios);
+    QCOMPARE(req.contains("Exp"), useRadios);
+    if (useRadios) {
+      QCOMPARE(req.value("Act").toString(), QString("3"));
+      QCOMPARE(req.value("Exp").toString(), QString("0"));
+    }
+    QCOMPARE(shell.successes().size(), 0);
+    QCOMPARE(shell.errors(),
+             QStringList{"商品已添加, 但1张图片上传失败, 请在列表中打开该商品重新上传"});
   }
 
   // Delete at once: the grid reloads and "/list" opens over the editor; the

@@ -276,6 +276,23 @@ class ItstProdInfo : public QObject {
     c->onInsertPic();
     QCOMPARE(c->markdown, before);
 
+    // A crop ratio that cannot be read: nothing is uploaded, and the toast says why.
+    {
+      int tries = 0;
+      LogoInfo::setUploaderForTest([&tries](QString, QString, QByteArray) -> Task<int> {
+        ++tries;
+        co_return kMioStored;
+      });
+      c->onSetCrop(1);
+      c->ratioCtl.set("1.2.3");
+      test::await(c->onAddPic());
+      QCOMPARE(tries, 0);
+      QVERIFY(!shell.toasts().isEmpty());
+      QCOMPARE(shell.toasts().last(), QString("宽高比不是数字, 比如: 0.2, 0.5, 1, 2, 3"));
+      c->onSetCrop(0);
+      c->ratioCtl.set("1");
+    }
+
     // A failed listing: nothing is uploaded.
     c->listingOk = false;
     int attempts = 0;

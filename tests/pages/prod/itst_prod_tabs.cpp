@@ -4,13 +4,20 @@
 #include "common/components/hd/hd_filter_widget.h"
 #include "common/components/shop/star_item_widget.h"
 #include "common/i18n/translation.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_widget.h"
+#include "common/widgets/title_input_widget.h"
+#include "pages/prod/markdown/markdown_preview.h"
+#include "pages/prod/markdown/markdown_text_input.h"
 #include "pages/prod/awe/controller.h"
 #include "pages/prod/awe/view.h"
 #include "pages/prod/star/controller.h"
 #include "pages/prod/star/view.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <deque>
 
@@ -78,6 +85,101 @@ class ItstProdTabs : public QObject {
     QVERIFY(area.click("ProdTab_反馈"));
     QTRY_VERIFY(Registry::tryFind<ProdStarController>(page->tag()));
     QTRY_COMPARE(rows().size(), 2);
+  }
+
+  // The body editor follows the product's own kind (an article 13 lines and
+  // a 368 high preview, others 12 and 333), also when the route names no
+  // kind; the intro field shows a whole 17-character intro.
+  void editorFollowsTheProduct_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("previewHeight");
+    QTest::newRow("article, kind in the route") << "/info/2001/1" << 13 << 368;
+    QTest::newRow("article, no kind in the route") << "/info/2001" << 13 << 368;
+    QTest::newRow("service, no kind in the route") << "/info/2002" << 12 << 333;
+    QTest::newRow("service") << "/info/2002/2" << 12 << 333;
+  }
+  void editorFollowsTheProduct() {
+    QFETCH(QString, route);
+    QFETCH(int, lines);
+    QFETCH(int, previewHeight);
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    (void)Nav::to(3, route);
+    QTRY_VERIFY(qobject_cast<ProdInfoPage*>(area.top()));
+    QTRY_VERIFY(area.editor() && area.editor()->isLoaded());
+    auto* input = area.top()->findChild<MarkdownTextInput*>();
+    auto* preview = area.top()->findChild<MarkdownPreview*>();
+    QVERIFY(input && preview);
+    QTRY_COMPARE(input->maxLines(), lines);
+    QCOMPARE(preview->height(), previewHeight);
+    const QFontMetrics fm(input->editor()->font());
+    QVERIFY(input->editor()->height() >= fm.lineSpacing() * lines);
+
+    if (route.startsWith("/info/2002")) {
+      auto* intro = area.find<TitleInputWidget>("ProdIntro");
+      QVERIFY(intro);
+      QLineEdit* edit = intro->field()->lineEdit();
+      QTRY_COMPARE(edit->text(), QString("资深理疗师一对一推拿，舒缓肩颈腰背"));
+      // Once the rebuilt form is laid out, the whole intro fits its field.
+      auto fits = [this] {
+        auto* field = area.find<TitleInputWidget>("ProdIntro");
+        QLineEdit* edit = field ? field->field()->lineEdit() : nullptr;
+        if (!edit) return false;
+        const QMargins m = edit->textMargins();
+        const int room = edit->contentsRect().width() - m.left() - m.right() - 4;
+        return edit->fontMetrics().horizontalAdvance(edit->text()) <= room;
+      };
+      QTRY_VERIFY(fits());
+      if (route == "/info/2002/2") shelltest::snap(area.top(), "prod-editor-service", QSize());
+    }
+  }
+
+  // Only a left click on a row selects its review; the header's labels stand
+  // over the rows' cells.
+  void reviewRowsAndHeader() {
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    QVERIFY(area.click("ProdTab_反馈"));
+    QTRY_VERIFY(rows().size() >= 2);  // the first test deleted one of three
+    const int count = int(rows().size());
+    auto* c = Registry::tryFind<ProdStarController>(page->tag());
+    QVERIFY(c);
+    StarItemWidget* row = rows().at(1);
+    const qint64 id = c->stars().at(1).id();
+    QWidget* body = row->findChild<QWidget*>("body");
+    QVERIFY(body);
+    QTest::mouseClick(body, Qt::RightButton);
+    QTest::mouseClick(body, Qt::MiddleButton);
+    QTest::qWait(20);
+    QVERIFY(!c->selected.has_value());
+    QTest::mouseClick(body, Qt::LeftButton);
+    QTRY_COMPARE(c->selected.value_or(0), id);
+    QTRY_VERIFY(rows().size() == count && rows().at(1)->isSelected());
+    shelltest::snap(area.top(), "prod-reviews", QSize());
+
+    auto* head = area.top()->findChild<QWidget*>("ProdStarHeader");
+    QVERIFY(head);
+    auto label = [&](const QString& text) -> QWidget* {
+      for (auto* t : head->findChildren<TextWidget*>())
+        if (t->text() == text) return t;
+      return nullptr;
+    };
+    StarItemWidget* first = rows().first();
+    auto xOf = [&](QWidget* w) { return w->mapTo(area.top(), QPoint(0, 0)).x(); };
+    const struct {
+      const char* header;
+      const char* cell;
+      int slack;  // the header's widths are the screen's, the cells the row's own
+    } cols[] = {{"用户", "avatar", 0}, {"评论类型", "kind", 5}, {"打分", "score", 5},
+                {"附图", "pictures", 0}, {"时间", "time", 0}};
+    for (const auto& col : cols) {
+      QWidget* h = label(QString::fromUtf8(col.header));
+      QWidget* cell = first->findChild<QWidget*>(col.cell);
+      QVERIFY2(h && cell, col.header);
+      QVERIFY2(qAbs(xOf(h) - xOf(cell)) <= col.slack,
+               qPrintable(QString("%1: header at %2, cell at %3")
+                              .arg(col.header).arg(xOf(h)).arg(xOf(cell))));
+    }
   }
 
   // The reply codes: 0 with no rows still advances; 4 is silent; another

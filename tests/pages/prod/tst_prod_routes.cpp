@@ -4,6 +4,7 @@
 #include "pages/prod/info/controller.h"
 #include "pages/prod/info/view.h"
 #include "pages/prod/nav/view.h"
+#include "pages/prod/pub/controller.h"
 
 #include <QtTest>
 
@@ -59,6 +60,26 @@ class TstProdRoutes : public QObject {
     QCOMPARE(ProdInfoController::caption(2), QString("服务型，无物流有签收，用户须到指定地址自提"));
     QCOMPARE(ProdInfoController::caption(3), QString("实物型，有物流有签收，由用户指定快递地址"));
     QCOMPARE(ProdInfoController::caption(7), QString("鹭禾"));
+  }
+
+  // One text per state on the grid tile and on the publish tab, also for a
+  // state outside -1..1; the colours stay each screen's.
+  void stateTextsAgree_data() {
+    QTest::addColumn<qint64>("stat");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("-1") << qint64(-1) << "被禁";
+    QTest::newRow("0") << qint64(0) << "下架";
+    QTest::newRow("1") << qint64(1) << "上架";
+    QTest::newRow("2") << qint64(2) << "未知(2)";
+    QTest::newRow("-2") << qint64(-2) << "未知(-2)";
+  }
+  void stateTextsAgree() {
+    QFETCH(qint64, stat);
+    QFETCH(QString, text);
+    QCOMPARE(ProdLogoWidget::badgeText(stat), text);
+    QCOMPARE(ProdPubController::stateLabel(stat), text);
+    QCOMPARE(ProdLogoWidget::badgeColor(-1), QColor(0xF4, 0x43, 0x36));
+    QCOMPARE(ProdPubController::stateColor(-1), QColor(0xFF, 0x98, 0x00));
   }
 
   void badges() {

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -86,6 +87,23 @@ class ItstRequList : public QObject {
     QCOMPARE(c().pager.count(), 100);
     QVERIFY(c().prods && !c().prods->isEmpty());
     QVERIFY(shell.toasts().isEmpty());
+  }
+
+  // The header stands over the rows: once the list scrolls, it leaves the
+  // scroll bar's width, so that its columns and the rows' match.
+  void headerMatchesTheRows() {
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QTRY_COMPARE(c().pager.count(), 100);
+    RequTabPage* tab = area.view()->tabPage(7);
+    QTest::mouseClick(area.view()->tabButton(7), Qt::LeftButton);
+    QTRY_VERIFY(tab->isVisible());
+    QScrollBar* bar = tab->list()->scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QWidget* rows = tab->list()->scrollArea()->viewport();
+    QTRY_COMPARE(tab->header()->width(), rows->width());
+    QCOMPARE(tab->header()->mapTo(tab, QPoint(0, 0)).x(), rows->mapTo(tab, QPoint(0, 0)).x());
+    QVERIFY(tab->header()->width() < tab->list()->width());
+    shelltest::snap(area.view()->window(), "requ-list", QSize());
   }
 
   // Each row goes to "全部" and to the first matching tab; tabs 0 to 3 count.

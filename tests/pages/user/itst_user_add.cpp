@@ -4,7 +4,9 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/text_field.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
+#include "common/widgets/title_widget.h"
 #include "pages/user/add/controller.h"
 #include "pages/user/add/view.h"
 #include "pages/user/index/controller.h"
@@ -109,6 +111,31 @@ class ItstUserAdd : public QObject {
   }
 
   // The radio buttons, nick and note (trimmed) as chosen.
+  // The radio rows stand on their titles' line: each label's text is centred
+  // on the same line as the title beside it.
+  void radioRowsShareTheTitleLine() {
+    QVERIFY(openAdd());
+    QTRY_VERIFY(page()->isVisible());
+    shelltest::snap(area.page.get(), "user_add", QSize());
+    for (const char* row : {"UserAddGender", "UserAddShip"}) {
+      QWidget* r = area.find<QWidget>(row);
+      QVERIFY2(r, row);
+      auto* title = r->findChild<TitleWidget*>();
+      QVERIFY2(title && title->titleText(), row);
+      const QRect t(title->titleText()->mapTo(page(), QPoint(0, 0)), title->titleText()->size());
+      const auto radios = r->findChildren<RadioWidgetBase*>();
+      QVERIFY(radios.size() >= 2);
+      for (RadioWidgetBase* radio : radios) {
+        const QRect l(radio->labelText()->mapTo(page(), QPoint(0, 0)), radio->labelText()->size());
+        QVERIFY2(qAbs(l.center().y() - t.center().y()) <= 1,
+                 qPrintable(QString("%1 %2: label at %3, title at %4")
+                                .arg(row, radio->label()).arg(l.center().y()).arg(t.center().y())));
+        QVERIFY(qAbs(radio->button()->mapTo(page(), radio->button()->rect().center()).y() -
+                     t.center().y()) <= 2);
+      }
+    }
+  }
+
   void sendsWhatWasChosen() {
     QVERIFY(openAdd());
     type("UserAddAcct", "friend@example.com");

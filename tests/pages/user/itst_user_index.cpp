@@ -14,6 +14,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 
 using namespace qor;
 using shelltest::calls;
@@ -75,6 +78,39 @@ class ItstUserIndex : public QObject {
     auto* header = page()->findChild<UserItemWidget*>("UserItemHeader");
     QVERIFY(header);
     QCOMPARE(header->cellTexts(), UserItemWidget::headers());
+  }
+
+  // One "刷新", the app bar's. In a window narrower than the table (a 1280
+  // wide window less the rail) the app bar and its actions stay in view and
+  // the table scrolls sideways with its header.
+  void narrowWindowScrollsTheTable() {
+    QVERIFY(!page()->list()->refreshButton() || !page()->list()->refreshButton()->isVisible());
+    shelltest::snap(area.page.get(), "user_index", QSize());
+    area.page->resize(1100, 620);
+    auto* wide = area.find<QScrollArea>("UserTableScroll");
+    QVERIFY(wide);
+    QTRY_VERIFY(wide->horizontalScrollBar()->maximum() > 0);
+    const QRect inPage = area.page->rect();
+    for (const char* name : {"UserKeyword", "UserPending", "UserRefresh", "UserAdd"}) {
+      auto* w = area.find<QWidget>(name);
+      QVERIFY2(w && w->isVisible(), name);
+      const QRect r(w->mapTo(area.page.get(), QPoint(0, 0)), w->size());
+      QVERIFY2(inPage.contains(r), name);
+    }
+    auto* header = page()->findChild<UserItemWidget*>("UserItemHeader");
+    UserItemWidget* first = rows().first();
+    auto xOf = [&](QWidget* w) { return w->mapTo(area.page.get(), QPoint(0, 0)).x(); };
+    QCOMPARE(xOf(first), xOf(header));
+    wide->horizontalScrollBar()->setValue(wide->horizontalScrollBar()->maximum());
+    QCOMPARE(xOf(first), xOf(header));
+    QVERIFY(xOf(header) < 0);
+    // The last column and the list's scroll bar are in view at the far right.
+    QWidget* ban = first->stateButton();
+    const QRect banRect(ban->mapTo(area.page.get(), QPoint(0, 0)), ban->size());
+    QVERIFY(inPage.contains(banRect));
+    QScrollBar* bar = page()->list()->scrollArea()->verticalScrollBar();
+    QVERIFY(xOf(bar) + bar->width() <= inPage.right() + 1);
+    shelltest::snap(area.page.get(), "user_index_narrow", QSize());
   }
 
   // What each state of a member shows, and what its buttons send.

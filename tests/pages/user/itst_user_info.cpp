@@ -20,6 +20,7 @@
 #include "support/devhost.h"
 #include "user_fixture.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,6 +109,16 @@ class ItstUserInfo : public QObject {
     QCOMPARE(valueOf(info(), "UserInfoIdType"), QString("身份证"));
     QCOMPARE(valueOf(info(), "UserInfoIdNo"), QString("110101199101010101"));
     QCOMPARE(textOf(info(), "UserInfoAddr"), QString("北京市东城区王府井大街9号"));
+    // Both sides of the ID document are shown, each the picture its name gives.
+    for (const char* name : {"UserIdFront", "UserIdBack"}) {
+      auto* pic = info()->findChild<ImageWidget*>(name);
+      QVERIFY2(pic, name);
+      QTRY_COMPARE(pic->state(), ImageLoadState::loaded);
+      QVERIFY2(!pic->picture().isNull(), name);
+    }
+    QVERIFY(info()->findChild<ImageWidget*>("UserIdFront")->path().endsWith("/qorcard/id-101-a.jpg"));
+    QVERIFY(info()->findChild<ImageWidget*>("UserIdBack")->path().endsWith("/qorcard/id-101-b.jpg"));
+    shelltest::snap(area.page.get(), "user_info", QSize());
     // The cards: TP 0 of the member, page 1 of 20.
     QTRY_VERIFY(info()->cardList()->count() == 3);
     const auto sent = calls(kGetCards);
@@ -169,6 +180,10 @@ class ItstUserInfo : public QObject {
     QVERIFY(front && back);
     QTRY_COMPARE(front->state(), ImageLoadState::failed);
     QTRY_COMPARE(back->state(), ImageLoadState::failed);
+    // Neither picture is asked for: no request for the bucket with an empty name.
+    QFile log(QStringLiteral(QOR_DEVHOST_STATE "/nginx/access.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY2(!log.readAll().contains("GET /qorcard/ "), "a picture without a name was requested");
     QTRY_COMPARE(shell.toasts(), QStringList{kNoCards});
     QCOMPARE(info()->cardList()->count(), 0);
   }
@@ -193,8 +208,12 @@ class ItstUserInfo : public QObject {
     QVERIFY(!cardText(card(), "CardKind").isEmpty());
     QCOMPARE(cardText(card(), "CardTime"), TimeUtil::getTime(card()->controller()->card.createat()));
     QCOMPARE(answers(card()), 5);
+    shelltest::snap(area.page.get(), "user_card", QSize());
     QTRY_VERIFY(shelltest::Shell::quiet());
-    // "刷新" loads again.
+    // "刷新" stands 15 from the bar's right edge, and loads again.
+    auto* refresh = card()->findChild<ButtonWidget*>("CardRefresh");
+    QWidget* bar = refresh->parentWidget();
+    QCOMPARE(bar->width() - (refresh->geometry().right() + 1), 15);
     const int before = calls(kGetCard).size();
     QTest::mouseClick(card()->findChild<ButtonWidget*>("CardRefresh"), Qt::LeftButton);
     QTRY_COMPARE(calls(kGetCard).size(), before + 1);
@@ -248,6 +267,7 @@ class ItstUserInfo : public QObject {
     QCOMPARE(usertest::lastRequest(kGetCard), (QJsonObject{{"ID", "0"}}));
     QTRY_VERIFY(shelltest::Shell::quiet());
     QCOMPARE(cardText(page, "CardKind"), QString());
+    QCOMPARE(cardText(page, "CardTime"), QString());  // no card, no time of 0
     Nav::offAll("/card", {{"id", 7001}});
     page = qobject_cast<UserCardPage*>(shell.screen());
     QCOMPARE(page->controller()->id(), 7001);

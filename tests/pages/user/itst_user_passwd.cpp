@@ -120,6 +120,25 @@ class ItstUserPasswd : public QObject {
     QVERIFY(!ctl()->countdown.running());
   }
 
+  // The code field keeps its 120 width and shows all six digits of a code
+  // (the widest digits fit the text's room).
+  void codeFieldShowsSixDigits() {
+    QVERIFY(open());
+    auto* f = shell.find<TextFormWidget>("PwdCode");
+    QVERIFY(f);
+    QCOMPARE(f->width(), 120);
+    type("PwdCode", "888888");
+    QLineEdit* edit = f->field()->lineEdit();
+    QCOMPARE(edit->text(), QString("888888"));
+    shelltest::snap(shell.window(), "user_passwd", QSize());
+    const QMargins m = edit->textMargins();
+    const int room = edit->contentsRect().width() - m.left() - m.right() - 2 * 2;  // the edit's own margin
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(edit->text()) <= room,
+             qPrintable(QString("text %1 px in %2 px")
+                            .arg(edit->fontMetrics().horizontalAdvance(edit->text()))
+                            .arg(room)));
+  }
+
   // The check compares exactly: a blank more fails, nothing typed fails, and
   // a failed check frees the send button at once.
   void codeIsComparedAsTyped() {

@@ -1,5 +1,6 @@
 // The member table's row: the labels and colours of each state, the
 // certification step, the buttons offered and what they report.
+#include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
 #include "pages/user/index/user_item_widget.h"
 
@@ -69,6 +70,27 @@ class TstUserItemWidget : public QObject {
     quser::UserItem m;
     m.set_gender(7);
     QCOMPARE(UserItemWidget(&m).cellTexts().at(2), QString("-"));
+  }
+
+  // "注册时间" and "最后登录" as "yyyy-MM-dd HH:mm:ss"; a member who never
+  // logged in (Last 0) has an empty "最后登录", not a login in 1970.
+  void times_data() {
+    QTest::addColumn<qint64>("createAt");
+    QTest::addColumn<qint64>("last");
+    QTest::newRow("both set") << qint64(1700000000) << qint64(1700003600);
+    QTest::newRow("never logged in") << qint64(1700000000) << qint64(0);
+    QTest::newRow("one second after the epoch") << qint64(1700000000) << qint64(1);
+  }
+  void times() {
+    QFETCH(qint64, createAt);
+    QFETCH(qint64, last);
+    quser::UserItem m;
+    m.set_createat(createAt);
+    m.set_last(last);
+    const QStringList cells = UserItemWidget(&m).cellTexts();
+    QCOMPARE(cells.at(7), TimeUtil::getTime(createAt));
+    QCOMPARE(cells.at(8), last == 0 ? QString() : TimeUtil::getTime(last));
+    QVERIFY(!cells.at(8).startsWith("1970-01-01 00:00:00"));
   }
 
   // A tap on the row away from its buttons reports the member's id; the header reports nothing.

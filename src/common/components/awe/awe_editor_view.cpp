@@ -47,8 +47,10 @@ Glyph aweGlyph(qint64 tp) {
 // A panel's header: a band in the panel's colour with the title and, after
 // it, the panel's buttons.
 QWidget* header(const QString& title, const QColor& color, QList<QWidget*> actions = {}) {
-  QList<QWidget*> cells{named(new TextWidget(title, TextWidget::labelStyle(QColor(0, 0, 0, 222))),
-                              QStringLiteral("header"))};
+  auto* text = new TextWidget(title, TextWidget::labelStyle(QColor(0, 0, 0, 222)));
+  // The title keeps its whole width however many actions stand beside it.
+  text->setMinimumWidth(text->sizeHint().width());
+  QList<QWidget*> cells{named(text, QStringLiteral("header"))};
   cells << ex::expanded(new QWidget);
   cells << actions;
   auto* row = ex::toRow(cells, {.separator = ex::gap(5)});

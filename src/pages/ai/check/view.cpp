@@ -10,12 +10,28 @@
 #include "pages/ai/app_bar.h"
 #include "pages/ai/check/controller.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace qor {
 namespace {
 constexpr int kColumnWidth = 320;
 constexpr int kNameBoxHeight = 100;
+
+// A move button takes single clicks only: the second press of a double
+// click would land on the row that the first one moved there and move that
+// one back.
+class SingleClicks : public QObject {
+ public:
+  explicit SingleClicks(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonDblClick) return true;
+    return QObject::eventFilter(o, e);
+  }
+};
 }  // namespace
 
 AiCheckPage::AiCheckPage(QWidget* parent)
@@ -89,7 +105,17 @@ QWidget* AiCheckPage::_buildListHeader() {
 
 QWidget* AiCheckPage::_buildTplColumn() {
   QPointer<AiCheckController> c = _c;
-  _list = new PagedList([c](int i) -> QWidget* {
+  // One move per click: a click that follows the last move within the
+  // double-click interval is that click's second half and moves nothing (the
+  // rows have moved under the pointer meanwhile); while a move is being
+  // stored the buttons move nothing either.
+  auto lastMove = std::make_shared<QElapsedTimer>();
+  auto mayMove = [lastMove] {
+    if (lastMove->isValid() && lastMove->elapsed() < QApplication::doubleClickInterval()) return false;
+    lastMove->start();
+    return true;
+  };
+  _list = new PagedList([c, mayMove](int i) -> QWidget* {
     if (!c || i < 0 || i >= c->tpls.size()) return new QWidget;
     const bool canMove = !c->sorting();
     auto* row = new ButtonAweWidget(
@@ -104,14 +130,16 @@ QWidget* AiCheckPage::_buildTplColumn() {
              [c, i] {
                if (c) c->onDelTpl(i);
              },
-         .onUp = canMove ? std::function<void()>([c, i] {
-           if (c) c->onUpTpl(i);
+         .onUp = canMove ? std::function<void()>([c, i, mayMove] {
+           if (c && !c->sorting() && mayMove()) c->onUpTpl(i);
          })
                          : std::function<void()>(),
-         .onDown = canMove ? std::function<void()>([c, i] {
-           if (c) c->onDownTpl(i);
+         .onDown = canMove ? std::function<void()>([c, i, mayMove] {
+           if (c && !c->sorting() && mayMove()) c->onDownTpl(i);
          })
                            : std::function<void()>()});
+    for (QWidget* b : {static_cast<QWidget*>(row->upButton()), static_cast<QWidget*>(row->downButton())})
+      if (b) new SingleClicks(b);
     return named(row, QStringLiteral("AiTpl"));
   });
   _list->setObjectName(QStringLiteral("AiTplList"));

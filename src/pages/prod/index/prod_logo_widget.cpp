@@ -1,4 +1,5 @@
 #include "pages/prod/index/prod_logo_widget.h"
+#include "pages/prod/prod_stat.h"
 
 #include "common/models/logo.h"
 #include "common/widgets/avatar_widget.h"
@@ -33,14 +34,7 @@ ProdLogoWidget::ProdLogoWidget(const qshop::ProdItem& item, OnTap onTap, QWidget
   _load();
 }
 
-QString ProdLogoWidget::badgeText(qint64 stat) {
-  switch (stat) {
-    case -1: return QStringLiteral("被禁");
-    case 0: return QStringLiteral("下架");
-    case 1: return QStringLiteral("上架");
-    default: return QStringLiteral("状态%1").arg(stat);
-  }
-}
+QString ProdLogoWidget::badgeText(qint64 stat) { return prodStatLabel(stat); }
 
 QColor ProdLogoWidget::badgeColor(qint64 stat) {
   if (stat == -1) return QColor(0xF4, 0x43, 0x36);  // red

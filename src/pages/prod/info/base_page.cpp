@@ -5,6 +5,7 @@
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/text.h"
 #include "common/utils/validator.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
@@ -19,6 +20,7 @@
 #include "pages/prod/markdown/markdown_preview.h"
 #include "pages/prod/markdown/markdown_text_input.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -147,7 +149,9 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
 
   // The body row: the editor and the preview live as long as the tab, so
   // typing keeps its caret and focus; only the preview follows the text.
-  const bool article = tp == QLatin1String("1") || (tp.isEmpty() && c->prod.tp() == 1);
+  // The product's own kind sets the editor's lines and the preview's height
+  // (an article 13 and 368, others 12 and 333), followed as the product loads.
+  const bool article = c->prod.tp() == 1;
   _input = new MarkdownTextInput({.onTextChange = [ctl](const QString& t) {
                                     if (ctl) ctl->preview(t);
                                   },
@@ -179,11 +183,19 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
   lay->addWidget(scroll, 1);
 
   QPointer<MarkdownPreview> preview(_preview);
+  QPointer<MarkdownTextInput> input(_input);
   auto follow = [ctl, preview] {
     if (ctl && preview) preview->setMarkdown(ctl->markdown, preview->renderedMarkdown().isEmpty());
   };
+  auto fitKind = [ctl, preview, input] {
+    if (!ctl) return;
+    const bool article = ctl->prod.tp() == 1;
+    if (input) input->setMaxLines(article ? 13 : 12);
+    if (preview) preview->setFixedHeight(article ? 368 : 333);
+  };
   parts->add(QStringLiteral("prod_preview"), follow);
   parts->add(QStringLiteral("prod_base"), follow);
+  parts->add(QStringLiteral("prod_base"), fitKind);
 }
 
 ProdBasePage::~ProdBasePage() {
@@ -275,7 +287,11 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
   auto* name = new TitleInputWidget(QStringLiteral("名称"), 210, &c->nameCtl,
                                     {.maxLength = 20, .validator = valRequired(20)});
   name->setObjectName(QStringLiteral("ProdName"));
-  auto* intro = new TitleInputWidget(tp == 1 ? QStringLiteral("作者") : QStringLiteral("介绍"), 210,
+  // Room for all 20 characters the intro takes, Chinese ones included.
+  const int introWidth =
+      std::max(210, QFontMetrics(TextStyle::of(15, 400).font)
+                            .horizontalAdvance(QString(20, QChar(0x4E2D))) + 30);
+  auto* intro = new TitleInputWidget(tp == 1 ? QStringLiteral("作者") : QStringLiteral("介绍"), introWidth,
                                      &c->introCtl, {.maxLength = 20});
   intro->setObjectName(QStringLiteral("ProdIntro"));
   col->addWidget(hbox({name, intro}));

@@ -240,8 +240,10 @@ Task<> ProdInfoController::onSave() {
     if (!bannerUnreadable) p.set_banner(bannerText.toStdString());
     p.set_body(markdown.toStdString());
     p.set_addr(addrCtl().trimmed().toStdString());
-    p.set_act(prod.act());
-    p.set_exp(prod.exp());
+    // The review and delivery choices go out once they are set: a new record
+    // leaves them to the radios (presence is on the wire).
+    if (prod.has_act()) p.set_act(prod.act());
+    if (prod.has_exp()) p.set_exp(prod.exp());
   };
 
   QString failure;  // the error toast; empty: saved
@@ -318,6 +320,10 @@ Task<> ProdInfoController::onSave() {
   }
 
   if (!failure.isEmpty()) Loading::error(failure);
+  else if (failedPictures > 0 && closeEditor)
+    // The editor of the new record closes: the pictures are added again from the grid.
+    Loading::error(QStringLiteral("商品已添加, 但%1张图片上传失败, 请在列表中打开该商品重新上传")
+                       .arg(failedPictures));
   else if (failedPictures > 0)
     Loading::error(QStringLiteral("商品已保存, 但%1张图片上传失败, 请重新保存").arg(failedPictures));
   else Loading::success();
@@ -387,7 +393,8 @@ Task<> ProdInfoController::onAddPic(QWidget* context) {
   if (cropMode == 1) {
     bool number = false;
     double ratio = ratioCtl().trimmed().toDouble(&number);
-    if (!number) {  // not a number: stop, nothing is uploaded
+    if (!number) {  // not a number: nothing is uploaded, and the user learns why
+      Loading::toast(QStringLiteral("宽高比不是数字, 比如: 0.2, 0.5, 1, 2, 3"));
       _picBusy = false;
       update({QStringLiteral("prod_base")});
       co_return;

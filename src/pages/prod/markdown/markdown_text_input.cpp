@@ -119,8 +119,7 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   QPalette pal = _edit->palette();
   pal.setColor(QPalette::Highlight, cs.primary);
   _edit->setPalette(pal);
-  const int lines = std::max(1, o.maxLines);
-  _edit->setFixedHeight(QFontMetrics(f).lineSpacing() * lines + 30 + 8);
+  setMaxLines(o.maxLines);
   col->addWidget(_edit);
   col->addWidget(_buildToolbar(o.actions));
 
@@ -137,6 +136,12 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   connect(_edit, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownTextInput::_onEditorChange);
   connect(_edit, &QPlainTextEdit::selectionChanged, this, &MarkdownTextInput::_onEditorChange);
   if (_ctl) connect(_ctl.data(), &ObsBase::changed, this, &MarkdownTextInput::_onControllerChange);
+}
+
+void MarkdownTextInput::setMaxLines(int lines) {
+  _lines = std::max(1, lines);
+  // The lines, the padding of 15 above and below, and the frame.
+  _edit->setFixedHeight(QFontMetrics(_edit->font()).lineSpacing() * _lines + 30 + 8);
 }
 
 QString MarkdownTextInput::text() const { return _edit->toPlainText(); }

@@ -58,6 +58,9 @@ class MarkdownTextInput : public QWidget {
 
   QPlainTextEdit* editor() const { return _edit; }
   QString text() const;
+  // The editor's height in visible lines.
+  void setMaxLines(int lines);
+  int maxLines() const { return _lines; }
   MarkdownSelection selection() const { return _selection; }
   // The heading row is unfolded.
   bool headingsOpen() const { return _headingsOpen; }
@@ -85,6 +88,7 @@ class MarkdownTextInput : public QWidget {
   QWidget* _headOpen = nullptr;
   MarkdownSelection _selection;
   bool _headingsOpen = false;
+  int _lines = 0;
   bool _applying = false;  // the editor is being changed here, not by the user
   bool _writing = false;   // the controller is being written from the editor
 };

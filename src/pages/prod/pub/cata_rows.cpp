@@ -103,12 +103,13 @@ QWidget* chip(ProdPubController* c, int index) {
   auto* h = new QHBoxLayout(box);
   h->setContentsMargins(4, 2, 4, 2);
   h->setSpacing(4);
-  if (selected) h->addWidget(IconWidget::glyph(QStringLiteral("check"), 16));
+  // Everything in the chip stands on its middle line.
+  if (selected) h->addWidget(IconWidget::glyph(QStringLiteral("check"), 16), 0, Qt::AlignVCenter);
   auto* avatar = new AvatarWidget(LogoInfo(QorOss::cata, t.cid()), {.size = 22, .radius = 11});
-  h->addWidget(avatar);
+  h->addWidget(avatar, 0, Qt::AlignVCenter);
   auto* label = new TextWidget(QString::fromStdString(t.cata()), TextStyle::of(12));
   label->setObjectName(QStringLiteral("PubChipLabel"));
-  h->addWidget(label);
+  h->addWidget(label, 0, Qt::AlignVCenter);
   auto* del = new ButtonWidget(ButtonWidgetType::icon,
                                {.onPressed = [ctl, index] { if (ctl) ctl->onDelAd(index); },
                                 .icon = IconWidget::glyph(QStringLiteral("cancel"), 16),
@@ -116,7 +117,7 @@ QWidget* chip(ProdPubController* c, int index) {
                                 .height = 22});
   del->setObjectName(QStringLiteral("PubChipDelete"));
   del->setEnabled(!c->tagBusy());
-  h->addWidget(del);
+  h->addWidget(del, 0, Qt::AlignVCenter);
   auto* tap = new TapArea(box, [ctl, index] { if (ctl) ctl->onSelectAd(index); });
   tap->setObjectName(QStringLiteral("PubChipTap"));
   return tap;

@@ -1,4 +1,5 @@
 #include "pages/prod/pub/controller.h"
+#include "pages/prod/prod_stat.h"
 
 #include "common/api/qorgate.h"
 #include "common/build_config.h"
@@ -110,14 +111,7 @@ QString ProdPubController::qrCode2() {
   return *_qr2;
 }
 
-QString ProdPubController::stateLabel(qint64 stat) {
-  switch (stat) {
-    case -1: return QStringLiteral("被禁");
-    case 0: return QStringLiteral("下架");
-    case 1: return QStringLiteral("上架");
-    default: return QStringLiteral("未知(%1)").arg(stat);
-  }
-}
+QString ProdPubController::stateLabel(qint64 stat) { return prodStatLabel(stat); }
 
 QColor ProdPubController::stateColor(qint64 stat) {
   switch (stat) {

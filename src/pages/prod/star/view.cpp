@@ -17,12 +17,16 @@
 namespace qor {
 namespace {
 
+constexpr int kDeleteColumn = 30;  // the rows' delete button, at their right end
+
 // A tap on a row selects its review (the delete button takes its own taps).
 class TapRow : public QObject {
  public:
   TapRow(QWidget* w, std::function<void()> fn) : QObject(w), _fn(std::move(fn)) { w->installEventFilter(this); }
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease && _fn) {
+    // Only the left button taps; a right click selects nothing.
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && _fn) {
       auto fn = _fn;
       fn();
     }
@@ -72,7 +76,9 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   hp.setColor(QPalette::Window, cs.primaryContainer);
   head->setPalette(hp);
   auto* hr = new QHBoxLayout(head);
-  hr->setContentsMargins(10, 6, 10, 6);
+  // No side margins: the labels stand over the rows' cells, which start at
+  // the left edge; the rows' delete button has no label.
+  hr->setContentsMargins(0, 6, kDeleteColumn, 6);
   hr->setSpacing(0);
   const std::pair<const char*, int> cols[] = {{"用户", 195}, {"评论类型", 110}, {"打分", 50},
                                               {"评论", -1},  {"附图", 200},     {"时间", 200}};

@@ -52,6 +52,21 @@ class RequHeader : public QWidget {
   }
 };
 
+// Calls `fn` whenever `watched` is resized.
+class OnResize : public QObject {
+ public:
+  OnResize(QWidget* watched, std::function<void()> fn) : QObject(watched), _fn(std::move(fn)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize && _fn) _fn();
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> _fn;
+};
+
 QComboBox* dropDown(const QString& name, const QList<std::pair<QString, qint64>>& items,
                     std::optional<qint64> current, std::function<void(qint64)> onSelect) {
   auto* box = new QComboBox;
@@ -165,7 +180,20 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
   _list->setOnLoadMore([ctl] {
     if (ctl) ctl->onLoading();
   });
-  lay->addWidget(_header);
+  // The header is as wide as the rows: once the list scrolls, its scroll bar
+  // takes width from the rows, and the header leaves the same room.
+  auto* headerRow = new QWidget;
+  auto* hl = new QHBoxLayout(headerRow);
+  hl->setContentsMargins(0, 0, 0, 0);
+  hl->setSpacing(0);
+  hl->addWidget(_header);
+  QPointer<QScrollArea> scroll(_list->scrollArea());
+  new OnResize(_list->scrollArea()->viewport(), [scroll, hl] {
+    if (!scroll) return;
+    const int bar = std::max(0, scroll->width() - scroll->viewport()->width());
+    hl->setContentsMargins(0, 0, bar, 0);
+  });
+  lay->addWidget(headerRow);
   lay->addWidget(_list, 1);
   sync();
 }
@@ -175,6 +203,7 @@ void RequTabPage::sync() {
   const int n = _c->tabCount(_tab);
   _list->sync(_c->pager, n);
   _header->setVisible(n > 0);
+  _header->parentWidget()->setVisible(n > 0);
 }
 
 // ---- RequView ----

@@ -8,11 +8,13 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/user/add/controller.h"
 #include "pages/user/user_screen.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -41,6 +43,8 @@ QWidget* radios(const QString& title, const QList<Choice>& choices, int value,
   for (const Choice& ch : choices) {
     auto* r = new RadioWidget<int>(ch.label, ch.value, value, [pick](const int& v) { pick(v); });
     r->setObjectName(name + QString::number(ch.value));
+    // The label on the mark's middle line, so that it shares the title's baseline.
+    if (r->layout() && r->labelText()) r->layout()->setAlignment(r->labelText(), Qt::AlignVCenter);
     items << r;
   }
   QWidget* row = ex::toRow(items, {.mainAxisSize = MainAxisSize::min, .separator = ex::gap(7)});

@@ -39,15 +39,13 @@ UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
     if (ctl) ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("CardRefresh"));
-  auto* edge = new QWidget;
-  edge->setFixedWidth(15);
 
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.title = QStringLiteral("健康卡"),
                                .onBack = [route] { user::closeRoute(route); },
-                               .actions = {refresh, edge}}));
+                               .actions = {refresh}}));  // the bar keeps 15 at its right
 
   auto* parts = new PartSet(this, _c);
   QWidget* body = parts->box(QStringLiteral("hd_card"), [ctl] { return _buildBody(ctl.data()); });
@@ -73,7 +71,9 @@ QWidget* UserCardPage::_buildBody(UserCardController* c) {
                     QStringLiteral("CardKind")),
            titleRow(QStringLiteral("创建者"), QString::fromStdString(card.author()),
                     QStringLiteral("CardAuthor")),
-           titleRow(QStringLiteral("创建时间"), TimeUtil::getTime(card.createat()),
+           // Empty until the card has arrived: an empty record was not made in 1970.
+           titleRow(QStringLiteral("创建时间"),
+                    card.createat() != 0 ? TimeUtil::getTime(card.createat()) : QString(),
                     QStringLiteral("CardTime"))},
           {.crossAxisAlignment = CrossAxis::start, .mainAxisSize = MainAxisSize::min}),
       {.vertical = 10});

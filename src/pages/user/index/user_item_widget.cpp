@@ -107,7 +107,7 @@ UserItemWidget::UserItemWidget(const quser::UserItem* member, UserItemHandlers h
                        QString(),
                        inviterLabel(m.inviter()),
                        TimeUtil::getTime(m.createat()),
-                       TimeUtil::getTime(m.last()),
+                       m.last() == 0 ? QString() : TimeUtil::getTime(m.last()),  // never logged in
                        stateLabel(m.stat()),
                        QString()};
   setCursor(Qt::PointingHandCursor);

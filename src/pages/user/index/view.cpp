@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -60,7 +62,15 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.actions = {refresh, add}, .titleWidget = titleRow}));
 
-  lay->addWidget(new UserItemWidget(nullptr), 0, Qt::AlignLeft);
+  // The table (header and rows) is wider than a small window: it scrolls
+  // sideways as one, while the app bar above always fits.
+  auto* table = new QWidget;
+  table->setObjectName(QStringLiteral("UserTable"));
+  auto* tableLay = new QVBoxLayout(table);
+  tableLay->setContentsMargins(0, 0, 0, 0);
+  tableLay->setSpacing(0);
+  auto* header = new UserItemWidget(nullptr);
+  tableLay->addWidget(header, 0, Qt::AlignLeft);
 
   _list = new PagedList([ctl](int i) -> QWidget* {
     if (!ctl || i < 0 || i >= ctl->pager.count()) return new QWidget;
@@ -74,13 +84,25 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
   });
   _list->setObjectName(QStringLiteral("UserList"));
   _list->setSpacing(8);
+  _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
   _list->setOnRefresh([ctl] {
     if (ctl) ctl->onRefresh();
   });
   _list->setOnLoadMore([ctl] {
     if (ctl) ctl->onLoading();
   });
-  lay->addWidget(_list, 1);
+  tableLay->addWidget(_list, 1);
+  // Room for the rows and the list's own vertical scroll bar.
+  const int scrollBar = _list->scrollArea()->verticalScrollBar()->sizeHint().width();
+  table->setMinimumWidth(header->sizeHint().width() + scrollBar);
+  auto* wide = new QScrollArea;
+  wide->setObjectName(QStringLiteral("UserTableScroll"));
+  wide->setFrameShape(QFrame::NoFrame);
+  wide->setWidgetResizable(true);
+  wide->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  wide->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  wide->setWidget(table);
+  lay->addWidget(wide, 1);
 
   auto* parts = new PartSet(this, _c);
   QPointer<PagedList> list(_list);

@@ -55,11 +55,14 @@ QWidget* titled(const QString& title, QWidget* content, int top) {
 }
 
 QWidget* idPicture(const QString& file, const QString& name) {
-  const LogoInfo logo(QorOss::card, 0, file);
   const int height = int(std::lround(kIdPictureWidth / UserInfoController::kIdRatio));
-  auto* pic = new ImageWidget(logo.url(), ImageWidgetType::network,
-                              {.radius = 4, .width = kIdPictureWidth, .height = height,
-                               .fit = ImageFit::cover});
+  const ImageWidgetOptions box{.radius = 4, .width = kIdPictureWidth, .height = height,
+                               .fit = ImageFit::cover};
+  // A member without this picture asks the backend for nothing: an asset
+  // without a name, which shows the broken-picture glyph.
+  auto* pic = file.trimmed().isEmpty()
+                  ? new ImageWidget(QString(), ImageWidgetType::asset, box)
+                  : new ImageWidget(LogoInfo(QorOss::card, 0, file).url(), ImageWidgetType::network, box);
   pic->setObjectName(name);
   return pic;
 }

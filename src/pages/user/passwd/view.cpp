@@ -8,11 +8,13 @@
 #include "common/style/colors.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "common/widgets/text_widget.h"
 #include "pages/user/passwd/controller.h"
 #include "pages/user/user_screen.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -59,6 +61,9 @@ QWidget* buildStep(UserPwdController* c, PartBox** sendBox) {
       trKey(QStringLiteral("pin_code")), {.autofocus = !step2, .readOnly = step2});
   code->setObjectName(QStringLiteral("PwdCode"));
   code->setFixedWidth(120);
+  // 120 wide with its icon: the text's box keeps a narrow side padding, so
+  // that all six digits of a code are in view.
+  if (QLayout* box = code->field()->parentWidget()->layout()) box->setContentsMargins(4, 8, 4, 8);
   auto* send = new PartBox([ctl]() -> QWidget* { return ctl ? sendButton(ctl) : new QWidget; });
   *sendBox = send;
   QList<QWidget*> codeRow{code};
