@@ -3,6 +3,7 @@
 #include "common/consts/hd.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
+#include "common/widgets/icons.h"
 #include "common/widgets/image_cache.h"
 
 #include <QDir>
@@ -17,10 +18,11 @@ using namespace qor;
 
 class TstAiBodyRules : public QObject {
   Q_OBJECT
- private slots:
   // Run from a folder of its own, as the console may be: the pictures are
   // found beside the program, never by the working folder.
   QTemporaryDir elsewhere;
+
+ private slots:
   void initTestCase() {
     QVERIFY(elsewhere.isValid());
     QVERIFY(QDir::setCurrent(elsewhere.path()));
@@ -137,7 +139,7 @@ class TstAiBodyRules : public QObject {
     QCOMPARE(aibody::trunkMarks(roll).size(), count);
     QCOMPARE(aibody::trunkInset(roll), inset);
     QCOMPARE(aibody::trunkPicture(roll), picture);
-    QVERIFY(QFile::exists(picture));
+    QVERIFY(QFile::exists(assetPath(picture)));
   }
 
   // The sides: view 1 the first code of each row, view 3 the second, and

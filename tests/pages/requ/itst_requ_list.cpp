@@ -228,14 +228,14 @@ class ItstRequList : public QObject {
     // The last day counts whole, up to 23:59:59.
     QCOMPARE(c().dates[1], QDate(2026, 12, 14).endOfDay());
     QCOMPARE(c().dates[1].time(), QTime(23, 59, 59, 999));
-    auto* range = area.find<QWidget>("RequRange");
-    QVERIFY(range);
     QStringList texts;
-    QTRY_VERIFY([&] {
+    QTRY_VERIFY2([&] {
       texts.clear();
-      for (auto* t : area.find<QWidget>("RequRange")->findChildren<TextWidget*>()) texts << t->text();
+      auto* range = area.find<QWidget>("RequRange");
+      if (range)
+        for (auto* t : range->findChildren<TextWidget*>()) texts << t->text();
       return texts.contains("从 2026-12-04 到 2026-12-14");
-    }());
+    }(), qPrintable(texts.join('|')));
     QVERIFY(search());
     QCOMPARE(lastRequest().value("Begin").toString(),
              QString::number(QDate(2026, 12, 4).startOfDay().toSecsSinceEpoch()));
