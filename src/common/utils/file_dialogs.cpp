@@ -1,13 +1,11 @@
 #include "common/utils/file_dialogs.h"
 
 #include "common/utils/file.h"
+#include "common/widgets/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 namespace qor {
 namespace {
@@ -15,13 +13,9 @@ namespace {
 // Opens `dialog` without a nested event loop and yields the first selected
 // path, or none when it was cancelled.
 Task<std::optional<QString>> run(QFileDialog* dialog) {
-  QPointer<QFileDialog> guard(dialog);
-  dialog->open();
-  const int result = co_await qCoro(dialog, &QDialog::finished);
+  const auto picked = co_await dialogs::pick(dialog, [](QFileDialog& d) { return d.selectedFiles(); });
   std::optional<QString> path;
-  if (guard && result == QDialog::Accepted && !guard->selectedFiles().isEmpty())
-    path = guard->selectedFiles().first();
-  if (guard) guard->deleteLater();
+  if (picked && !picked->isEmpty()) path = picked->first();
   co_return path;
 }
 

@@ -8,6 +8,7 @@
 #include "common/widgets/text_widget.h"
 #include "pages/ai/body/view.h"
 #include "pages/ai/check/view.h"
+#include "pages/system/area_nav_page.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -87,9 +88,7 @@ void AiNav::paintEvent(QPaintEvent*) {
 
 AiNavPage::AiNavPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AiNavPage"));
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(QorMods::ai);
-  setProperty("granted", _granted);
+  _granted = checkAreaAccess(this, QorMods::ai);
   if (!_granted) {
     Loading::error(trKey(QStringLiteral("err_acl")));
     return;

@@ -12,6 +12,7 @@
 #include "common/widgets/widgets.h"
 #include "pages/dash/controller.h"
 #include "pages/dash/trend_chart.h"
+#include "pages/system/area_nav_page.h"
 
 #include <QChart>
 #include <QChartView>
@@ -77,9 +78,7 @@ DashPage::DashPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DashPage"));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(10, 10, 10, 10);
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(QorMods::dash);
-  setProperty("granted", _granted);
+  _granted = checkAreaAccess(this, QorMods::dash);
   if (!_granted) return;
   // The main window's binding registers the controller; opened on its own
   // route, the page makes one for that route.

@@ -8,6 +8,7 @@
 #include "common/utils/window_util.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/dialogs.h"
 #include "common/widgets/form.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
@@ -151,7 +152,6 @@ QDialog* ShopInfoPage::confirm() {
   QWidget* root = WindowUtil::window() ? static_cast<QWidget*>(WindowUtil::window()) : window();
   auto* dlg = new QDialog(root);
   dlg->setObjectName(QStringLiteral("ShopDeleteDialog"));
-  dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(QStringLiteral("删除警告"));
   dlg->setModal(true);
   auto* col = new QVBoxLayout(dlg);
@@ -174,7 +174,7 @@ QDialog* ShopInfoPage::confirm() {
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   auto* cancel = ButtonWidget::textRoundFilled(QStringLiteral("取消"), AppColors::surfaceVariant(),
-                                               [guard] { if (guard) guard->close(); });
+                                               [guard] { if (guard) guard->reject(); });
   cancel->setObjectName(QStringLiteral("ShopDeleteCancel"));
   row->addWidget(cancel);
   row->addSpacing(20);
@@ -184,7 +184,7 @@ QDialog* ShopInfoPage::confirm() {
         guard->setProperty("deleting", true);
         [](QPointer<QDialog> guard, QPointer<ShopInfoController> ctl) -> Task<> {
           const bool deleted = co_await ctl->onDel();
-          if (guard) guard->close();
+          if (guard) guard->accept();
           if (deleted && ctl) ctl->leave();
         }(guard, ctl);
       });
@@ -192,7 +192,7 @@ QDialog* ShopInfoPage::confirm() {
   row->addWidget(ok);
   row->addStretch(1);
   col->addLayout(row);
-  dlg->open();
+  dialogs::run(dlg);  // goes once closed
   return dlg;
 }
 

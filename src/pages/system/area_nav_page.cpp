@@ -7,13 +7,18 @@
 
 namespace qor {
 
+bool checkAreaAccess(QWidget* page, QorMods right) {
+  Session* session = Registry::tryFind<Session>();
+  const bool granted = session && session->hasAcl(right);
+  if (page) page->setProperty("granted", granted);
+  return granted;
+}
+
 AreaNavPage::AreaNavPage(const QString& name, QorMods right, int navId, Navigator::Generate generate,
                          QWidget* parent, const std::function<void()>& prepare)
     : QWidget(parent) {
   setObjectName(name);
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(right);
-  setProperty("granted", _granted);
+  _granted = checkAreaAccess(this, right);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);

@@ -1,5 +1,6 @@
 // An area of the main window with a navigator of its own behind an access
-// check: the right is checked each time the area is built and, when it is
+// check: the right is checked each time the area is built (and, in the
+// main window, each time the rail switches to it) and, when it is
 // granted, the area's navigator is built with its first route.
 #pragma once
 
@@ -11,6 +12,11 @@
 #include <functional>
 
 namespace qor {
+
+// The access check of an area's page, run as the page is built: the session's
+// check of `right` (a refusal shows its toast), kept in the page's "granted"
+// property, which the main window's rail reads when the area is entered again.
+bool checkAreaAccess(QWidget* page, QorMods right);
 
 class AreaNavPage : public QWidget {
   Q_OBJECT

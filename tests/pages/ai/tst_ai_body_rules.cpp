@@ -3,18 +3,76 @@
 #include "common/consts/hd.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/image_cache.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <set>
 
 using namespace qor;
 
 class TstAiBodyRules : public QObject {
   Q_OBJECT
+  // Run from a folder of its own, as the console may be: the pictures are
+  // found beside the program, never by the working folder.
+  QTemporaryDir elsewhere;
+
  private slots:
-  void initTestCase() { QVERIFY(QDir::setCurrent(QStringLiteral(QOR_ASSETS_DIR "/.."))); }
+  void initTestCase() {
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+  }
+
+  // Each diagram finds and shows its picture, at the picture's proportions:
+  // the head 400 high with its pads, its turn button on the screen.
+  void picturesFromAnyFolder_data() {
+    QTest::addColumn<QString>("diagram");
+    QTest::addColumn<int>("height");
+    QTest::newRow("man") << "body" << 500;
+    QTest::newRow("woman") << "body-woman" << 500;
+    QTest::newRow("head") << "head" << 80 + 240 + 80;
+    QTest::newRow("head from behind") << "head-back" << 80 + 240 + 80;
+    QTest::newRow("trunk") << "trunk" << 80 + 300 + 40;
+    QTest::newRow("trunk, left side") << "trunk-left" << 80 + 300 + 40;
+  }
+  void picturesFromAnyFolder() {
+    QFETCH(QString, diagram);
+    QFETCH(int, height);
+    std::unique_ptr<QWidget> w;
+    AiPictureArea* area = nullptr;
+    if (diagram.startsWith("body")) {
+      auto* b = new AiBodyWidget(0, {});
+      w.reset(b);
+      if (diagram.endsWith("woman")) QTest::mouseClick(b->findChild<QWidget*>("AiSexSwitch"), Qt::LeftButton);
+      area = b->area();
+    } else if (diagram.startsWith("head")) {
+      auto* h = new AiHeaderWidget(0, {});
+      w.reset(h);
+      if (diagram.endsWith("back")) QTest::mouseClick(h->findChild<QWidget*>("AiTurn"), Qt::LeftButton);
+      area = h->area();
+    } else {
+      auto* t = new AiTrunkWidget(0, {});
+      w.reset(t);
+      if (diagram.endsWith("left")) QTest::mouseClick(t->findChild<QWidget*>("AiRollLeft"), Qt::LeftButton);
+      area = t->area();
+    }
+    QVERIFY(!QFileInfo::exists(area->picture()));  // not from the working folder
+    QVERIFY2(QFileInfo::exists(area->pictureFile()), qPrintable(area->pictureFile()));
+    QVERIFY(!ImageCache::asset(area->picture()).isNull());
+    QCOMPARE(area->height(), height);
+    w->resize(w->sizeHint());
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    if (QWidget* turn = w->findChild<QWidget*>("AiTurn")) {
+      const QRect r(turn->mapTo(w.get(), QPoint(0, 0)), turn->size());
+      QVERIFY2(r.bottom() < 1080, qPrintable(QString::number(r.bottom())));
+    }
+  }
 
   void roll_data() {
     QTest::addColumn<int>("roll");
@@ -81,7 +139,7 @@ class TstAiBodyRules : public QObject {
     QCOMPARE(aibody::trunkMarks(roll).size(), count);
     QCOMPARE(aibody::trunkInset(roll), inset);
     QCOMPARE(aibody::trunkPicture(roll), picture);
-    QVERIFY(QFile::exists(picture));
+    QVERIFY(QFile::exists(assetPath(picture)));
   }
 
   // The sides: view 1 the first code of each row, view 3 the second, and

@@ -1,6 +1,6 @@
 // The publish tab against the dev backend: the load and what it shows, the
-// deadline pickers, the save and its refusals, a new controller at every
-// showing, and the two QR codes as saved files, decoded by zbarimg.
+// deadline pickers in their dialogs, the save and its refusals, the controller
+// kept while the tab is hidden and shown again, and the two QR codes as saved files, decoded by zbarimg.
 #include "common/build_config.h"
 #include "common/frame/registry.h"
 #include "common/utils/file.h"
@@ -13,11 +13,14 @@
 #include "hall_fixture.h"
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
+#include "support/dialog_clicks.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 using namespace qor;
 using halltest::calls;
@@ -81,7 +84,6 @@ class ItstProdPub : public QObject {
   void initTestCase() { QVERIFY(hall.start()); }
   void cleanupTestCase() {
     setFileUi(nullptr);
-    ProdPubController::setPickersForTest({}, {});
     hall.stop();
   }
   void init() { hall.reset(); }
@@ -139,20 +141,27 @@ class ItstProdPub : public QObject {
     QVERIFY(hall.shell.toasts().isEmpty());
   }
 
-  // Shown again, the tab has a new controller: it loads again and the
-  // check-in code carries the new time.
-  void showingAgainRenews() {
+  // Hidden and shown again (its area left and entered), the tab keeps its
+  // controller, the typed edits and the check-in code, and loads nothing.
+  void showingAgainKeeps() {
     QVERIFY(open("2003"));
     ProdPubController* first = c();
     const QString code2 = first->qrCode2();
+    type("PubStock", "321");
+    QTRY_VERIFY(c()->dirty);
+    first->onTerm(true);
     const int loads = calls(kGetProd).size();
-    QTest::qWait(5);
     page->hide();
     page->show();
-    QTRY_VERIFY(c() && c() != first);
-    QTRY_COMPARE(calls(kGetProd).size(), loads + 1);
-    QVERIFY(c()->qrCode2() != code2);
-    QVERIFY(page->findChild<QrWidget*>("PubQr2")->text() == c()->qrCode2());
+    QTest::qWait(100);
+    QCOMPARE(c(), first);
+    QCOMPARE(calls(kGetProd).size(), loads);
+    QCOMPARE(field("PubStock")->text(), QString("321"));
+    QVERIFY(c()->dirty && c()->hasTerm);
+    QVERIFY(saveButton());
+    QVERIFY(page->findChild<QWidget*>("PubTermDate"));
+    QCOMPARE(c()->qrCode2(), code2);
+    QCOMPARE(page->findChild<QrWidget*>("PubQr2")->text(), code2);
   }
 
   // "设置期限" takes the time the tab was opened; a day picked after a time
@@ -166,22 +175,35 @@ class ItstProdPub : public QObject {
     QCOMPARE(c()->prod.term(), opened);
     QVERIFY(c()->dirty);
     QTRY_VERIFY(page->findChild<QWidget*>("PubTermDate"));
-    ProdPubController::setPickersForTest(
-        [](QDate) -> Task<std::optional<QDate>> { co_return QDate(2031, 5, 6); },
-        [](QTime) -> Task<std::optional<QTime>> { co_return QTime(14, 35); });
-    test::await(c()->onTimePicker());
-    QCOMPARE(c()->termDate.time(), QTime(14, 35, 0));
-    test::await(c()->onDatePicker());
-    QCOMPARE(c()->termDate, QDateTime(QDate(2031, 5, 6), QTime(0, 0)));
+    // The time first, in the real picker: an hour and minute.
+    QTest::mouseClick(page->findChild<QWidget*>("PubTermTime"), Qt::LeftButton);
+    QDialog* timeDlg = test::shownDialog("PubTimePicker");
+    QVERIFY(timeDlg);
+    auto* edit = timeDlg->findChild<QTimeEdit*>("PubTimeEdit");
+    edit->setTime(QTime(14, 35));
+    QTest::mouseClick(timeDlg->findChild<QPushButton*>("DialogOk"), Qt::LeftButton);
+    QTRY_COMPARE(c()->termDate.time(), QTime(14, 35, 0));
+    // Then a day, with a double click: the time goes back to 00:00.
+    QTRY_VERIFY(page->findChild<QWidget*>("PubTermDate"));
+    QTest::mouseClick(page->findChild<QWidget*>("PubTermDate"), Qt::LeftButton);
+    QDialog* dateDlg = test::shownDialog("PubDatePicker");
+    QVERIFY(dateDlg);
+    QCOMPARE(dateDlg->findChild<QCalendarWidget*>()->selectedDate(), c()->termDate.date());
+    QVERIFY(test::clickDay(dateDlg->findChild<QCalendarWidget*>(), QDate(2031, 5, 6), true));
+    QTRY_COMPARE(c()->termDate, QDateTime(QDate(2031, 5, 6), QTime(0, 0)));
     QCOMPARE(c()->prod.term(), QDateTime(QDate(2031, 5, 6), QTime(0, 0)).toSecsSinceEpoch());
     QTRY_COMPARE(text("PubTermDate"), QString("2031年05月06日"));
     QCOMPARE(text("PubTermTime"), QString("00:00:00"));
+    QTRY_VERIFY(!test::dialogShown("PubDatePicker"));
     // A cancelled picker changes nothing.
-    ProdPubController::setPickersForTest(
-        [](QDate) -> Task<std::optional<QDate>> { co_return std::nullopt; }, {});
-    test::await(c()->onDatePicker());
+    QTest::mouseClick(page->findChild<QWidget*>("PubTermDate"), Qt::LeftButton);
+    dateDlg = test::shownDialog("PubDatePicker");
+    QVERIFY(dateDlg);
+    QVERIFY(test::clickDay(dateDlg->findChild<QCalendarWidget*>(), QDate(2031, 6, 1)));
+    QTest::mouseClick(dateDlg->findChild<QPushButton*>("DialogCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!test::dialogShown("PubDatePicker"));
+    QTest::qWait(50);
     QCOMPARE(c()->termDate, QDateTime(QDate(2031, 5, 6), QTime(0, 0)));
-    ProdPubController::setPickersForTest({}, {});
     c()->onTerm(false);
     QCOMPARE(c()->prod.term(), 0);
     QTRY_VERIFY(saveButton());

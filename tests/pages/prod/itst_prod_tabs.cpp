@@ -11,11 +11,15 @@
 #include "pages/prod/markdown/markdown_text_input.h"
 #include "pages/prod/awe/controller.h"
 #include "pages/prod/awe/view.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
+#include "pages/system/main/nav.h"
 #include "pages/prod/star/controller.h"
 #include "pages/prod/star/view.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -50,6 +54,44 @@ class ItstProdTabs : public QObject {
     QWidget* t = area.top();
     return t ? t->findChildren<StarItemWidget*>() : QList<StarItemWidget*>();
   }
+
+  // The main window with its rail, the product area chosen, an editor open.
+  ProdInfoPage* openInMainWindow(qint64 id, qint64 tp) {
+    auto& s = shell.fresh();
+    if (!shelltest::enter(s, "13800000001", 1001, "康宁诊所")) return nullptr;
+    WindowUtil::setWindow(1600, 900);
+    shell.window()->show();
+    Nav::offAll("/");
+    if (!QTest::qWaitFor([this] { return rail(); }, 5000)) return nullptr;
+    QTest::mouseClick(rail()->rail()->destination(kProdArea), Qt::LeftButton);
+    if (!area.nav()) return nullptr;
+    (void)Nav::to(3, QStringLiteral("/info/%1/%2").arg(id).arg(tp));
+    ProdInfoPage* page = nullptr;
+    (void)QTest::qWaitFor([&] { return (page = qobject_cast<ProdInfoPage*>(area.top())); }, 5000);
+    (void)QTest::qWaitFor([this] { return area.editor() && area.editor()->isLoaded(); }, 5000);
+    return page;
+  }
+  NaviRail* rail() const {
+    QWidget* s = shell.screen();
+    return s ? s->findChild<NaviRail*>("NaviRail") : nullptr;
+  }
+  // To another area of the rail and back to the products.
+  void awayAndBack() {
+    QTest::mouseClick(rail()->rail()->destination(kOtherArea), Qt::LeftButton);
+    QCOMPARE(rail()->pages()->currentIndex(), kOtherArea);
+    QTest::mouseClick(rail()->rail()->destination(kProdArea), Qt::LeftButton);
+    QCOMPARE(rail()->pages()->currentIndex(), kProdArea);
+  }
+  static void type(QLineEdit* l, const QString& text) {
+    l->setFocus();
+    l->selectAll();
+    QTest::keyClick(l, Qt::Key_Backspace);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(l, &commit);
+  }
+  static constexpr int kOtherArea = 0;  // the applications, in an organisation
+  static constexpr int kProdArea = 1;
 
  private slots:
   void initTestCase() { QVERIFY(env.start()); }
@@ -254,6 +296,62 @@ class ItstProdTabs : public QObject {
     QCOMPARE(calls(kGetProd).size(), reads + 1);  // read back
     QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(c->topIndex, 0);
+  }
+
+  // The publish and form tabs keep their controller and unsaved edits across
+  // a switch of the rail to another area and a tap on the tab shown;
+  // choosing another tab drops them.
+  void editsSurviveRailSwitchAndTabTap() {
+    ProdInfoPage* page = openInMainWindow(2002, 2);
+    QVERIFY(page);
+    QVERIFY(area.click("ProdTab_发布"));
+    ProdPubController* pub = nullptr;
+    QTRY_VERIFY((pub = Registry::tryFind<ProdPubController>(page->tag())) && pub->loaded());
+    auto* tab = qobject_cast<ProdPubPage*>(page->currentTab());
+    QVERIFY(tab && tab->granted());
+    auto stock = [&] {
+      auto* w = page->findChild<TitleInputWidget*>("PubStock");
+      return w ? w->field()->lineEdit() : nullptr;
+    };
+    type(stock(), "77");
+    pub->onTerm(true);
+    QTRY_VERIFY(pub->dirty);
+    const int loads = calls(kGetProd).size();
+    const QString code2 = pub->qrCode2();
+
+    awayAndBack();
+    QCOMPARE(Registry::tryFind<ProdPubController>(page->tag()), pub);
+    QCOMPARE(stock()->text(), QString("77"));
+    QVERIFY(pub->dirty && pub->hasTerm);
+    QVERIFY(page->findChild<QWidget*>("PubSave"));
+    QCOMPARE(pub->qrCode2(), code2);
+
+    QVERIFY(area.click("ProdTab_发布"));  // the tab shown
+    QCOMPARE(page->currentTab(), tab);
+    QCOMPARE(Registry::tryFind<ProdPubController>(page->tag()), pub);
+    QCOMPARE(stock()->text(), QString("77"));
+    QTest::qWait(100);
+    QCOMPARE(calls(kGetProd).size(), loads);  // nothing loaded again
+
+    // The form tab the same way.
+    QVERIFY(area.click("ProdTab_申请填报"));
+    QTRY_VERIFY(!Registry::tryFind<ProdPubController>(page->tag()));
+    ProdAweController* awe = nullptr;
+    QTRY_VERIFY((awe = Registry::tryFind<ProdAweController>(page->tag())) && awe->isLoaded());
+    TopicModel added;  // an edit not saved
+    added.id = QStringLiteral("99");
+    awe->tops.append(added);
+    QVERIFY(area.click("ProdTab_申请填报"));
+    awayAndBack();
+    QCOMPARE(Registry::tryFind<ProdAweController>(page->tag()), awe);
+    QCOMPARE(awe->tops.last().id, QString("99"));
+
+    // Another tab and back: a new publish controller, loaded afresh.
+    QVERIFY(area.click("ProdTab_发布"));
+    QTRY_VERIFY((pub = Registry::tryFind<ProdPubController>(page->tag())) && pub->loaded());
+    QVERIFY(!Registry::tryFind<ProdAweController>(page->tag()));
+    QTRY_VERIFY(stock() && stock()->text() != "77");
+    QVERIFY(!pub->dirty);
   }
 
   // A stored form that cannot be read: shown empty, no save offered, never overwritten.

@@ -4,8 +4,10 @@
 #include "common/widgets/check_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
+#include "pages/requ/index/date_range_dialog.h"
 #include "pages/requ/index/excel.h"
 #include "requ_fixture.h"
+#include "support/dialog_clicks.h"
 #include "xlsx_reader.h"
 
 #include <QComboBox>
@@ -69,7 +71,6 @@ class ItstRequList : public QObject {
     test::DevHost::setFaults({});
     ui = std::make_shared<requtest::AutoUi>();
     setFileUi(ui);
-    RequIndexController::setRangeDialog({});
   }
 
   // Products first, then page 1 with every filter off; all nine fields sent.
@@ -196,27 +197,63 @@ class ItstRequList : public QObject {
     QCOMPARE(c().pager.count(), 200);
   }
 
-  // The range: equal dates are refused, the last day counts whole; with
-  // "按时段" off nothing of it is sent.
+  // The range, clicked in its dialog: one day or equal days are refused, a
+  // cancel changes nothing, two days apply in order and the last counts
+  // whole; with "按时段" off nothing of it is sent.
   void dateRange() {
     QVERIFY(area.open("13366472024", 0, "平台"));
-    QList<QDate> answer{QDate(2026, 12, 4), QDate(2026, 12, 4)};
-    RequIndexController::setRangeDialog([&answer](QDate, QDate) -> Task<std::optional<QList<QDate>>> {
-      co_return answer;
-    });
     QVERIFY(area.click("RequEnDT"));
     const auto before = c().dates;
+    // One day picked, twice over: refused, the range kept.
     QVERIFY(area.click("RequRange"));
+    auto* d = test::shownDialog<RequRangeDialog>("RequRangeDialog");
+    QVERIFY(d);
+    QCOMPARE(d->picked(), (QList<QDate>{before[0].date(), before[1].date()}));
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 4)));
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 4)));
+    QTest::mouseClick(d->findChild<QPushButton*>("RequRangeOk"), Qt::LeftButton);
     QTRY_COMPARE(shell.toasts(), QStringList{"起始请选择不同日期"});
     QCOMPARE(c().dates, before);
-    answer = {QDate(2026, 12, 4), QDate(2026, 12, 14)};
+    QTRY_VERIFY(!test::dialogShown("RequRangeDialog"));
+    // One click only: the same.
+    shell.displays.frames.clear();
     QVERIFY(area.click("RequRange"));
+    d = test::shownDialog<RequRangeDialog>("RequRangeDialog");
+    QVERIFY(d);
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 9)));
+    QTest::mouseClick(d->findChild<QPushButton*>("RequRangeOk"), Qt::LeftButton);
+    QTRY_COMPARE(shell.toasts(), QStringList{"起始请选择不同日期"});
+    QCOMPARE(c().dates, before);
+    QTRY_VERIFY(!test::dialogShown("RequRangeDialog"));
+    // Cancelled: nothing changes.
+    QVERIFY(area.click("RequRange"));
+    d = test::shownDialog<RequRangeDialog>("RequRangeDialog");
+    QVERIFY(d);
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 1)));
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 2)));
+    QTest::mouseClick(d->findChild<QPushButton*>("RequRangeCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!test::dialogShown("RequRangeDialog"));
+    QTest::qWait(50);
+    QCOMPARE(c().dates, before);
+    // Two days, the later first: the range in order, shown and sent.
+    QVERIFY(area.click("RequRange"));
+    d = test::shownDialog<RequRangeDialog>("RequRangeDialog");
+    QVERIFY(d);
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 14)));
+    QVERIFY(test::clickDay(d->calendar(), QDate(2026, 12, 4)));
+    QTest::mouseClick(d->findChild<QPushButton*>("RequRangeOk"), Qt::LeftButton);
     QTRY_COMPARE(c().dates[0], QDate(2026, 12, 4).startOfDay());
-    auto* range = area.find<QWidget>("RequRange");
-    QVERIFY(range);
+    // The last day counts whole, up to 23:59:59.
+    QCOMPARE(c().dates[1], QDate(2026, 12, 14).endOfDay());
+    QCOMPARE(c().dates[1].time(), QTime(23, 59, 59, 999));
     QStringList texts;
-    for (auto* t : range->findChildren<TextWidget*>()) texts << t->text();
-    QVERIFY2(texts.contains("从 2026-12-04 到 2026-12-14"), qPrintable(texts.join('|')));
+    QTRY_VERIFY2([&] {
+      texts.clear();
+      auto* range = area.find<QWidget>("RequRange");
+      if (range)
+        for (auto* t : range->findChildren<TextWidget*>()) texts << t->text();
+      return texts.contains("从 2026-12-04 到 2026-12-14");
+    }(), qPrintable(texts.join('|')));
     QVERIFY(search());
     QCOMPARE(lastRequest().value("Begin").toString(),
              QString::number(QDate(2026, 12, 4).startOfDay().toSecsSinceEpoch()));

@@ -110,10 +110,13 @@ class ItstMain : public QObject {
     QVERIFY(!rail()->pages()->page(1)->property("granted").toBool());
     QCOMPARE(shell.toasts(), QStringList{kRefused});
     QCOMPARE(Nav::stack(), QStringList{"/"});
-    // Shown again, a page is not checked again.
+    // Entered again, the area is checked again; a tap on it while shown is not.
     tap(0);
     tap(1);
-    QCOMPARE(shell.toasts(), QStringList{kRefused});
+    QCOMPARE(shell.toasts(), (QStringList{kRefused, kRefused}));
+    QVERIFY(!rail()->pages()->page(1)->property("granted").toBool());
+    tap(1);
+    QCOMPARE(shell.toasts(), (QStringList{kRefused, kRefused}));
   }
 
   // An organisation without a rights record: the session shows its error and

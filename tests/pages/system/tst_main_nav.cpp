@@ -10,9 +10,35 @@
 #include "support/testing.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QtTest>
 
 using namespace qor;
+
+namespace {
+
+// 17 flags with the given modules set.
+QString flags(std::initializer_list<QorMods> set) {
+  QStringList out;
+  for (int i = 0; i < kQorModsCount; ++i) out << QStringLiteral("0");
+  for (QorMods m : set) out[int(m)] = QStringLiteral("1");
+  return out.join(':');
+}
+
+// The toasts the overlay was asked to show.
+class Toasts : public LoadingView {
+ public:
+  QStringList texts;
+  void render(const LoadingState& s) override {
+    if (s.kind == LoadingState::Kind::toast) texts << s.text;
+  }
+};
+
+const QString kRefused = QStringLiteral("没有访问权限, 请与管理员联系");
+constexpr int kDash = 0;
+constexpr int kActor = 6;
+
+}  // namespace
 
 class TstMainNav : public QObject {
   Q_OBJECT
@@ -74,6 +100,68 @@ class TstMainNav : public QObject {
     QCOMPARE(r->pages()->page(1), page);
     QCOMPARE(r->pages()->currentIndex(), 1);
     QCOMPARE(r->rail()->selectedIndex(), 1);
+  }
+
+  // Each switch of the rail to an area checks its right again: a removed
+  // right empties the area with the check's toast, a kept one keeps the page
+  // (and its navigator's stack), a new one builds the area refused before; a
+  // tap on the destination shown checks nothing.
+  void eachEntryChecksTheRight_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("leaveAndReturn");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("toasts");
+    const QString with = flags({QorMods::dash, QorMods::actor});
+    const QString without = flags({QorMods::dash});
+    QTest::newRow("right removed") << with << without << true << "empty" << QStringList{kRefused};
+    QTest::newRow("right kept") << with << with << true << "same" << QStringList{};
+    QTest::newRow("right given after a refusal")
+        << without << with << true << "new" << QStringList{};
+    QTest::newRow("tap on the area shown") << with << without << false << "same" << QStringList{};
+  }
+  void eachEntryChecksTheRight() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, leaveAndReturn);
+    QFETCH(QString, outcome);
+    QFETCH(QStringList, toasts);
+    Session& s = session(0, before);
+    NaviRail* r = openMain();
+    QVERIFY(r);
+    Toasts seen;
+    struct Restore {
+      LoadingView* view = Loading::view();
+      ~Restore() { Loading::setView(view); }
+    } restore;
+    Loading::setView(&seen);
+    QTest::mouseClick(r->rail()->destination(kActor), Qt::LeftButton);
+    QPointer<QWidget> first = r->pages()->page(kActor);
+    QVERIFY(first);
+    QCOMPARE(first->objectName(), QString("ActNavPage"));
+    const bool grantedBefore = first->property("granted").toBool();
+    QCOMPARE(grantedBefore, before == flags({QorMods::dash, QorMods::actor}));
+    QTRY_COMPARE(seen.texts, grantedBefore ? QStringList{} : QStringList{kRefused});
+    NestedNav* navBefore = Nav::nested(6);
+    if (leaveAndReturn) QTest::mouseClick(r->rail()->destination(kDash), Qt::LeftButton);
+    s.acl.set(after);
+    seen.texts.clear();
+    QTest::mouseClick(r->rail()->destination(kActor), Qt::LeftButton);
+    QCOMPARE(r->pages()->currentIndex(), kActor);
+    if (toasts.isEmpty()) QTest::qWait(50);
+    QTRY_COMPARE(seen.texts, toasts);
+    QWidget* now = r->pages()->page(kActor);
+    if (outcome == "empty") {
+      QCOMPARE(now, nullptr);
+      QTRY_VERIFY(!first);  // the area's pages and controllers went with it
+    } else if (outcome == "same") {
+      QCOMPARE(now, first.data());
+      if (grantedBefore) QCOMPARE(Nav::nested(6), navBefore);  // its stack kept
+    } else {
+      QVERIFY(now && now != first);
+      QVERIFY(now->property("granted").toBool());
+      QVERIFY(Nav::nested(6));
+    }
   }
 
   void togglingTheLabelsKeepsTheSelection() {

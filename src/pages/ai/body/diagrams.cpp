@@ -8,6 +8,8 @@
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
 #include "common/style/text.h"
+#include "common/widgets/icons.h"
+#include "common/widgets/image_cache.h"
 #include "common/widgets/widgets.h"
 
 #include <QFontMetricsF>
@@ -272,9 +274,12 @@ AiPictureArea::AiPictureArea(QWidget* parent) : QWidget(parent) {
 
 void AiPictureArea::setPicture(const QString& path, QSize fitted, int padTop, int padBottom) {
   _path = path;
-  // The picture fitted inside `fitted` with its own proportions.
-  QSize s = QImageReader(path).size();
-  if (!s.isValid()) s = fitted;
+  // Found beside the program, whatever the working folder.
+  _file = assetPath(path);
+  // The picture fitted inside `fitted` with its own proportions; an unreadable
+  // one keeps a square of the width, never the whole bound.
+  QSize s = QImageReader(_file).size();
+  if (!s.isValid()) s = QSize(fitted.width(), std::min(fitted.width(), fitted.height()));
   s.scale(fitted, Qt::KeepAspectRatio);
   _size = QSize(aibody::kColumnWidth, padTop + s.height() + padBottom);
   _pictureRect = QRect((aibody::kColumnWidth - s.width()) / 2, padTop, s.width(), s.height());
@@ -302,8 +307,8 @@ void AiPictureArea::setMarks(const QList<AiMarkSpec>& specs, double inset, int c
 void AiPictureArea::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPixmap pix(_path);
-  if (!pix.isNull()) p.drawPixmap(_pictureRect, pix);
+  const QImage picture = ImageCache::asset(_file);
+  if (!picture.isNull()) p.drawImage(_pictureRect, picture);
 }
 
 // ---- AiDiagram ----

@@ -127,7 +127,9 @@ class AiPictureArea : public QWidget {
   AiPictureArea(QWidget* parent = nullptr);
   void setPicture(const QString& path, QSize fitted, int padTop, int padBottom);
   void setMarks(const QList<AiMarkSpec>& specs, double inset, int curCode, AiTap onTap);
+  // The picture's asset name ("assets/images/body/man.png") and the file read.
   QString picture() const { return _path; }
+  QString pictureFile() const { return _file; }
   QList<AiMarkWidget*> marks() const { return _marks; }
 
   QSize sizeHint() const override { return _size; }
@@ -138,6 +140,7 @@ class AiPictureArea : public QWidget {
 
  private:
   QString _path;
+  QString _file;
   QRect _pictureRect;
   QSize _size{aibody::kColumnWidth, 100};
   QList<AiMarkWidget*> _marks;

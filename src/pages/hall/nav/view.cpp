@@ -7,6 +7,7 @@
 #include "pages/hall/ad/view.h"
 #include "pages/hall/cata/view.h"
 #include "pages/system/main/nav.h"
+#include "pages/system/area_nav_page.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -39,9 +40,7 @@ QWidget* makePage(int index) {
 
 HallNavPage::HallNavPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("HallNavPage"));
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(QorMods::hall);
-  setProperty("granted", _granted);
+  _granted = checkAreaAccess(this, QorMods::hall);
   if (!_granted) return;  // neither rail nor pages
 
   auto* row = new QHBoxLayout(this);

@@ -123,9 +123,15 @@ QWidget* ProdInfoPage::_makeTab(int position) {
 
 void ProdInfoPage::showTab(int position) {
   if (position < 0 || position >= _tabs.size()) return;
+  // The tab already shown stays as it is, with its controller and edits.
+  if (_current && _shown == position) {
+    if (_c) _c->onTabTap(position);
+    return;
+  }
   // Only the tab shown exists: leaving a tab releases its controller, showing
   // it again makes a new one.
   delete _current.data();
+  _shown = position;
   QWidget* page = _makeTab(position);
   _current = page;
   _host->layout()->addWidget(page);

@@ -26,7 +26,8 @@ class ProdInfoPage : public QWidget {
   QStringList tabs() const { return _tabs; }
   // The page of the tab shown now.
   QWidget* currentTab() const { return _current; }
-  // What a tap on tab `position` does.
+  // What a tap on tab `position` does: another tab replaces the one shown
+  // (its controller and unsaved edits go); the tab shown stays as it is.
   void showTab(int position);
 
  private:
@@ -41,6 +42,7 @@ class ProdInfoPage : public QWidget {
   QPointer<ProdInfoController> _c;
   QWidget* _host = nullptr;
   QPointer<QWidget> _current;
+  int _shown = -1;  // the position of `_current`
 };
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "pages/prod/markdown/markdown_text_input.h"
 
 #include "common/style/colors.h"
+#include "common/widgets/dialogs.h"
 #include "common/widgets/icons.h"
 
 #include <QDialog>
@@ -301,7 +302,6 @@ QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
 
   auto* dlg = new QDialog(this);
   dlg->setObjectName(QStringLiteral("MarkdownDialog"));
-  dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowTitle(type == MarkdownType::image ? QStringLiteral("Image") : QStringLiteral("Link"));
   auto* col = new QVBoxLayout(dlg);
   col->setContentsMargins(24, 32, 24, 12);
@@ -346,7 +346,7 @@ QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
     if (self) self->onTap(type, link, t);
     dlg->accept();
   });
-  dlg->open();
+  dialogs::run(dlg);  // goes once closed
   if (selected.isEmpty()) textField->setFocus();
   else linkField->setFocus();
   return dlg;

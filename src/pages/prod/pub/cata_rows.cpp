@@ -4,6 +4,7 @@
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
+#include "common/widgets/dialogs.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
@@ -231,7 +232,6 @@ QWidget* openCataPicker(ProdPubController* c, QWidget* parent) {
   auto* dlg = new QDialog(parent);
   dlg->setObjectName(QStringLiteral("PubCataPicker"));
   dlg->setWindowTitle(QStringLiteral("选择分类"));
-  dlg->setAttribute(Qt::WA_DeleteOnClose);
   auto* lay = new QVBoxLayout(dlg);
   auto* title = new TextWidget(QStringLiteral("选择分类"), TextStyle::of(18, 500));
   lay->addWidget(title);
@@ -281,7 +281,7 @@ QWidget* openCataPicker(ProdPubController* c, QWidget* parent) {
       addBtn->setStyleSheet(ok ? QString() : QStringLiteral("color: #9E9E9E;"));
     }
   });
-  dlg->open();
+  dialogs::run(dlg);  // goes once closed
   return dlg;
 }
 

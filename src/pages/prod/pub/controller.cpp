@@ -13,15 +13,8 @@
 #include "common/widgets/qr_widget.h"
 #include "pages/hall/cata/controller.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimeEdit>
-#include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
 
 namespace qor {
 namespace {
@@ -36,65 +29,7 @@ std::optional<qint64> wholeNumber(const QString& text) {
   return t.toLongLong();
 }
 
-Task<std::optional<QDate>> dialogDate(QDate value) {
-  auto* dlg = new QDialog;
-  dlg->setObjectName(QStringLiteral("PubDatePicker"));
-  dlg->setWindowTitle(QStringLiteral("选择日期"));
-  dlg->setStyleSheet(QStringLiteral("QDialog { border-radius: 15px; }"));
-  auto* lay = new QVBoxLayout(dlg);
-  auto* cal = new QCalendarWidget;
-  cal->setSelectedDate(value);
-  lay->addWidget(cal);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-  QObject::connect(cal, &QCalendarWidget::activated, dlg, &QDialog::accept);
-  lay->addWidget(buttons);
-  QPointer<QDialog> guard(dlg);
-  dlg->open();
-  const int result = co_await qCoro(dlg, &QDialog::finished);
-  std::optional<QDate> out;
-  if (guard && result == QDialog::Accepted) out = cal->selectedDate();
-  if (guard) dlg->deleteLater();
-  co_return out;
-}
-
-Task<std::optional<QTime>> dialogTime(QTime value) {
-  auto* dlg = new QDialog;
-  dlg->setObjectName(QStringLiteral("PubTimePicker"));
-  dlg->setWindowTitle(QStringLiteral("选择时间"));
-  auto* lay = new QVBoxLayout(dlg);
-  auto* edit = new QTimeEdit(value);
-  edit->setDisplayFormat(QStringLiteral("HH:mm"));
-  lay->addWidget(edit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-  lay->addWidget(buttons);
-  QPointer<QDialog> guard(dlg);
-  dlg->open();
-  const int result = co_await qCoro(dlg, &QDialog::finished);
-  std::optional<QTime> out;
-  if (guard && result == QDialog::Accepted) out = edit->time();
-  if (guard) dlg->deleteLater();
-  co_return out;
-}
-
-ProdPubController::DatePicker& datePicker() {
-  static ProdPubController::DatePicker p = dialogDate;
-  return p;
-}
-ProdPubController::TimePicker& timePicker() {
-  static ProdPubController::TimePicker p = dialogTime;
-  return p;
-}
-
 }  // namespace
-
-void ProdPubController::setPickersForTest(DatePicker date, TimePicker time) {
-  datePicker() = date ? std::move(date) : DatePicker(dialogDate);
-  timePicker() = time ? std::move(time) : TimePicker(dialogTime);
-}
 
 ProdPubController::ProdPubController(QString id, QObject* parent)
     : Controller(parent), prodId(std::move(id)), termDate(QDateTime::currentDateTime()) {}
@@ -188,14 +123,16 @@ void ProdPubController::applyTime(const QTime& time) {
 }
 
 Task<> ProdPubController::onDatePicker() {
+  if (!askDate) co_return;
   QPointer<ProdPubController> self(this);
-  const std::optional<QDate> day = co_await datePicker()(termDate.date());
+  const std::optional<QDate> day = co_await askDate(termDate.date());
   if (self && day) applyDate(*day);
 }
 
 Task<> ProdPubController::onTimePicker() {
+  if (!askTime) co_return;
   QPointer<ProdPubController> self(this);
-  const std::optional<QTime> time = co_await timePicker()(termDate.time());
+  const std::optional<QTime> time = co_await askTime(termDate.time());
   if (self && time) applyTime(*time);
 }
 

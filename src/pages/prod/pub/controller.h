@@ -69,8 +69,10 @@ class ProdPubController : public Controller {
 
   using DatePicker = std::function<Task<std::optional<QDate>>(QDate)>;
   using TimePicker = std::function<Task<std::optional<QTime>>(QTime)>;
-  // Replaces the dialogs (tests); none restores them.
-  static void setPickersForTest(DatePicker date, TimePicker time);
+  // How the pickers ask the user: set by the view (its dialogs). Without
+  // them the pickers do nothing.
+  DatePicker askDate;
+  TimePicker askTime;
 
   // ---- Categories and promotion slots ----
   QList<Node> nodes;

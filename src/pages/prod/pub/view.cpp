@@ -5,6 +5,7 @@
 #include "common/services/session.h"
 #include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/dialogs.h"
 #include "common/widgets/qr_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/text_widget.h"
@@ -13,10 +14,8 @@
 #include "pages/prod/pub/controller.h"
 
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -164,19 +163,6 @@ void ProdPubPage::_release() {
   _c = nullptr;
 }
 
-void ProdPubPage::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  if (_granted && _stale) {
-    _stale = false;
-    _build();  // a new controller, which loads again and renews the codes
-  }
-}
-
-void ProdPubPage::hideEvent(QHideEvent* e) {
-  QWidget::hideEvent(e);
-  if (!e->spontaneous()) _stale = true;
-}
-
 void ProdPubPage::_build() {
   _release();
   if (_content) {
@@ -190,6 +176,10 @@ void ProdPubPage::_build() {
       std::make_unique<ProdPubController>(_id), _tag);
   _c = &c;
   QPointer<ProdPubController> ctl(&c);
+  // The controller asks through the tab's dialogs.
+  QPointer<ProdPubPage> self(this);
+  c.askDate = [self](QDate value) { return dialogs::pickDate(value, self.data()); };
+  c.askTime = [self](QTime value) { return dialogs::pickTime(value, self.data()); };
 
   _content = new QWidget;
   layout()->addWidget(_content);

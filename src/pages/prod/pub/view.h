@@ -1,6 +1,8 @@
 // The publish tab ("发布") of the product editor, bound to the
-// ProdPubController registered under the editor's tag. Each showing of the
-// tab makes a new controller, which loads the product again.
+// ProdPubController registered under the editor's tag. The controller lives
+// as long as the view: hiding the window's area and showing it again keeps it
+// and its unsaved edits; the editor makes a new view when another tab was
+// chosen in between.
 #pragma once
 
 #include <QPointer>
@@ -20,10 +22,6 @@ class ProdPubPage : public QWidget {
   ProdPubController* controller() const;
   bool granted() const { return _granted; }
 
- protected:
-  void showEvent(QShowEvent* e) override;
-  void hideEvent(QHideEvent* e) override;
-
  private:
   void _build();
   void _release();
@@ -31,7 +29,6 @@ class ProdPubPage : public QWidget {
   QString _tag;
   QString _id;
   bool _granted = false;
-  bool _stale = false;  // hidden since the last build: the next show starts afresh
   QPointer<ProdPubController> _c;
   QWidget* _content = nullptr;
 };

@@ -2,19 +2,15 @@
 
 #include "common/style/colors.h"
 #include "common/utils/window_util.h"
+#include "common/widgets/dialogs.h"
 #include "pages/requ/index/controller.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QMainWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
-
-#include <qcoro/qcorosignal.h>
-
-#include <memory>
 
 namespace qor {
 
@@ -78,15 +74,8 @@ void RequRangeDialog::_paint() {
 }
 
 Task<std::optional<QList<QDate>>> pickRequRange(QDate first, QDate last) {
-  QPointer<RequRangeDialog> d = new RequRangeDialog(first, last, WindowUtil::window());
-  d->setAttribute(Qt::WA_DeleteOnClose);
-  auto result = std::make_shared<std::optional<QList<QDate>>>();
-  QObject::connect(d, &QDialog::accepted, d, [result, dlg = d.data()] { *result = dlg->picked(); });
-  d->open();
-  RequRangeDialog* raw = d.data();
-  co_await qCoro(raw, &QDialog::finished);
-  std::optional<QList<QDate>> picked = *result;
-  co_return picked;
+  auto* d = new RequRangeDialog(first, last, WindowUtil::window());
+  co_return co_await dialogs::pick(d, [](RequRangeDialog& dlg) { return dlg.picked(); });
 }
 
 void installRequRangeDialog() {

@@ -18,6 +18,7 @@
 #include "common/utils/time.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/dialogs.h"
 #include "common/widgets/divider_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/input_widget.h"
@@ -85,7 +86,7 @@ Task<> confirmAwaited(QPointer<QDialog> dialog, QPointer<QPushButton> ok,
   const QString info = c->infoCtl();
   const bool replied = co_await c->onAct(next, action, info);
   if (!dialog) co_return;
-  if (replied) dialog->close();
+  if (replied) dialog->accept();
   else if (ok) ok->setEnabled(true);
 }
 
@@ -195,7 +196,6 @@ QWidget* RequInfoPage::_buildBar() {
 void RequInfoPage::_openDialog(int kind) {
   QPointer<RequInfoController> c(_c);
   auto* d = new QDialog(this);
-  d->setAttribute(Qt::WA_DeleteOnClose);
   d->setObjectName(kind == kShip ? QStringLiteral("RequShipDialog") : QStringLiteral("RequRejectDialog"));
   const QString title = kind == kShip ? QStringLiteral("快递信息") : QStringLiteral("拒绝原因");
   d->setWindowTitle(title);
@@ -219,7 +219,7 @@ void RequInfoPage::_openDialog(int kind) {
   buttons->addWidget(cancel);
   buttons->addWidget(ok);
   lay->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, d, &QDialog::close);
+  connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
   QPointer<QDialog> dialog(d);
   QPointer<QPushButton> okButton(ok);
   connect(ok, &QPushButton::clicked, d, [dialog, okButton, c, kind] {
@@ -227,14 +227,15 @@ void RequInfoPage::_openDialog(int kind) {
     if (kind == kPlatformReject) {
       // Sent and not awaited: the dialog closes at once.
       c->onAct(0, QStringLiteral("审核拒绝"), c->infoCtl().trimmed());
-      if (dialog) dialog->close();
+      if (dialog) dialog->accept();
       return;
     }
     const qint64 next = kind == kShip ? 20 : 0;
     const QString action = kind == kShip ? QStringLiteral("发货") : QStringLiteral("审核拒绝");
     confirmAwaited(dialog, okButton, c, next, action);
   });
-  d->open();
+  // It closes itself once answered; the helper lets it go.
+  dialogs::run(d);
 }
 
 QWidget* RequInfoPage::_baseCard() {

@@ -7,6 +7,7 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/text_widget.h"
+#include "pages/system/area_nav_page.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -72,9 +73,7 @@ QList<NaviArea> naviAreasFor(bool platform) {
 AreaPage::AreaPage(const QString& name, QorMods mod, QWidget* parent)
     : QWidget(parent), _mod(mod) {
   setObjectName(name);
-  Session* session = Registry::tryFind<Session>();
-  _granted = session && session->hasAcl(mod);
-  setProperty("granted", _granted);
+  _granted = checkAreaAccess(this, mod);
 }
 
 // ---- NaviDestination ----
@@ -287,10 +286,10 @@ Task<> Navi::_exit() {
 
 // ---- LazyPages ----
 
-LazyPages::LazyPages(QList<Builder> builders, QWidget* parent)
-    : QStackedWidget(parent), _builders(std::move(builders)) {
+LazyPages::LazyPages(QList<Area> areas, QWidget* parent)
+    : QStackedWidget(parent), _areas(std::move(areas)) {
   setObjectName(QStringLiteral("NaviPages"));
-  for (int i = 0; i < _builders.size(); ++i) {
+  for (int i = 0; i < _areas.size(); ++i) {
     auto* slot = new QWidget;
     slot->setObjectName(QStringLiteral("NaviPageSlot"));
     auto* lay = new QVBoxLayout(slot);
@@ -302,15 +301,40 @@ LazyPages::LazyPages(QList<Builder> builders, QWidget* parent)
   }
 }
 
+void LazyPages::_build(int index) {
+  _built[index] = true;
+  QPointer<QWidget> slot = _slots[index];
+  // The page runs the access check as it is built.
+  QWidget* page = _areas[index].build ? _areas[index].build() : nullptr;
+  // The page's access check may have replaced the whole screen.
+  if (page && slot) slot->layout()->addWidget(page);
+  else delete page;
+}
+
+void LazyPages::_drop(int index) {
+  QWidget* old = page(index);
+  _built[index] = false;
+  // Gone at once: its navigator gives its id up before a new page may take it.
+  // The page is never the one shown, so no event of its own is under way.
+  delete old;
+}
+
 void LazyPages::jumpTo(int index) {
   if (index < 0 || index >= _slots.size()) return;
-  if (!_built[index]) {
-    _built[index] = true;
-    QPointer<QWidget> slot = _slots[index];
-    QWidget* page = _builders[index] ? _builders[index]() : nullptr;
-    // The page's access check may have replaced the whole screen.
-    if (page && slot) slot->layout()->addWidget(page);
-    else delete page;
+  if (_built[index] && index == currentIndex()) return;  // the page shown: nothing to check
+  QPointer<LazyPages> self(this);
+  QWidget* built = page(index);
+  if (built && built->property("granted").toBool()) {
+    // Entered before with the right: check it again; the page stays as it
+    // was (its navigator keeps its stack) unless the right is gone.
+    const bool granted = checkAreaAccess(built, _areas[index].right);
+    if (!self) return;  // the check sent the window to the login screen
+    if (!granted) _drop(index);
+  } else {
+    // Never entered, or refused last time: build it afresh.
+    _drop(index);
+    _build(index);
+    if (!self) return;
   }
   if (_slots[index]) setCurrentIndex(index);
 }
@@ -329,14 +353,14 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   _platform = !session || session->sid() == 0;
   const QList<NaviArea> areas = naviAreasFor(_platform);
 
-  QList<LazyPages::Builder> builders;
+  QList<LazyPages::Area> pages;
   for (const auto& a : areas) {
     const QString name = a.page;
     const QorMods mod = a.mod;
-    builders << [name, mod]() -> QWidget* { return makeAreaPage(name, mod); };
+    pages << LazyPages::Area{[name, mod]() -> QWidget* { return makeAreaPage(name, mod); }, mod};
   }
   _rail = new Navi(areas);
-  _pages = new LazyPages(builders);
+  _pages = new LazyPages(pages);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

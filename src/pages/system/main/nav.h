@@ -135,18 +135,30 @@ class Navi : public QWidget {
 };
 
 // A page view whose pages are made when first shown; only jumpTo() changes the page.
+// Each switch to an area runs its access check: a refusal empties the area
+// (the check shows its toast); a grant keeps the page as it is, or builds it
+// when it is missing or was refused before. Jumping to the page shown does
+// nothing.
 class LazyPages : public QStackedWidget {
   Q_OBJECT
  public:
   using Builder = std::function<QWidget*()>;
-  explicit LazyPages(QList<Builder> builders, QWidget* parent = nullptr);
+  struct Area {
+    Builder build;
+    QorMods right;
+  };
+  explicit LazyPages(QList<Area> areas, QWidget* parent = nullptr);
 
   void jumpTo(int index);
-  // The page at `index`, null while it has not been shown yet.
+  // The page at `index`, null while it has not been shown yet or was refused
+  // at its last entry.
   QWidget* page(int index) const;
 
  private:
-  QList<Builder> _builders;
+  void _build(int index);
+  void _drop(int index);
+
+  QList<Area> _areas;
   QList<QWidget*> _slots;
   QList<bool> _built;
 };

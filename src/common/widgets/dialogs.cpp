@@ -1,0 +1,147 @@
+#include "common/widgets/dialogs.h"
+
+#include "common/style/colors.h"
+#include "common/utils/window_util.h"
+
+#include <QCalendarWidget>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include <coroutine>
+#include <memory>
+
+namespace qor::dialogs {
+namespace {
+
+// Waits for the dialog's end: its `finished` signal, or its destruction.
+// The result is read inside `finished`, where the dialog surely exists; the
+// coroutine is resumed later from the event loop, with the application as
+// the context so the resume cannot be dropped along with the dialog.
+class DialogEnd {
+ public:
+  DialogEnd(QDialog* dialog, std::function<void(int)> read)
+      : _dialog(dialog), _read(std::move(read)) {}
+
+  bool await_ready() const noexcept { return _dialog.isNull(); }
+
+  void await_suspend(std::coroutine_handle<> h) {
+    auto done = std::make_shared<bool>(false);
+    // `this` lives in the awaiting frame until the resume; `done` guards any
+    // later signal.
+    auto end = [this, h, done](int code, bool alive) {
+      if (*done) return;
+      *done = true;
+      _code = code;
+      if (alive && _read) _read(code);
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); },
+                                Qt::QueuedConnection);
+    };
+    QObject::connect(_dialog, &QDialog::finished, _dialog, [end](int code) { end(code, true); });
+    QObject::connect(_dialog, &QObject::destroyed, QCoreApplication::instance(),
+                     [end] { end(QDialog::Rejected, false); });
+  }
+
+  int await_resume() const noexcept { return _code; }
+
+ private:
+  QPointer<QDialog> _dialog;
+  std::function<void(int)> _read;
+  int _code = QDialog::Rejected;
+};
+
+QDialogButtonBox* okCancel(QDialog* dlg) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  buttons->setObjectName(QStringLiteral("DialogButtons"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("DialogOk"));
+  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("DialogCancel"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  return buttons;
+}
+
+}  // namespace
+
+Task<int> run(QDialog* dialog, std::function<void(int)> read) {
+  if (!dialog) co_return QDialog::Rejected;
+  QPointer<QDialog> guard(dialog);
+  // Deleted here, after the result was read, never by its own close.
+  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (!dialog->parentWidget()) {
+    if (QMainWindow* window = WindowUtil::window())
+      dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
+  }
+  dialog->open();
+  const int code = co_await DialogEnd(dialog, std::move(read));
+  if (guard) guard->deleteLater();
+  co_return code;
+}
+
+// ---- RoundedDialog ----
+
+RoundedDialog::RoundedDialog(int radius, QWidget* parent) : QDialog(parent), _radius(radius) {
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void RoundedDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), _radius, _radius);
+  p.fillPath(path, AppColors::background());
+  p.setPen(QPen(AppColors::outline(), 1));
+  p.drawPath(path);
+}
+
+// ---- The pickers ----
+
+QDialog* makeDatePicker(QDate value, QWidget* parent) {
+  auto* dlg = new RoundedDialog(15, parent);
+  dlg->setObjectName(QStringLiteral("PubDatePicker"));
+  dlg->setWindowTitle(QStringLiteral("选择日期"));
+  auto* lay = new QVBoxLayout(dlg);
+  lay->setContentsMargins(15, 15, 15, 15);
+  auto* cal = new QCalendarWidget;
+  cal->setObjectName(QStringLiteral("PubDateCalendar"));
+  if (value.isValid()) cal->setSelectedDate(value);
+  lay->addWidget(cal);
+  QObject::connect(cal, &QCalendarWidget::activated, dlg, &QDialog::accept);
+  lay->addWidget(okCancel(dlg));
+  return dlg;
+}
+
+Task<std::optional<QDate>> pickDate(QDate value, QWidget* parent) {
+  QDialog* dlg = makeDatePicker(value, parent);
+  co_return co_await pick(dlg, [](QDialog& d) {
+    return d.findChild<QCalendarWidget*>(QStringLiteral("PubDateCalendar"))->selectedDate();
+  });
+}
+
+QDialog* makeTimePicker(QTime value, QWidget* parent) {
+  auto* dlg = new QDialog(parent);
+  dlg->setObjectName(QStringLiteral("PubTimePicker"));
+  dlg->setWindowTitle(QStringLiteral("选择时间"));
+  auto* lay = new QVBoxLayout(dlg);
+  auto* edit = new QTimeEdit(value.isValid() ? value : QTime(0, 0));
+  edit->setObjectName(QStringLiteral("PubTimeEdit"));
+  edit->setDisplayFormat(QStringLiteral("HH:mm"));
+  lay->addWidget(edit);
+  lay->addWidget(okCancel(dlg));
+  return dlg;
+}
+
+Task<std::optional<QTime>> pickTime(QTime value, QWidget* parent) {
+  QDialog* dlg = makeTimePicker(value, parent);
+  co_return co_await pick(dlg, [](QDialog& d) {
+    return d.findChild<QTimeEdit*>(QStringLiteral("PubTimeEdit"))->time();
+  });
+}
+
+}  // namespace qor::dialogs
