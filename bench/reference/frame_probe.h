@@ -34,7 +34,8 @@ inline qint64 monotonicNs() {
 // When the parent started this process (now when run by hand).
 inline qint64 startNs() {
   const char* v = std::getenv(kStartEnv);
-  return v ? std::atoll(v) : monotonicNs();
+  const qint64 t0 = v ? std::atoll(v) : 0;
+  return t0 > 0 ? t0 : monotonicNs();
 }
 
 inline double cpuMs() {
