@@ -3,7 +3,7 @@
 // grid:    appending a page of 20 product tiles (not the first page) to the
 //          paged grid and their covers arriving, in milliseconds of UI-thread
 //          CPU time: the append through layout and paint, then the covers
-//          (2048x1536 JPEG photos, about 1 MB each) downloaded from the dev
+//          (2048x1536 JPEG photos, about 2 MB each) downloaded from the dev
 //          host's front, decoded and scaled as in the console, until every
 //          tile of the page has painted its cover. The bench starts the dev
 //          host itself (run it under unshare -n). Built without the tests'
