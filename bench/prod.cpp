@@ -1,10 +1,14 @@
 // The product screens' two heavy paths on the UI thread:
 //
 // grid:    appending a page of 20 product tiles (not the first page) to the
-//          paged grid, through layout and paint, in milliseconds of UI-thread
-//          time. The tiles paint their card, shadow and picture themselves;
-//          without a backend they paint the placeholder picture, which costs
-//          the same scaled draw as a cover.
+//          paged grid and their covers arriving, in milliseconds of UI-thread
+//          CPU time: the append through layout and paint, then the covers
+//          (2048x1536 JPEG photos, about 2 MB each) downloaded from the dev
+//          host's front, decoded and scaled as in the console, until every
+//          tile of the page has painted its cover. The bench starts the dev
+//          host itself (run it under unshare -n). Built without the tests'
+//          support, it has no dev host: the covers fail and the figure is the
+//          append alone, which the output says.
 // preview: a 100 KB Markdown body (headings, lists, tables, 20 pictures) in
 //          the body editor with its preview; 200 characters typed at 10 per
 //          second. Reports the longest gap between the ticks of a 5 ms timer
@@ -13,6 +17,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview]
 #include "common/frame/obs.h"
+#include "common/models/logo.h"
+#include "common/utils/crop.h"
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "pages/prod/index/prod_logo_widget.h"
@@ -21,15 +27,26 @@
 #include "qorshop.pb.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#if __has_include("support/devhost.h")
+#include "support/devhost.h"
+#define QOR_BENCH_COVERS 1
+#endif
+
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <vector>
 
 using namespace qor;
@@ -57,7 +74,64 @@ QList<qshop::ProdItem> page(int first) {
   return out;
 }
 
+double uiCpuMs() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+}
+
+// Photo-like covers: smooth colour fields with grain, so that they compress
+// (and decode) like photographs rather than like flat colours.
+QList<QByteArray> coverPhotos(int n) {
+  QList<QByteArray> out;
+  QRandomGenerator rng(7);
+  for (int k = 0; k < n; ++k) {
+    QImage img(2048, 1536, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const int g = int(rng.bounded(48));
+        line[x] = qRgb((x / 8 + k * 13 + g) & 255, (y / 6 + g) & 255, ((x + y) / 16 + k * 29 + g) & 255);
+      }
+    }
+    out << Crop::encodeJpeg(img, 85);
+  }
+  return out;
+}
+
+bool storeCover(qint64 id, const QByteArray& bytes) {
+#ifdef QOR_BENCH_COVERS
+  const LogoInfo logo(QorOss::goods, id);
+  const QString folder = test::DevHost::dataDir() + "/" + logo.bucket();
+  QDir().mkpath(folder);
+  QFile f(folder + "/" + logo.file());
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+#else
+  (void)id;
+  (void)bytes;
+  return false;
+#endif
+}
+
 int grid() {
+  constexpr int kRounds = 8;
+  bool covers = false;
+#ifdef QOR_BENCH_COVERS
+  // The covers are read from this folder's assets (the placeholder) and the front.
+  covers = test::DevHost::start();
+  struct Stop {
+    ~Stop() { test::DevHost::stop(); }
+  } stop;
+  if (!covers) std::fprintf(stderr, "the dev host did not start: the covers are left out\n");
+#endif
+  if (covers) {
+    const QList<QByteArray> photos = coverPhotos(20);
+    std::printf("grid: covers of %lld KB on average\n",
+                static_cast<long long>(std::accumulate(photos.begin(), photos.end(), qsizetype(0),
+                                                       [](qsizetype a, const QByteArray& b) { return a + b.size(); }) /
+                                       photos.size() / 1024));
+    for (int id = 1; id <= 20 * (kRounds + 1); ++id) covers &= storeCover(id, photos.at(id % 20));
+  }
   Pager<qshop::ProdItem> pager(20);
   PagedList list([&pager](int i) { return new ProdLogoWidget(pager.items().at(i), {}); });
   list.setGrid(PagedGrid{.maxTileWidth = 220, .aspectRatio = 0.75, .mainSpacing = 10, .crossSpacing = 8});
@@ -67,10 +141,13 @@ int grid() {
   pager.append(gen, page(1));
   list.sync(pager);
   settle(300);
-  std::vector<double> costs;
-  for (int round = 0; round < 8; ++round) {
+  QTimer wake;  // wakes the wait below now and then; nothing else
+  wake.start(50);
+  std::vector<double> costs, appends;
+  for (int round = 0; round < kRounds; ++round) {
     auto g = pager.loadMore();
     if (!g) break;
+    const double cpu0 = uiCpuMs();
     QElapsedTimer t;
     t.start();
     pager.append(*g, page(1 + 20 * (round + 1)));
@@ -78,17 +155,49 @@ int grid() {
     const double tSync = t.nsecsElapsed() / 1e6;
     QCoreApplication::sendPostedEvents();
     const double tPosted = t.nsecsElapsed() / 1e6;
-    if (std::getenv("BENCH_DETAIL")) std::printf("  sync %.1f posted %.1f\n", tSync, tPosted);
     list.repaint();
     // What the tiles paint when scrolled into view.
+    QList<ProdLogoWidget*> tiles;
     for (int i = pager.count() - 20; i < pager.count(); ++i)
-      if (QWidget* w = list.itemAt(i)) w->repaint();
-    costs.push_back(t.nsecsElapsed() / 1e6);
+      if (auto* w = qobject_cast<ProdLogoWidget*>(list.itemAt(i))) {
+        w->repaint();
+        tiles << w;
+      }
+    const double appended = uiCpuMs() - cpu0;
+    double waitedMs = 0;
+    if (covers) {
+      // The covers as they arrive: the UI thread sleeps between events.
+      QElapsedTimer wall;
+      wall.start();
+      auto shown = [&tiles] {
+        return std::all_of(tiles.begin(), tiles.end(), [](ProdLogoWidget* w) { return w->coverShown(); });
+      };
+      while (!shown() && wall.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+      if (!shown()) {
+        std::fprintf(stderr, "round %d: the covers did not arrive\n", round);
+        return 1;
+      }
+      waitedMs = wall.nsecsElapsed() / 1e6;
+      // Their paint (in the console the update() of each arrival).
+      for (ProdLogoWidget* w : tiles) w->repaint();
+    }
+    costs.push_back(uiCpuMs() - cpu0);
+    appends.push_back(appended);
+    if (std::getenv("BENCH_DETAIL"))
+      std::printf("  sync %.1f posted %.1f appended %.1f; covers after %.0f ms wall, all %.1f ms cpu\n", tSync,
+                  tPosted, appended, waitedMs, costs.back());
     settle(30);
   }
   std::sort(costs.begin(), costs.end());
-  std::printf("grid: append 20 tiles, %zu rounds: median %.1f ms, worst %.1f ms\n", costs.size(),
-              costs[costs.size() / 2], costs.back());
+  std::sort(appends.begin(), appends.end());
+  std::printf("grid: append 20 tiles, %zu rounds, UI-thread CPU: median %.1f ms, worst %.1f ms\n", appends.size(),
+              appends[appends.size() / 2], appends.back());
+  if (covers)
+    std::printf("grid: append 20 tiles with their covers, UI-thread CPU: median %.1f ms, worst %.1f ms (target <= 16)\n",
+                costs[costs.size() / 2], costs.back());
+  else
+    std::printf("grid: covers left out (no dev host)\n");
   return 0;
 }
 

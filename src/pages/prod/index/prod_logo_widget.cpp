@@ -5,11 +5,14 @@
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/image_cache.h"
 
+#include <QCache>
+#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QHash>
 #include <QPixmap>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qor {
 namespace {
@@ -59,9 +62,7 @@ void ProdLogoWidget::_load() {
   }
   QPointer<ImageRequest> req(r);
   connect(r, &ImageRequest::finished, this, [this, req] {
-    if (!req) return;
-    _cover = req->image();
-    update();
+    if (req) _setCover(req->image());
   });
 }
 
@@ -102,32 +103,128 @@ QRectF coverRect(const QRectF& card) {
 
 }  // namespace
 
-// The picture scaled and clipped to the cover once, not at every paint.
-QPixmap ProdLogoWidget::_coverPixmap(const QSizeF& box) {
-  const QImage& img = _cover.isNull() ? ImageCache::asset(AvatarWidget::kFallback) : _cover;
-  const qreal dpr = devicePixelRatioF();
-  const QSize px = (box * dpr).toSize();
-  const qint64 key = _cover.isNull() ? 0 : _cover.cacheKey();
-  if (!_coverPix.isNull() && _coverPix.size() == px && _coverKey == key) return _coverPix;
-  QPixmap pm(px);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
+namespace {
+
+// `img` scaled to cover `px` (centred, the overflow cut off) and clipped to
+// the rounded corners. Any thread.
+QImage scaledCover(const QImage& img, const QSize& px, qreal radius) {
+  QImage out(px, QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::transparent);
+  QPainter p(&out);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   QPainterPath clip;
-  clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(px)), kRadius * dpr, kRadius * dpr);
+  clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(px)), radius, radius);
   p.setClipPath(clip);
   if (!img.isNull()) {
-    const QSizeF s = QSizeF(img.size()).scaled(QSizeF(px), Qt::KeepAspectRatioByExpanding);
-    p.drawImage(QRectF((px.width() - s.width()) / 2, (px.height() - s.height()) / 2, s.width(), s.height()), img);
+    const QSize s = img.size().scaled(px, Qt::KeepAspectRatioByExpanding);
+    // Averaged down first: a photo drawn straight at a tenth of its size shimmers.
+    const QImage small = s.width() < img.width() ? img.scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : img;
+    p.drawImage(QRectF((px.width() - s.width()) / 2.0, (px.height() - s.height()) / 2.0, s.width(), s.height()),
+                small);
   } else {
     p.fillRect(QRect(QPoint(0, 0), px), QColor(0xEE, 0xEE, 0xEE));
   }
   p.end();
+  return out;
+}
+
+QString scaledKey(qint64 picture, const QSize& px) {
+  return QStringLiteral("%1@%2x%3").arg(picture).arg(px.width()).arg(px.height());
+}
+
+// Covers as scaled, shared by the tiles (a grid opened again shows them at
+// once) and the placeholder per size. UI thread only.
+QCache<QString, QPixmap>& scaledCovers() {
+  static QCache<QString, QPixmap> cache(24 * 1024);  // kilobytes
+  return cache;
+}
+
+QPixmap placeholderPixmap(const QSize& px, qreal dpr) {
+  static QHash<QString, QPixmap> cache;
+  const QString key = scaledKey(qint64(dpr * 100), px);
+  if (const auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  QPixmap pm = QPixmap::fromImage(scaledCover(ImageCache::asset(AvatarWidget::kFallback), px, kRadius * dpr));
   pm.setDevicePixelRatio(dpr);
-  _coverPix = pm;
-  _coverKey = key;
+  if (cache.size() > 16) cache.clear();
+  cache.insert(key, pm);
   return pm;
+}
+
+}  // namespace
+
+void ProdLogoWidget::_setCover(const QImage& image) {
+  _cover = image;
+  if (_cover.isNull() || !isVisible()) {
+    update();
+    return;
+  }
+  // Scaled for the tile as it is now; a paint at another size asks again.
+  const QSizeF box = coverArea().size();
+  _scaleCover((box * devicePixelRatioF()).toSize());
+}
+
+QRectF ProdLogoWidget::coverArea() const { return coverRect(cardRect(rect())); }
+
+bool ProdLogoWidget::coverShown() const {
+  const QSize px = (coverArea().size() * devicePixelRatioF()).toSize();
+  return !_cover.isNull() && !_coverPix.isNull() && _coverKey == _cover.cacheKey() && _coverPix.size() == px;
+}
+
+// The cover as the UI thread draws it: ready pixels of the box's size. Until
+// a worker has scaled the picture to this size, the cover at its earlier size
+// (stretched) or the placeholder.
+QPixmap ProdLogoWidget::_coverPixmap(const QSizeF& box) {
+  const qreal dpr = devicePixelRatioF();
+  const QSize px = (box * dpr).toSize();
+  if (px.isEmpty()) return {};
+  if (_cover.isNull()) return placeholderPixmap(px, dpr);
+  const qint64 key = _cover.cacheKey();
+  if (!_coverPix.isNull() && _coverKey == key && _coverPix.size() == px) return _coverPix;
+  if (const QPixmap* hit = scaledCovers().object(scaledKey(key, px))) {
+    _coverPix = *hit;
+    _coverKey = key;
+    return _coverPix;
+  }
+  _scaleCover(px);
+  if (!_coverPix.isNull() && _coverKey == key) return _coverPix;
+  return placeholderPixmap(px, dpr);
+}
+
+void ProdLogoWidget::_scaleCover(const QSize& px) {
+  if (_cover.isNull() || px.isEmpty()) return;
+  const qint64 key = _cover.cacheKey();
+  if (_scalingKey == key && _scalingPx == px) return;  // on its way
+  if (_coverKey == key && _coverPix.size() == px) return;
+  if (const QPixmap* hit = scaledCovers().object(scaledKey(key, px))) {
+    _coverPix = *hit;
+    _coverKey = key;
+    update();
+    return;
+  }
+  _scalingKey = key;
+  _scalingPx = px;
+  const qreal dpr = devicePixelRatioF();
+  auto* watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key, px, dpr] {
+    watcher->deleteLater();
+    if (_scalingKey == key && _scalingPx == px) {
+      _scalingKey = -1;
+      _scalingPx = {};
+    }
+    QImage scaled = watcher->result();
+    if (scaled.isNull()) return;
+    QPixmap pm = QPixmap::fromImage(std::move(scaled));
+    pm.setDevicePixelRatio(dpr);
+    scaledCovers().insert(scaledKey(key, px), new QPixmap(pm),
+                          std::max(1, int(qint64(px.width()) * px.height() * 4 / 1024)));
+    if (_cover.cacheKey() != key) return;  // another picture came meanwhile
+    _coverPix = pm;
+    _coverKey = key;
+    update();
+  });
+  watcher->setFuture(QtConcurrent::run(
+      [img = _cover, px, radius = kRadius * dpr] { return scaledCover(img, px, radius); }));
 }
 
 void ProdLogoWidget::paintEvent(QPaintEvent*) {
@@ -135,7 +232,8 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
   p.drawPixmap(0, 0, cardPixmap(size(), devicePixelRatioF()));
   const QRectF card = cardRect(rect());
   const QRectF cover = coverRect(card);
-  p.drawPixmap(cover.topLeft(), _coverPixmap(cover.size()));
+  const QPixmap pm = _coverPixmap(cover.size());
+  if (!pm.isNull()) p.drawPixmap(cover, pm, QRectF(QPointF(0, 0), QSizeF(pm.size())));
 
   // The state badge in the cover's top right corner.
   const QColor bc = badgeColor(_item.stat());

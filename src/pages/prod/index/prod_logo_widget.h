@@ -1,7 +1,8 @@
 // One product tile of the grid: a white card with a soft shadow, the cover
 // with the state badge, the name and the line "发放: n / 库存: m". The whole
 // tile is painted by this one widget, the cover decoded off the UI thread
-// through the picture cache.
+// through the picture cache and scaled to the tile on a worker too: the UI
+// thread only draws ready pixels.
 #pragma once
 
 #include "qorshop.pb.h"
@@ -30,8 +31,13 @@ class ProdLogoWidget : public QWidget {
   QString countsText() const;
   // The cover's URL (the product's picture of kind goods).
   QString coverUrl() const;
-  // The cover is shown (not the placeholder).
+  // The cover has arrived (it is shown once scaled; see coverShown()).
   bool hasCover() const { return !_cover.isNull(); }
+  // The cover as it is painted now: scaled to the tile's size (not the
+  // placeholder, nor an earlier size while a new one is being scaled).
+  bool coverShown() const;
+  // Where the cover is painted, in the tile.
+  QRectF coverArea() const;
 
   QSize sizeHint() const override { return {220, 293}; }
 
@@ -42,13 +48,18 @@ class ProdLogoWidget : public QWidget {
 
  private:
   void _load();
+  void _setCover(const QImage& image);
   QPixmap _coverPixmap(const QSizeF& box);
+  void _scaleCover(const QSize& px);
 
   qshop::ProdItem _item;
   OnTap _onTap;
   QImage _cover;
-  QPixmap _coverPix;
+  QPixmap _coverPix;  // the cover scaled and clipped, in device pixels
   qint64 _coverKey = -1;
+  // The scaling running on a worker: for which size of which picture.
+  QSize _scalingPx;
+  qint64 _scalingKey = -1;
   bool _pressed = false;
 };
 
