@@ -5,13 +5,17 @@
 //          time. The tiles paint their card, shadow and picture themselves;
 //          without a backend they paint the placeholder picture, which costs
 //          the same scaled draw as a cover.
-// preview: a 100 KB Markdown body (headings, lists, tables, 20 pictures) in
+// preview: a Markdown body of 100 KB or the size given (headings, lists,
+//          tables, 20 pictures) in
 //          the body editor with its preview; 200 characters typed at 10 per
 //          second. Reports the longest gap between the ticks of a 5 ms timer
 //          (the longest stall of the UI thread) and how long after the last
 //          keystroke the preview showed the final text.
 //
-//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview]
+//          Leaves out the product page around the editor (its controller
+//          only stores the text and asks the preview to follow it).
+//
+//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview [kilobytes]]
 #include "common/frame/obs.h"
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
@@ -92,10 +96,10 @@ int grid() {
   return 0;
 }
 
-QString body() {
+QString body(int kb) {
   QString md;
   int pic = 0;
-  while (md.size() < 100 * 1024) {
+  while (md.size() < kb * 1024) {
     md += "## 第" + QString::number(pic) + "节 说明\n\n";
     md += "这是一段较长的正文，用来模拟商品详情里的文字内容，包含**加粗**和_斜体_以及`代码`。\n\n";
     md += "- 第一项\n- 第二项\n- 第三项\n\n| 项目 | 说明 |\n|---|---|\n| 有效期 | 90天 |\n| 退改 | 可退 |\n\n";
@@ -104,13 +108,13 @@ QString body() {
   return md;
 }
 
-int preview() {
+int preview(int kb) {
   Obs<QString> ctl;
   QWidget host;
   auto* row = new QHBoxLayout(&host);
   MarkdownPreview* pv = new MarkdownPreview(372, 333);
   auto* input = new MarkdownTextInput({.onTextChange = [pv](const QString& t) { pv->setMarkdown(t); },
-                                       .initialValue = body(),
+                                       .initialValue = body(kb),
                                        .controller = &ctl});
   row->addWidget(input);
   row->addWidget(pv);
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
   const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   int rc = 0;
   if (what.isEmpty() || what == "grid") rc |= grid();
-  if (what.isEmpty() || what == "preview") rc |= preview();
+  const int kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+  if (what.isEmpty() || what == "preview") rc |= preview(kb);
   return rc;
 }
