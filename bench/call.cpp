@@ -1,6 +1,8 @@
 // One unary call through the console's call path (client from the accessor
 // shape, metadata, awaited from the UI thread) against the same call through a
 // bare generated stub on the same channel. Loopback, in-process server.
+// Leaves out: TLS (both sides share one insecure channel, so the ratio is the
+// call path's own cost; TLS would add the same to both).
 //
 //   bench_call [calls]      prints the mean time of each and their ratio
 #include "common/api/call.h"
@@ -129,7 +131,7 @@ int main(int argc, char** argv) {
   std::printf("console call path:          %.1f us/call\n", c);
   std::printf("bare stub, callback API:    %.1f us/call\n", s);
   std::printf("bare stub, blocking API:    %.1f us/call (for reference)\n", y);
-  std::printf("ratio console / bare stub:  %.3f (target <= 1.10)\n", c / s);
+  std::printf("ratio console / bare stub:  %.3f (target <= 1.05)\n", c / s);
   server->Shutdown();
   return 0;
 }

@@ -9,13 +9,17 @@
 //          host itself (run it under unshare -n). Built without the tests'
 //          support, it has no dev host: the covers fail and the figure is the
 //          append alone, which the output says.
-// preview: a 100 KB Markdown body (headings, lists, tables, 20 pictures) in
+// preview: a Markdown body of 100 KB or the size given (headings, lists,
+//          tables, 20 pictures) in
 //          the body editor with its preview; 200 characters typed at 10 per
 //          second. Reports the longest gap between the ticks of a 5 ms timer
 //          (the longest stall of the UI thread) and how long after the last
 //          keystroke the preview showed the final text.
 //
-//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview]
+//          Leaves out the product page around the editor (its controller
+//          only stores the text and asks the preview to follow it).
+//
+//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview [kilobytes]]
 #include "common/frame/obs.h"
 #include "common/models/logo.h"
 #include "common/utils/crop.h"
@@ -201,10 +205,10 @@ int grid() {
   return 0;
 }
 
-QString body() {
+QString body(int kb) {
   QString md;
   int pic = 0;
-  while (md.size() < 100 * 1024) {
+  while (md.size() < kb * 1024) {
     md += "## 第" + QString::number(pic) + "节 说明\n\n";
     md += "这是一段较长的正文，用来模拟商品详情里的文字内容，包含**加粗**和_斜体_以及`代码`。\n\n";
     md += "- 第一项\n- 第二项\n- 第三项\n\n| 项目 | 说明 |\n|---|---|\n| 有效期 | 90天 |\n| 退改 | 可退 |\n\n";
@@ -213,13 +217,13 @@ QString body() {
   return md;
 }
 
-int preview() {
+int preview(int kb) {
   Obs<QString> ctl;
   QWidget host;
   auto* row = new QHBoxLayout(&host);
   MarkdownPreview* pv = new MarkdownPreview(372, 333);
   auto* input = new MarkdownTextInput({.onTextChange = [pv](const QString& t) { pv->setMarkdown(t); },
-                                       .initialValue = body(),
+                                       .initialValue = body(kb),
                                        .controller = &ctl});
   row->addWidget(input);
   row->addWidget(pv);
@@ -273,6 +277,7 @@ int main(int argc, char** argv) {
   const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   int rc = 0;
   if (what.isEmpty() || what == "grid") rc |= grid();
-  if (what.isEmpty() || what == "preview") rc |= preview();
+  const int kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
+  if (what.isEmpty() || what == "preview") rc |= preview(kb);
   return rc;
 }

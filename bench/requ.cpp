@@ -4,11 +4,14 @@
 //     rows laid out and the visible list painted, at every length;
 //  2. the export's own work with every page loaded (the final page request,
 //     decoding every Due, writing the 22 columns, committing the file) against
-//     a reference that decodes the same rows from memory and writes the same
-//     cells with the same writer options;
+//     a reference that gives the writer the same cells ready (UTF-8 text and
+//     numbers, built before it is timed) with the same writer options;
 //  3. the peak memory above the start of each of the two;
 //  4. an export from a freshly loaded list, split into fetching, list appends
 //     and writing.
+//
+// Leaves out: nothing of the export; the export's time also holds its last
+// page request and the overlay, which the reference does not have.
 //
 //   bench_requ        (starts its own dev backend; run it in a network namespace)
 #include "common/models/hd/hd_due.h"
@@ -64,8 +67,34 @@ long resetPeak() {
   return procKb("VmRSS:");
 }
 
-// The reference: the same cells with the same writer options, rows from memory.
-bool reference(const QList<qcart::RequInfo>& rows, const QString& path, const QString& sheet) {
+// The reference's input: every row's 22 cells, ready for the writer (UTF-8
+// text, cleaned, or a number), made before the reference is timed.
+struct ReadyCell {
+  QByteArray text;
+  double number = 0;
+  bool isNumber = false;
+};
+using ReadyRows = std::vector<std::vector<ReadyCell>>;
+
+ReadyRows readyCells(const QList<qcart::RequInfo>& rows) {
+  ReadyRows out;
+  out.reserve(size_t(rows.size()));
+  for (const auto& q : rows) {
+    QString why;
+    const auto cells = requ_excel::rowCells(q, &why);
+    if (!cells) continue;
+    auto& row = out.emplace_back();
+    row.reserve(size_t(cells->size()));
+    for (const auto& cell : *cells) {
+      if (const auto* n = std::get_if<qint64>(&cell)) row.push_back({{}, double(*n), true});
+      else row.push_back({requ_excel::cellText(std::get<QString>(cell)).toUtf8(), 0, false});
+    }
+  }
+  return out;
+}
+
+// The reference: the writer alone, given the ready cells, same options.
+bool reference(const ReadyRows& rows, const QString& path, const QString& sheet) {
   lxw_workbook_options opts = {};
   opts.constant_memory = LXW_TRUE;
   const QByteArray name = QFile::encodeName(path);
@@ -75,22 +104,21 @@ bool reference(const QList<qcart::RequInfo>& rows, const QString& path, const QS
   lxw_row_t r = 0;
   for (int c = 0; c < requ_excel::headers().size(); ++c)
     worksheet_write_string(ws, r, lxw_col_t(c), requ_excel::headers().at(c).toUtf8().constData(), nullptr);
-  for (const auto& q : rows) {
-    QString why;
-    const auto cells = requ_excel::rowCells(q, &why);
-    if (!cells) continue;
+  for (const auto& row : rows) {
     ++r;
-    for (int c = 0; c < cells->size(); ++c) {
-      const auto& cell = cells->at(c);
-      if (const auto* n = std::get_if<qint64>(&cell)) {
-        worksheet_write_number(ws, r, lxw_col_t(c), double(*n), nullptr);
-      } else {
-        const QByteArray t = requ_excel::cellText(std::get<QString>(cell)).toUtf8();
-        if (!t.isEmpty()) worksheet_write_string(ws, r, lxw_col_t(c), t.constData(), nullptr);
-      }
+    for (size_t c = 0; c < row.size(); ++c) {
+      const ReadyCell& cell = row[c];
+      if (cell.isNumber) worksheet_write_number(ws, r, lxw_col_t(c), cell.number, nullptr);
+      else if (!cell.text.isEmpty())
+        worksheet_write_string(ws, r, lxw_col_t(c), cell.text.constData(), nullptr);
     }
   }
   return workbook_close(book) == LXW_NO_ERROR;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 double ms(qint64 ns) { return double(ns) / 1e6; }
@@ -172,7 +200,7 @@ int main(int argc, char** argv) {
     (void)QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, 5000);
   };
   auto referenceOnce = [&](const QString& path, double* seconds, long* peakKb) {
-    const QList<qcart::RequInfo> rows = c.pager.items();
+    const ReadyRows rows = readyCells(c.pager.items());
     const long start = resetPeak();
     QElapsedTimer e;
     e.start();
@@ -182,17 +210,22 @@ int main(int argc, char** argv) {
   };
   double ex = 0, ref = 0, best = 1e9, bestRef = 1e9;
   long exKb = 0, refKb = 0, maxEx = 0, maxRef = 0;
+  std::vector<double> exAll, refAll;
   for (int round = 0; round < 3; ++round) {
     referenceOnce(dir.filePath(QString("ref%1.xlsx").arg(round)), &ref, &refKb);
     exportOnce(dir.filePath(QString("out%1.xlsx").arg(round)), &ex, &exKb);
+    exAll.push_back(ex);
+    refAll.push_back(ref);
     best = std::min(best, ex);
     bestRef = std::min(bestRef, ref);
     maxEx = std::max(maxEx, exKb);
     maxRef = std::max(maxRef, refKb);
   }
-  std::printf("2. export of %lld loaded rows: %.3f s, reference %.3f s, ratio %.3f (target <= 1.1)\n",
+  std::printf("2. export of %lld loaded rows: best %.3f s, reference best %.3f s, ratio %.3f (target <= 1.3)\n",
               (long long)c.pager.count(), best, bestRef, best / bestRef);
-  std::printf("3. peak memory above start: export %ld kB, reference %ld kB, ratio %.3f (target <= 1.2)\n",
+  std::printf("   medians: export %.3f s, reference %.3f s, ratio %.3f\n", median(exAll), median(refAll),
+              median(exAll) / median(refAll));
+  std::printf("3. peak memory above start: export %ld kB, reference %ld kB, ratio %.3f (target <= 1.5)\n",
               maxEx, maxRef, maxRef > 0 ? double(maxEx) / double(maxRef) : 0.0);
 
   // ---- 4. end to end from a fresh list ----

@@ -250,6 +250,62 @@ class TstHdModels : public QObject {
     QVERIFY(!error.isEmpty());
   }
 
+  // Reading only the person agrees with the full reading on the person and on
+  // every failure but those of the items, which it leaves unread.
+  void duePerson_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("itemsOnly");  // fails in full only for its items
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("bare object") << "{}" << false;
+    QTest::newRow("full") << R"({"user":{"uid":7,"acct":"13800000000","nick":"n","ship":"本人",)"
+                             R"("gender":2,"birth":-86400,"name":"张三","idtp":1,"idno":"X1","addr":"a",)"
+                             R"("other":[1,{"uid":"x"}]},"lib":[{"id":"1","tp":0,"title":"q"}],"more":{"user":1}})"
+                          << false;
+    QTest::newRow("user null") << R"({"user":null})" << false;
+    QTest::newRow("fields null") << R"({"user":{"uid":null,"name":null}})" << false;
+    QTest::newRow("last of a repeated key") << R"({"user":{"name":"a","name":"b"}})" << false;
+    QTest::newRow("repeated user") << R"({"user":{"name":"a"},"user":{"uid":3}})" << false;
+    QTest::newRow("user after lib") << R"({"lib":[],"user":{"uid":3}})" << false;
+    QTest::newRow("largest integer") << R"({"user":{"uid":9223372036854775807}})" << false;
+    QTest::newRow("not JSON") << "abc" << false;
+    QTest::newRow("cut short") << R"({"user":{"uid":7)" << false;
+    QTest::newRow("trailing text") << R"({} x)" << false;
+    QTest::newRow("array") << "[]" << false;
+    QTest::newRow("text document") << R"("x")" << false;
+    QTest::newRow("user not an object") << R"({"user":"x"})" << false;
+    QTest::newRow("user an array") << R"({"user":[]})" << false;
+    QTest::newRow("uid as text") << R"({"uid":1,"user":{"uid":"7"}})" << false;
+    QTest::newRow("uid too large") << R"({"user":{"uid":9223372036854775808}})" << false;
+    QTest::newRow("birth a fraction") << R"({"user":{"birth":1.5}})" << false;
+    QTest::newRow("name a number") << R"({"user":{"name":1}})" << false;
+    QTest::newRow("addr an object") << R"({"user":{"addr":{}}})" << false;
+    QTest::newRow("gender as bool") << R"({"user":{"gender":true}})" << false;
+    QTest::newRow("lib not an array") << R"({"lib":{}})" << false;
+    QTest::newRow("too deep") << QString(R"({"lib":)") + QString(200, '[') + QString(200, ']') + "}"
+                              << false;
+    QTest::newRow("item wrong type") << R"({"user":{"uid":1},"lib":[{"opts":1}]})" << true;
+  }
+  void duePerson() {
+    QFETCH(QString, text);
+    QFETCH(bool, itemsOnly);
+    QString fullError, error;
+    const auto full = HdDueModel::decode(text, &fullError);
+    const auto person = HdDueModel::decodePerson(text.toStdString(), &error);
+    if (itemsOnly) {
+      QVERIFY(!full);
+      QVERIFY(person);
+      QCOMPARE(person->user, std::optional<HDUserModel>(HDUserModel{.uid = 1}));
+      return;
+    }
+    QCOMPARE(bool(person), bool(full));
+    if (!full) {
+      QVERIFY(!error.isEmpty());
+      return;
+    }
+    QCOMPARE(person->user, full->user);
+    QVERIFY(person->lib.isEmpty());
+  }
+
   // Editors change a read model in place and write it back.
   void editInPlace() {
     auto m = TopicsModel::decode(R"([{"id":"1","tp":0,"awes":[{"id":"1","tp":0,"title":"q",)"

@@ -178,6 +178,30 @@ class TstProdMarkdown : public QObject {
     QCOMPARE(e.reported.last(), QString("abcde"));
   }
 
+  // Every report carries the editor's text as it then stands: after typing,
+  // after a caret move, after text set from outside and after an action.
+  void reportsTheCurrentText() {
+    Editor e("abc");
+    e.w->editor()->setFocus();
+    e.select(3, 3);
+    QTest::keyClick(e.w->editor(), Qt::Key_X);
+    QCOMPARE(e.reported.last(), QString("abcx"));
+    QTest::keyClick(e.w->editor(), Qt::Key_Left);
+    QCOMPARE(e.reported.last(), QString("abcx"));
+    QCOMPARE(e.w->selection(), (MarkdownSelection{3, 3}));
+    QTest::keyClick(e.w->editor(), Qt::Key_Backspace);
+    QCOMPARE(e.reported.last(), QString("abx"));
+    e.ctl.set("new text");
+    QCOMPARE(e.reported.last(), QString("new text"));
+    e.select(0, 3);
+    QCOMPARE(e.reported.last(), QString("new text"));
+    e.w->onTap(MarkdownType::bold);
+    QCOMPARE(e.reported.last(), QString("**new** text"));
+    e.select(1, 1);
+    QCOMPARE(e.reported.last(), QString("**new** text"));
+    for (const QString& r : e.reported) QVERIFY2(!r.isEmpty(), "an empty report");
+  }
+
   // The image dialog: the selection's text, a link, OK.
   void imageDialog() {
     Editor e("see pic now");
@@ -220,12 +244,28 @@ class TstProdMarkdown : public QObject {
   }
   // The preview renders the body part by part, cut before headings outside
   // fenced code; the parts put together are the whole text.
+  void previewSections_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("fenced heading kept")
+        << "intro\n# A\ntext\n```\n# not a heading\n```\n## B\nmore"
+        << QStringList{"intro\n", "# A\ntext\n```\n# not a heading\n```\n", "## B\nmore"};
+    QTest::newRow("empty") << QString() << QStringList{QString()};
+    QTest::newRow("heading first") << "# A\nx\n# B" << QStringList{"# A\nx\n", "# B"};
+    QTest::newRow("empty first line") << "\n#x" << QStringList{"\n", "#x"};
+    QTest::newRow("trailing newline") << "a\n# b\n" << QStringList{"a\n", "# b\n"};
+    QTest::newRow("indented fence, tilde fence")
+        << "  ```\n# in\n```\n~~~\n# in\n~~~\n# out" << QStringList{"  ```\n# in\n```\n~~~\n# in\n~~~\n", "# out"};
+    QTest::newRow("indented hash is no heading") << "a\n  # b" << QStringList{"a\n  # b"};
+    QTest::newRow("unclosed fence") << "a\n```\n# b" << QStringList{"a\n```\n# b"};
+    QTest::newRow("only newlines") << "\n\n" << QStringList{"\n\n"};
+    QTest::newRow("CR LF lines") << "a\r\n# b\r\n" << QStringList{"a\r\n", "# b\r\n"};
+  }
   void previewSections() {
-    const QString md = "intro\n# A\ntext\n```\n# not a heading\n```\n## B\nmore";
-    const QStringList parts = MarkdownPreview::sections(md);
-    QCOMPARE(parts, (QStringList{"intro\n", "# A\ntext\n```\n# not a heading\n```\n", "## B\nmore"}));
-    QCOMPARE(parts.join(QString()), md);
-    QCOMPARE(MarkdownPreview::sections(QString()), QStringList{QString()});
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, parts);
+    QCOMPARE(MarkdownPreview::sections(markdown), parts);
+    QCOMPARE(parts.join(QString()), markdown);
   }
   void previewRenders() {
     MarkdownPreview p(372, 333);

@@ -171,6 +171,82 @@ class TstRequExcel : public QObject {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.xlsx"});
   }
 
+  // Texts straight from the record reach the file as cellText makes them,
+  // whether they need cleaning or not; the answers of a Due are not read.
+  void recordTextsReadBack_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("平常的备注 tab\tand\nline") << QString("平常的备注 tab\tand\nline");
+    QTest::newRow("four-byte characters") << QByteArray("a😀b") << QString("a😀b");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QString("a\nb");
+    QTest::newRow("control and U+FFFE") << QByteArray("a\x1f\xef\xbf\xbe\xef\xbf\xbf" "b") << QString("ab");
+    QTest::newRow("broken UTF-8") << QByteArray("a\xe4\xb8" "b\xff") << QString::fromUtf8("a\xe4\xb8" "b\xff");
+    QTest::newRow("overlong NUL") << QByteArray("a\xc0\x80" "b") << QString::fromUtf8("a\xc0\x80" "b");
+    QTest::newRow("surrogate bytes") << QByteArray("a\xed\xa0\x80" "b") << QString::fromUtf8("a\xed\xa0\x80" "b");
+    QTest::newRow("32767 characters of four bytes") << QByteArray("😀").repeated(32767)
+                                                    << QString("😀").repeated(32767);
+    QTest::newRow("32768 characters of four bytes cut") << QByteArray("😀").repeated(32768)
+                                                        << QString("😀").repeated(32767);
+    QTest::newRow("32767 three-byte characters") << QByteArray("中").repeated(32767)
+                                                 << QString("中").repeated(32767);
+    QTest::newRow("32768 ASCII cut") << QByteArray(32768, 'z') << QString(32767, 'z');
+  }
+  void recordTextsReadBack() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    auto q = requ(R"({"user":{"name":"王小明"},"lib":[{"opts":1,"data":{}}]})");
+    q.set_remark(stored.toStdString());
+    q.set_alias(stored.toStdString());
+    const auto failure = requ_excel::writeWorkbook({q}, path, "s");
+    QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+    const auto s = requtest::readXlsx(path);
+    QVERIFY2(s.ok, qPrintable(s.error));
+    QCOMPARE(s.text(1, 21), shown);
+    QCOMPARE(s.text(1, 7), shown);
+    QCOMPARE(s.text(1, 12), QString("王小明"));
+    // The cells of the list of values agree with the file.
+    QString error;
+    const auto cells = requ_excel::rowCells(q, &error);
+    QVERIFY(cells);
+    QCOMPARE(requ_excel::cellText(std::get<QString>(cells->at(21))), shown);
+  }
+
+  // The time of an application reads as the console prints times elsewhere.
+  void createdAtAsEverywhere_data() {
+    QTest::addColumn<qint64>("seconds");
+    for (qint64 s : {qint64(0), qint64(1), qint64(1700000000), qint64(1711846799), qint64(1711846800),
+                     qint64(1729990800), qint64(951782400), qint64(4102444799), qint64(4102444800),
+                     qint64(-1), qint64(-86400LL * 365 * 100), qint64(253402300799), qint64(1) << 50})
+      QTest::newRow(qPrintable(QString::number(s))) << s;
+  }
+  void createdAtAsEverywhere() {
+    QFETCH(qint64, seconds);
+    auto q = requ(kDue);
+    q.set_createat(seconds);
+    QString error;
+    const auto cells = requ_excel::rowCells(q, &error);
+    QVERIFY(cells);
+    QCOMPARE(std::get<QString>(cells->at(0)), TimeUtil::getTime(seconds));
+  }
+
+  // A Due that is not JSON ends the workbook with its error however far the
+  // rows have gone, and nothing is left behind.
+  void brokenDueLate() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.xlsx");
+    QList<qcart::RequInfo> rows;
+    for (int i = 0; i < 500; ++i) rows << requ(kDue);
+    auto bad = requ(R"({"user":{"name":"x"},"lib":[)");
+    bad.set_sn("SN-BAD");
+    rows << bad << requ(kDue);
+    const auto failure = requ_excel::writeWorkbook(rows, path, "s");
+    QVERIFY(failure);
+    QVERIFY2(failure->contains("SN-BAD"), qPrintable(*failure));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  }
+
   // A failure leaves a file already at the path as it was, and no temporary.
   void failureLeavesTheOldFile() {
     QTemporaryDir dir;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace qor {
 
@@ -21,6 +22,11 @@ struct HdDueModel {
   // "" gives neither person nor items; otherwise the text must be a JSON
   // object. Fails (nullopt, *error set) on anything else.
   static std::optional<HdDueModel> decode(const QString& text, QString* error = nullptr);
+  // Only the person, from UTF-8 text: the whole text must still be a JSON
+  // object (fails as decode does otherwise, on a wrong "user" or its fields,
+  // and on a "lib" that is not an array), but the items are neither built
+  // nor checked: `lib` stays empty. For readers that never show the items.
+  static std::optional<HdDueModel> decodePerson(std::string_view utf8, QString* error = nullptr);
   static std::optional<HdDueModel> fromJson(const nlohmann::ordered_json& json,
                                             QString* error = nullptr);
 

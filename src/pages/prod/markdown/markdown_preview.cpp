@@ -152,23 +152,27 @@ QStringList MarkdownPreview::pictureUrls(const QString& markdown) {
 }
 
 QStringList MarkdownPreview::sections(const QString& markdown) {
+  // The parts are the text cut at the start of each heading line (but the
+  // first): one pass over the text, a copy only for each part.
   QStringList out;
-  QString current;
+  const qsizetype n = markdown.size();
+  const QChar* d = markdown.constData();
   bool fenced = false;
-  const QStringList lines = markdown.split(QLatin1Char('\n'));
-  for (int i = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
-    const QString t = line.trimmed();
-    if (t.startsWith(QLatin1String("```")) || t.startsWith(QLatin1String("~~~"))) fenced = !fenced;
-    const bool heading = !fenced && line.startsWith(QLatin1Char('#'));
-    if (heading && !current.isEmpty()) {
-      out << current;
-      current.clear();
+  qsizetype partStart = 0;
+  for (qsizetype line = 0; line < n;) {
+    qsizetype end = markdown.indexOf(QLatin1Char('\n'), line);
+    if (end < 0) end = n;
+    qsizetype first = line;
+    while (first < end && d[first].isSpace()) ++first;
+    const QStringView lead = QStringView(d + first, end - first);
+    if (lead.startsWith(QLatin1String("```")) || lead.startsWith(QLatin1String("~~~"))) fenced = !fenced;
+    if (!fenced && line > 0 && d[line] == QLatin1Char('#')) {
+      out << markdown.mid(partStart, line - partStart);
+      partStart = line;
     }
-    current += line;
-    if (i + 1 < lines.size()) current += QLatin1Char('\n');
+    line = end + 1;
   }
-  if (!current.isEmpty() || out.isEmpty()) out << current;
+  out << markdown.mid(partStart);
   return out;
 }
 

@@ -127,6 +127,7 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   // The initial text first, then the listener: setting it reports nothing.
   _applying = true;
   _edit->setPlainText(o.initialValue);
+  _text = _edit->toPlainText();
   _applying = false;
   if (_ctl && _ctl->value() != o.initialValue) {
     _writing = true;
@@ -134,8 +135,8 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
     _writing = false;
   }
   connect(_edit, &QPlainTextEdit::textChanged, this, &MarkdownTextInput::_onEditorChange);
-  connect(_edit, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownTextInput::_onEditorChange);
-  connect(_edit, &QPlainTextEdit::selectionChanged, this, &MarkdownTextInput::_onEditorChange);
+  connect(_edit, &QPlainTextEdit::cursorPositionChanged, this, &MarkdownTextInput::_onCaretChange);
+  connect(_edit, &QPlainTextEdit::selectionChanged, this, &MarkdownTextInput::_onCaretChange);
   if (_ctl) connect(_ctl.data(), &ObsBase::changed, this, &MarkdownTextInput::_onControllerChange);
 }
 
@@ -223,16 +224,18 @@ void MarkdownTextInput::_store(int base, int extent) {
   _selection = {base, extent};
 }
 
-void MarkdownTextInput::_report() {
+void MarkdownTextInput::_report(const QString& text) {
   if (_onTextChange) {
     auto fn = _onTextChange;  // the owner may rebuild around this widget
-    fn(_edit->toPlainText());
+    fn(text);
   }
 }
 
 void MarkdownTextInput::_onEditorChange() {
   if (_applying) return;
+  // The one read of the whole text per edit: a long body costs milliseconds.
   const QString t = _edit->toPlainText();
+  _text = t;
   if (_ctl && _ctl->value() != t) {
     _writing = true;
     _ctl->set(t);
@@ -240,7 +243,14 @@ void MarkdownTextInput::_onEditorChange() {
   }
   const QTextCursor c = _edit->textCursor();
   _store(c.anchor(), c.position());
-  _report();
+  _report(t);
+}
+
+void MarkdownTextInput::_onCaretChange() {
+  if (_applying) return;
+  const QTextCursor c = _edit->textCursor();
+  _store(c.anchor(), c.position());
+  _report(_text);
 }
 
 void MarkdownTextInput::_onControllerChange() {
@@ -252,8 +262,9 @@ void MarkdownTextInput::_onControllerChange() {
     _applying = true;
     _edit->setPlainText(t);
     _applying = false;
+    _text = _edit->toPlainText();
   }
-  _report();
+  _report(_text);
 }
 
 void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
@@ -281,6 +292,7 @@ void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
   QTextCursor at(_edit->document());
   at.setPosition(std::clamp(caret, 0, int(r.text.size())));
   _edit->setTextCursor(at);
+  _text = r.text;
   _applying = false;
 
   if (_ctl && _ctl->value() != r.text) {
@@ -290,7 +302,7 @@ void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
   }
   _store(at.position(), at.position());
   if (base == extent) _edit->setFocus();
-  _report();
+  _report(r.text);
 }
 
 QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {

@@ -75,9 +75,12 @@ class MarkdownTextInput : public QWidget {
 
  private:
   void _onEditorChange();
+  // The caret or the selection moved: the text is the one last read.
+  void _onCaretChange();
   void _onControllerChange();
   void _store(int base, int extent);
-  void _report();
+  // Hands the editor's text (read once by the caller) to the owner.
+  void _report(const QString& text);
   QWidget* _buildToolbar(const QList<MarkdownType>& actions);
   void _setHeadingsOpen(bool open);
 
@@ -87,6 +90,7 @@ class MarkdownTextInput : public QWidget {
   QWidget* _headFolded = nullptr;
   QWidget* _headOpen = nullptr;
   MarkdownSelection _selection;
+  QString _text;  // the editor's text as last read
   bool _headingsOpen = false;
   int _lines = 0;
   bool _applying = false;  // the editor is being changed here, not by the user

@@ -11,18 +11,25 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <system_error>
 
 namespace qor::requ_excel {
 namespace {
+
+QString label(const LabelTable& table, qint64 value) { return labelOr(table, value, QString()); }
 
 bool forbidden(char32_t c) {
   return c <= 0x08 || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F) || c == 0xFFFE ||
          c == 0xFFFF;
 }
 
-QString label(const LabelTable& table, qint64 value) { return labelOr(table, value, QString()); }
+
 
 QString str(const std::optional<QString>& v) { return v.value_or(QString()); }
 
@@ -83,9 +90,32 @@ QString cellText(const QString& text) {
   return out;
 }
 
-std::optional<QList<Cell>> rowCells(const qcart::RequInfo& q, QString* error) {
+namespace {
+
+// TimeUtil::getTime(seconds) with its default format, read from the C
+// library's local time for the years it prints alike (a tenth of the cost).
+QString createdAt(qint64 seconds) {
+  constexpr qint64 kFrom = 0, kTo = 4102444800;  // 1970 to 2100
+  if (seconds >= kFrom && seconds < kTo) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm)) {
+      char buf[32];
+      const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+      if (n == 19) return QString::fromLatin1(buf, n);
+    }
+  }
+  return TimeUtil::getTime(seconds);
+}
+
+// The cells of an application, built by one function for both the list of
+// values (rowCells) and the writer: `Out` takes text(c, QString),
+// utf8(c, std::string) and number(c, qint64), and returns false to stop.
+template <class Out>
+std::optional<bool> buildRow(const qcart::RequInfo& q, const QDate& today, QString* error, Out& out) {
   QString why;
-  const auto due = HdDueModel::decode(QString::fromStdString(q.due()), &why);
+  const auto due = HdDueModel::decodePerson(q.due(), &why);
   if (!due) {
     if (error)
       *error = QStringLiteral("申请单") + QString::fromStdString(q.sn()) +
@@ -93,20 +123,118 @@ std::optional<QList<Cell>> rowCells(const qcart::RequInfo& q, QString* error) {
     return std::nullopt;
   }
   if (error) error->clear();
-  if (!due->user) return std::nullopt;
+  if (!due->user) return false;
   const HDUserModel& u = *due->user;
+  const bool ok = out.text(0, createdAt(q.createat())) &&
+                  out.label(1, requActTable(), q.act()) && out.label(2, requStatTable(), q.stat()) &&
+                  out.utf8(3, q.sn()) && out.utf8(4, q.buyer()) && out.utf8(5, q.shop()) &&
+                  out.label(6, prodKindTable(), q.tp()) && out.utf8(7, q.alias()) &&
+                  out.utf8(8, q.tags()) && out.utf8(9, q.intro()) && out.text(10, str(u.nick)) &&
+                  out.text(11, str(u.ship)) && out.text(12, str(u.name)) &&
+                  (u.gender ? out.label(13, genderTable(), *u.gender) : out.text(13, QString())) &&
+                  out.number(14, TimeUtil::getAge(u.birth.value_or(0), today)) &&
+                  out.text(15, str(u.idno)) && out.text(16, str(u.acct)) && out.text(17, str(u.addr)) &&
+                  out.number(18, q.num()) && out.label(19, deliveryTable(), q.exp()) &&
+                  out.text(20, deliveryInfo(q)) && out.utf8(21, q.remark());
+  return ok;
+}
+
+// Collects the cells as values.
+struct CellList {
   QList<Cell> cells;
-  cells.reserve(22);
-  cells << TimeUtil::getTime(q.createat()) << label(requActTable(), q.act())
-        << label(requStatTable(), q.stat()) << QString::fromStdString(q.sn())
-        << QString::fromStdString(q.buyer()) << QString::fromStdString(q.shop())
-        << label(prodKindTable(), q.tp()) << QString::fromStdString(q.alias())
-        << QString::fromStdString(q.tags()) << QString::fromStdString(q.intro()) << str(u.nick)
-        << str(u.ship) << str(u.name) << (u.gender ? label(genderTable(), *u.gender) : QString())
-        << qint64(TimeUtil::getAge(u.birth.value_or(0))) << str(u.idno) << str(u.acct)
-        << str(u.addr) << qint64(q.num()) << label(deliveryTable(), q.exp()) << deliveryInfo(q)
-        << QString::fromStdString(q.remark());
-  return cells;
+  bool text(int, const QString& t) {
+    cells << t;
+    return true;
+  }
+  bool utf8(int c, const std::string& t) { return text(c, QString::fromStdString(t)); }
+  bool label(int c, const LabelTable& table, qint64 v) { return text(c, requ_excel::label(table, v)); }
+  bool number(int, qint64 n) {
+    cells << n;
+    return true;
+  }
+};
+
+// True when `s` is well-formed UTF-8 that a cell holds as it is: none of the
+// characters cellText removes or changes, and at most kMaxCellChars of them.
+bool cellReady(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < n; ++chars) {
+    if (chars >= std::size_t(kMaxCellChars)) return false;
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      if (b < 0x20 && b != '\t' && b != '\n') return false;
+      ++i;
+      continue;
+    }
+    auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+    if ((b & 0xE0) == 0xC0) {
+      if (b < 0xC2 || !cont(1)) return false;
+      i += 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      if (!cont(1) || !cont(2)) return false;
+      const char32_t cp = char32_t(b & 0x0F) << 12 | char32_t(p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F);
+      if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return false;
+      i += 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      if (!cont(1) || !cont(2) || !cont(3)) return false;
+      const char32_t cp = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12 |
+                          char32_t(p[i + 2] & 0x3F) << 6 | (p[i + 3] & 0x3F);
+      if (cp < 0x10000 || cp > 0x10FFFF) return false;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the cells of one row straight from UTF-8, cleaning only the texts
+// that need it.
+struct SheetRow {
+  lxw_worksheet* ws = nullptr;
+  lxw_row_t row = 0;
+  QString failure;
+  // The labels of each table, as written, by value.
+  std::unordered_map<const LabelTable*, std::unordered_map<qint64, std::string>> labels;
+
+  bool check(lxw_error e) {
+    if (e != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(e));
+    return e == LXW_NO_ERROR;
+  }
+  bool put(int c, const char* t, std::size_t size) {
+    if (size == 0) return true;
+    return check(worksheet_write_string(ws, row, lxw_col_t(c), t, nullptr));
+  }
+  bool utf8(int c, const std::string& t) {
+    if (cellReady(t)) return put(c, t.c_str(), t.size());
+    const QByteArray clean = cellText(QString::fromUtf8(t.data(), qsizetype(t.size()))).toUtf8();
+    return put(c, clean.constData(), std::size_t(clean.size()));
+  }
+  bool text(int c, const QString& t) {
+    if (t.isEmpty()) return true;
+    const QByteArray clean = cellText(t).toUtf8();
+    return put(c, clean.constData(), std::size_t(clean.size()));
+  }
+  bool label(int c, const LabelTable& table, qint64 v) {
+    auto& byValue = labels[&table];
+    auto it = byValue.find(v);
+    if (it == byValue.end())
+      it = byValue.emplace(v, cellText(requ_excel::label(table, v)).toStdString()).first;
+    return put(c, it->second.c_str(), it->second.size());
+  }
+  bool number(int c, qint64 n) { return check(worksheet_write_number(ws, row, lxw_col_t(c), double(n), nullptr)); }
+};
+
+}  // namespace
+
+std::optional<QList<Cell>> rowCells(const qcart::RequInfo& q, QString* error) {
+  CellList out;
+  out.cells.reserve(22);
+  const auto built = buildRow(q, QDate::currentDate(), error, out);
+  if (!built || !*built) return std::nullopt;
+  return std::move(out.cells);
 }
 
 std::optional<QString> writeWorkbook(const QList<qcart::RequInfo>& rows, const QString& path,
@@ -137,37 +265,29 @@ std::optional<QString> writeWorkbook(const QList<qcart::RequInfo>& rows, const Q
     dropTmp();
     return QStringLiteral("无法创建工作表");
   }
-  QString failure;
-  auto put = [&](lxw_row_t r, lxw_col_t c, const Cell& cell) {
-    lxw_error e;
-    if (const auto* n = std::get_if<qint64>(&cell)) {
-      e = worksheet_write_number(ws, r, c, double(*n), nullptr);
-    } else {
-      const QByteArray t = cellText(std::get<QString>(cell)).toUtf8();
-      if (t.isEmpty()) return true;
-      e = worksheet_write_string(ws, r, c, t.constData(), nullptr);
-    }
-    if (e != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(e));
-    return e == LXW_NO_ERROR;
-  };
+  SheetRow out;
+  out.ws = ws;
   const QStringList& head = headers();
   bool good = true;
-  for (int c = 0; good && c < head.size(); ++c) good = put(0, lxw_col_t(c), head.at(c));
-  lxw_row_t r = 1;
+  for (int c = 0; good && c < head.size(); ++c) good = out.text(c, head.at(c));
+  const QDate today = QDate::currentDate();
+  out.row = 1;
   for (const auto& q : rows) {
     if (!good) break;
     QString why;
-    const auto cells = rowCells(q, &why);
-    if (!cells) {
-      if (!why.isEmpty()) {
-        failure = why;
-        good = false;
-      }
-      continue;
+    const auto built = buildRow(q, today, &why, out);
+    if (!built) {
+      out.failure = why;
+      good = false;
+      break;
     }
-    for (int c = 0; good && c < cells->size(); ++c) good = put(r, lxw_col_t(c), cells->at(c));
-    ++r;
+    if (!out.failure.isEmpty()) {  // the writer failed on a cell
+      good = false;
+      break;
+    }
+    if (*built) ++out.row;  // else no person: no row
   }
+  const QString failure = out.failure;
   const lxw_error closed = workbook_close(book);  // frees the workbook in every case
   if (!good) {
     dropTmp();
