@@ -1,5 +1,7 @@
 #include "pages/dash/view.h"
 
+#include "common/style/chart_theme.h"
+
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -133,7 +135,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
     const qint64 sale = prods.at(i).sale();
     auto* slice = series->append(QString::number(double(sale), 'f', 1), double(sale));
     slice->setColor(c->colors.value(i % c->colors.size()));
-    slice->setBorderColor(Qt::white);
+    slice->setBorderColor(AppColors::background());
     slice->setLabelVisible(true);
     slice->setLabelPosition(QPieSlice::LabelInsideNormal);
     slice->setLabelColor(Qt::white);
@@ -146,6 +148,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
   auto* view = new QChartView(chart);
   view->setObjectName(QStringLiteral("DashTopN"));
   view->setRenderHint(QPainter::Antialiasing);
+  themeChart(chart, view);
   return view;
 }
 
