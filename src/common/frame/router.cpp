@@ -128,7 +128,9 @@ void ScreenStack::buildRoute(const RouteEntry& route) {
 void ScreenStack::showRoute(const RouteEntry& top) {
   if (QWidget* w = _screens.value(top.key)) {
     QWidget* f = QApplication::focusWidget();
-    const bool hadFocus = !f || isAncestorOf(f) || f->window() != window();
+    // A navigator still being made (an area opening) has not had it.
+    const bool hadFocus =
+        parentWidget() && (!f || isAncestorOf(f) || f->window() != window());
     setCurrentWidget(w);
     _focusLater(hadFocus);
   }

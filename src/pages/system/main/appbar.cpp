@@ -97,7 +97,8 @@ QWidget* mainAppBar() {
 
   // Title.
   auto* title = new TextWidget(QStringLiteral("管理后台【") + alias + QStringLiteral("】"),
-                               TextStyle::of(24, 700, kTitleBlue));
+                               TextStyle::of(24, 700, kTitleBlue),
+                               {.overflow = TextOverflow::ellipsis});
   title->setObjectName(QStringLiteral("AppBarTitle"));
   row->addWidget(title, 0, Qt::AlignVCenter);
   row->addStretch(1);
