@@ -87,10 +87,19 @@ bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
       if (!_awaiting) return;
       QWidget* top = currentWidget();
       QWidget* first = top ? ex::firstFocus(top) : nullptr;
-      if (!first || !ex::isPreferredFocus(first)) return;
       QWidget* f = QApplication::focusWidget();
-      if (f && f != _provisional.data()) return;
-      _await(false, nullptr);
+      if (!first || first == f || (f && f != _provisional.data())) return;
+      // Better than what holds it meanwhile: a field or tile ends the wait; a
+      // current item (the chosen area on a rail that has just appeared) takes
+      // over from a plain control while the wait goes on.
+      auto rank = [](QWidget* w) {
+        if (!w) return 0;
+        if (ex::isPreferredFocus(w)) return 3;
+        return w->property(ex::kCurrentProperty).toBool() ? 2 : 1;
+      };
+      if (rank(first) <= rank(_provisional.data())) return;
+      if (rank(first) == 3) _await(false, nullptr);
+      else _provisional = first;
       first->setFocus(Qt::OtherFocusReason);
     });
   }

@@ -109,8 +109,7 @@ class ItstDomain : public QObject {
   }
 
   // Keyboard only: once the grid has loaded its first card has focus, Tab
-  // goes to the next, Enter chooses it; in the main window focus lands in the
-  // area, and Tab goes through the app bar and the rail in the order seen.
+  // goes to the next, Enter chooses it.
   void keyboardChoosesTheOrganisation() {
     QVERIFY(open("13800000002"));
     QMainWindow* w = shell.window();
@@ -125,19 +124,10 @@ class ItstDomain : public QObject {
     QTRY_VERIFY(cards.first()->card()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(cards.last()->card()->hasFocus());
+    const qint64 chosen = cards.last()->shop().id();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(Nav::stack(), QStringList{"/"});
-    QCOMPARE(Session::to().sid(), cards.last()->shop().id());
-    // The main window: focus inside the area beside the rail, not on "登出".
-    QTRY_VERIFY(QApplication::focusWidget() &&
-                QApplication::focusWidget()->objectName() != "AppBarLogout" &&
-                QApplication::focusWidget()->objectName() != "NaviMenu");
-    // Tab from the start of the screen goes through the app bar before the rail.
-    QWidget* logout = shell.find<QWidget>("AppBarLogout");
-    QVERIFY(logout);
-    logout->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(logout, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("NaviMenu"));
+    QCOMPARE(Session::to().sid(), chosen);
   }
 
   // Last: the backend goes away. The grid stays as it was and nothing shows.

@@ -113,10 +113,10 @@ class TstDarkTheme : public QObject {
   void marksShowAndSitBesideTheirLabels() {
     QFETCH(bool, radio);
     QFETCH(bool, checked);
-    std::unique_ptr<QWidget> row;
-    if (radio) row = std::make_unique<RadioWidget<int>>("会员", 1, checked ? 1 : 0, [](int) {});
-    else row = std::make_unique<CheckWidget>("待认证", checked, [] {});
     QWidget host;
+    QWidget* row = nullptr;  // owned by the host
+    if (radio) row = new RadioWidget<int>("会员", 1, checked ? 1 : 0, [](int) {});
+    else row = new CheckWidget("待认证", checked, [] {});
     host.setAutoFillBackground(true);
     QPalette p = host.palette();
     p.setColor(QPalette::Window, AppColors::background());
