@@ -1,9 +1,12 @@
 #include "common/extension/ex_widget.h"
 
+#include "common/extension/ex_focus.h"
 #include "common/style/colors.h"
 
+#include <QAbstractButton>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -133,11 +136,38 @@ class DecoratedBox : public QWidget {
   Decoration _d;
 };
 
-// Tap, long press and ink for the whole of its area.
+// The ring drawn over a focused tap target, above its content.
+class FocusRing : public QWidget {
+ public:
+  explicit FocusRing(QWidget* target) : QWidget(target) {
+    setObjectName(QStringLiteral("FocusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::primary(), kFocusRingWidth));
+    p.setBrush(Qt::NoBrush);
+    const qreal inset = kFocusRingWidth / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
+  }
+};
+
+// Tap, long press and ink for the whole of its area. A target with a tap is
+// reached with Tab, shows a ring while focused and taps on Space and Enter.
 class GestureBox : public QWidget {
  public:
   std::function<void()> tap;
   std::function<void()> longPress;
+
+  void setTap(std::function<void()> fn) {
+    tap = std::move(fn);
+    setFocusPolicy(tap ? Qt::TabFocus : Qt::NoFocus);
+  }
 
   GestureBox() : _hold(new QTimer) {
     _hold->setSingleShot(true);
@@ -218,6 +248,40 @@ class GestureBox : public QWidget {
     fn();
   }
 
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!hasFocus() || !tap || !isTapKey(e)) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    e->accept();
+    if (e->isAutoRepeat()) return;
+    auto fn = tap;  // the call may delete this widget: nothing after it
+    fn();
+  }
+
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (hasFocus() && tap && isTapKey(e)) e->accept();
+    else QWidget::keyReleaseEvent(e);
+  }
+
+  void focusInEvent(QFocusEvent* e) override {
+    if (!_ring) _ring = new FocusRing(this);
+    _ring->setGeometry(rect());
+    _ring->raise();
+    _ring->show();
+    QWidget::focusInEvent(e);
+  }
+
+  void focusOutEvent(QFocusEvent* e) override {
+    if (_ring) _ring->hide();
+    QWidget::focusOutEvent(e);
+  }
+
+  void resizeEvent(QResizeEvent* e) override {
+    if (_ring) _ring->setGeometry(rect());
+    QWidget::resizeEvent(e);
+  }
+
   void enterEvent(QEnterEvent* e) override {
     _hover = true;
     if (_ink) update();
@@ -269,7 +333,13 @@ class GestureBox : public QWidget {
     _fade->start();
   }
 
+  static bool isTapKey(const QKeyEvent* e) {
+    if (e->modifiers() & ~(Qt::KeypadModifier)) return false;
+    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  }
+
   QTimer* _hold;
+  FocusRing* _ring = nullptr;
   bool _pressed = false;
   bool _held = false;
   bool _ink = false;
@@ -288,6 +358,40 @@ GestureBox* gestureBox(QWidget* w) {
 }
 
 }  // namespace
+
+bool isTapTarget(const QWidget* w) {
+  if (!w) return false;
+  auto* g = dynamic_cast<const GestureBox*>(w);
+  return (g && g->tap) || w->property(kTapTargetProperty).toBool();
+}
+
+QWidget* markEscape(QWidget* control) {
+  if (control) control->setProperty(kEscapeProperty, true);
+  return control;
+}
+
+bool activate(QWidget* w) {
+  if (!w || !w->isEnabled()) return false;
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->click();
+    return true;
+  }
+  if (auto* g = dynamic_cast<GestureBox*>(w); g && g->tap) {
+    auto fn = g->tap;  // the call may delete the widget
+    fn();
+    return true;
+  }
+  return false;
+}
+
+bool escape(QWidget* root) {
+  if (!root) return false;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (w->property(kEscapeProperty).toBool() && w->isVisibleTo(root) && w->isEnabled())
+      return activate(w);
+  }
+  return false;
+}
 
 QWidget* padding(QWidget* w, const Pad& pad) {
   QWidget* box = wrap(w);
@@ -396,7 +500,7 @@ QWidget* card(QWidget* w, const QColor& color) {
 
 QWidget* onTap(QWidget* w, std::function<void()> fn) {
   GestureBox* g = gestureBox(w);
-  g->tap = std::move(fn);
+  g->setTap(std::move(fn));
   return g;
 }
 
@@ -408,7 +512,7 @@ QWidget* onLongPress(QWidget* w, std::function<void()> fn) {
 
 QWidget* inkWell(QWidget* w, std::function<void()> fn) {
   GestureBox* g = gestureBox(w);
-  g->tap = std::move(fn);
+  g->setTap(std::move(fn));
   g->enableInk();
   return g;
 }

@@ -1,10 +1,131 @@
 #include "common/frame/router.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
 #include <utility>
 
 namespace qor {
 
 ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) {}
+
+bool ScreenStack::_nested() const {
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+    if (qobject_cast<ScreenStack*>(p)) return true;
+  return false;
+}
+
+bool ScreenStack::focusCurrent() {
+  _await(false, nullptr);
+  QWidget* top = currentWidget();
+  if (!top || !isVisible()) return false;
+  // An area's own navigator knows its screen best.
+  ScreenStack* waiting = nullptr;
+  for (ScreenStack* inner : top->findChildren<ScreenStack*>()) {
+    if (!inner->isVisible()) continue;
+    if (inner->focusCurrent()) return true;
+    if (inner->_awaiting && !waiting) waiting = inner;
+  }
+  QWidget* w = ex::firstFocus(top);
+  if (w) w->setFocus(Qt::OtherFocusReason);
+  if (waiting) {
+    // The area's first row is still to come: it takes focus from this one.
+    waiting->_await(true, w);
+    return w != nullptr;
+  }
+  if (!w || !ex::isPreferredFocus(w)) _await(true, w);
+  return w != nullptr;
+}
+
+void ScreenStack::_await(bool on, QWidget* provisional) {
+  if (on != _awaiting) {
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
+  }
+  _awaiting = on;
+  _provisional = on ? provisional : nullptr;
+}
+
+void ScreenStack::_focusLater(bool hadFocus) {
+  _await(false, nullptr);
+  // After the screen has been laid out and shown (and after a field that
+  // focuses itself when shown has done so).
+  QTimer::singleShot(0, this, [this, hadFocus] {
+    QWidget* top = currentWidget();
+    if (!top || !isVisible()) return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() != window()) return;  // another window (a dialog) has it
+    // A field or tile of the screen that took focus itself keeps it.
+    if (f && top->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
+    // An area's navigator moves focus only when it had it: a person choosing
+    // areas on the rail stays on the rail.
+    if (_nested() && !hadFocus) return;
+    focusCurrent();
+  });
+}
+
+bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
+  if (!_awaiting || (e->type() != QEvent::Show && e->type() != QEvent::FocusIn)) return false;
+  QWidget* top = currentWidget();
+  QWidget* f = QApplication::focusWidget();
+  // Focus went on elsewhere (a key, a click): the screen leaves it there.
+  if (!top || (f && f != _provisional.data())) {
+    _await(false, nullptr);
+    return false;
+  }
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (e->type() == QEvent::Show && w && top->isAncestorOf(w) && !_checkQueued) {
+    // Something appeared (a tile, a row): once it is laid out, the first
+    // tile or field takes focus.
+    _checkQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      _checkQueued = false;
+      if (!_awaiting) return;
+      QWidget* top = currentWidget();
+      QWidget* first = top ? ex::firstFocus(top) : nullptr;
+      QWidget* f = QApplication::focusWidget();
+      if (!first || first == f || (f && f != _provisional.data())) return;
+      // Better than what holds it meanwhile: a field or tile ends the wait; a
+      // current item (the chosen area on a rail that has just appeared) takes
+      // over from a plain control while the wait goes on.
+      auto rank = [](QWidget* w) {
+        if (!w) return 0;
+        if (ex::isPreferredFocus(w)) return 3;
+        return w->property(ex::kCurrentProperty).toBool() ? 2 : 1;
+      };
+      if (rank(first) <= rank(_provisional.data())) return;
+      if (rank(first) == 3) _await(false, nullptr);
+      else _provisional = first;
+      first->setFocus(Qt::OtherFocusReason);
+    });
+  }
+  return false;
+}
+
+bool ScreenStack::focusNextPrevChild(bool next) {
+  // The outermost stack orders the whole screen, areas and their bars included.
+  QWidget* top = currentWidget();
+  if (_nested() || !top) return QStackedWidget::focusNextPrevChild(next);
+  QWidget* to = ex::nextTabStop(top, QApplication::focusWidget(), next);
+  if (!to) return QStackedWidget::focusNextPrevChild(next);
+  to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  ex::reveal(to);
+  return true;
+}
+
+void ScreenStack::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (ex::escape(currentWidget())) {
+      e->accept();
+      return;
+    }
+  }
+  QStackedWidget::keyPressEvent(e);
+}
 
 void ScreenStack::buildRoute(const RouteEntry& route) {
   QWidget* w = makeScreen(route);
@@ -14,8 +135,17 @@ void ScreenStack::buildRoute(const RouteEntry& route) {
 }
 
 void ScreenStack::showRoute(const RouteEntry& top) {
-  if (QWidget* w = _screens.value(top.key)) setCurrentWidget(w);
+  if (QWidget* w = _screens.value(top.key)) {
+    QWidget* f = QApplication::focusWidget();
+    // A navigator still being made (an area opening) has not had it.
+    const bool hadFocus =
+        parentWidget() && (!f || isAncestorOf(f) || f->window() != window());
+    setCurrentWidget(w);
+    _focusLater(hadFocus);
+  }
 }
+
+ScreenStack::~ScreenStack() { _await(false, nullptr); }
 
 void ScreenStack::removeRoute(const RouteEntry& route) {
   QWidget* w = _screens.take(route.key);

@@ -3,6 +3,13 @@
 //
 // Router shows the top-level routes from the application's route table;
 // Navigator (navigator.h) shows the routes of one nested navigator.
+//
+// The keyboard on a screen: when a screen is shown it gives focus to its first
+// field, else its first tile or row (one that appears later, such as a row of
+// a list still loading, takes it while focus has not moved on), else its first
+// control; Tab and Shift+Tab follow the visual order (ex_focus.h) within the
+// outermost stack's current screen; Escape activates the screen's control
+// marked by ex::markEscape (its back arrow or "关闭").
 #pragma once
 
 #include "common/frame/nav.h"
@@ -28,6 +35,7 @@ class ScreenStack : public QStackedWidget, public NavView {
   Q_OBJECT
  public:
   explicit ScreenStack(QWidget* parent = nullptr);
+  ~ScreenStack() override;
 
   void buildRoute(const RouteEntry& route) override;
   void showRoute(const RouteEntry& top) override;
@@ -36,12 +44,28 @@ class ScreenStack : public QStackedWidget, public NavView {
   // The screen of one route opening (by its key), null once removed.
   QWidget* screen(const QString& key) const;
 
+  // Gives focus to what the current screen shows first (see above); nested
+  // stacks inside it come first. False when nothing there takes focus.
+  bool focusCurrent();
+
  protected:
+  bool focusNextPrevChild(bool next) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   // The new screen of a route; null gives an empty screen.
   virtual QWidget* makeScreen(const RouteEntry& route) = 0;
 
  private:
+  void _focusLater(bool hadFocus);
+  void _await(bool on, QWidget* provisional);
+  bool _nested() const;
+
   QHash<QString, QPointer<QWidget>> _screens;
+  // While the current screen has no field or tile yet: the control that got
+  // focus meanwhile (null when nothing did), given up once focus moves.
+  bool _awaiting = false;
+  QPointer<QWidget> _provisional;
+  bool _checkQueued = false;
 };
 
 class Router : public ScreenStack {

@@ -29,6 +29,11 @@ class MarkRow : public QWidget {
  public:
   explicit MarkRow(QWidget* parent = nullptr) : QWidget(parent) {}
 
+  // The side of the square or circle, matching a line of the label.
+  static constexpr int kMarkSize = 18;
+  // The theme's colours for a mark: its fill, frame, tick and highlight.
+  static void tintMark(QWidget* mark);
+
  protected:
   // Tints `mark`, makes the label and lays out [mark][label].
   TextWidget* layOut(QWidget* mark, QWidget* markBox, const QString& label);

@@ -1,5 +1,8 @@
 #include "pages/dash/trend_chart.h"
 
+#include "common/style/chart_theme.h"
+#include "common/style/colors.h"
+
 #include "pages/dash/controller.h"
 
 #include <QCategoryAxis>
@@ -99,6 +102,7 @@ TrendChart::TrendChart(QList<TrendLine> lines, QWidget* parent)
     s->attachAxis(axisY);
   }
   setChart(chart);
+  themeChart(chart, this);
 }
 
 QString TrendChart::tipAt(double x) const {
@@ -163,7 +167,7 @@ void TrendChart::mouseMoveEvent(QMouseEvent* e) {
     }
     const QPointF p = c->mapToScene(c->mapToPosition(_lines.at(i).points.at(best)));
     _dots[i]->setBrush(QColor(0xFF2196F3));
-    _dots[i]->setPen(QPen(Qt::white, 1));
+    _dots[i]->setPen(QPen(AppColors::background(), 1));
     _dots[i]->setPos(p);
     _dots[i]->show();
   }

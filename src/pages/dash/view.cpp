@@ -1,6 +1,8 @@
 #include "pages/dash/view.h"
 #include "pages/dash/ring_labels.h"
 
+#include "common/style/chart_theme.h"
+
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -158,7 +160,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
     const qint64 sale = prods.at(i).sale();
     auto* slice = series->append(QString::number(double(sale), 'f', 1), double(sale));
     slice->setColor(c->colors.value(i % c->colors.size()));
-    slice->setBorderColor(Qt::white);
+    slice->setBorderColor(AppColors::background());
     slice->setLabelVisible(true);
     slice->setLabelPosition(QPieSlice::LabelInsideNormal);
     slice->setLabelColor(Qt::white);
@@ -181,6 +183,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
       s->setLabelVisible(ring::labelFits(s->angleSpan(), radius, series->holeSize(), text));
     }
   });
+  themeChart(chart, view);
   return view;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/shop/shop_info_page.h"
 
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -73,6 +74,7 @@ QWidget* ShopInfoPage::_build() {
     auto* close = ButtonWidget::flat(QStringLiteral("cancel"), QStringLiteral("关闭"),
                                      [ctl] { if (ctl) ctl->leave(); }, {.color = kBlue});
     close->setObjectName(QStringLiteral("ShopInfoClose"));
+    ex::markEscape(close);
     actions << close;
   } else {
     auto* del = ButtonWidget::flat(QStringLiteral("delete"), QStringLiteral("删除"),

@@ -1,5 +1,7 @@
 #include "pages/system/area_app_bar.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
 #include "common/style/theme.h"
 #include "common/widgets/button_widget.h"
@@ -32,6 +34,7 @@ QWidget* areaAppBar(const QString& name, QWidget* title, const AreaAppBarOptions
          .height = 40});
     back->setObjectName(name + QStringLiteral("Back"));
     back->setToolTip(QStringLiteral("返回"));
+    ex::markEscape(back);
     row->addWidget(back, 0, Qt::AlignVCenter);
   }
   if (title) {

@@ -6,6 +6,10 @@
 #include "shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QApplication>
+
+#include <algorithm>
+
 using namespace qor;
 using shelltest::calls;
 using Kind = LoadingState::Kind;
@@ -102,6 +106,28 @@ class ItstDomain : public QObject {
     // The rights had arrived before the main window opened: no refusal, no trip to "/login".
     QTRY_VERIFY(shell.find<QWidget>("NaviRail"));
     QCOMPARE(Nav::stack(), QStringList{"/"});
+  }
+
+  // Keyboard only: once the grid has loaded its first card has focus, Tab
+  // goes to the next, Enter chooses it.
+  void keyboardChoosesTheOrganisation() {
+    QVERIFY(open("13800000002"));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(shown().size(), 2);
+    QList<ShopLogoWidget*> cards;
+    for (auto* c : shell.screen()->findChildren<ShopLogoWidget*>())
+      if (!c->isHidden()) cards << c;
+    std::sort(cards.begin(), cards.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    QTRY_VERIFY(cards.first()->card()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(cards.last()->card()->hasFocus());
+    const qint64 chosen = cards.last()->shop().id();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/"});
+    QCOMPARE(Session::to().sid(), chosen);
   }
 
   // Last: the backend goes away. The grid stays as it was and nothing shows.

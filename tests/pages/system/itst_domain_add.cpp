@@ -6,6 +6,9 @@
 #include "shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QApplication>
+#include <QLineEdit>
+
 using namespace qor;
 using shelltest::calls;
 using Kind = LoadingState::Kind;
@@ -50,6 +53,30 @@ class ItstDomainAdd : public QObject {
     QCOMPARE(shell.window()->size(), QSize(1000, 300));
   }
 
+  // Keyboard only: from the first card, Shift+Tab reaches "新增", Enter opens
+  // the editor with its first field focused, Escape does what "关闭" does.
+  void addWithTheKeyboard() {
+    QVERIFY(open("13366472024"));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_COMPARE(shown().size(), 4);
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                QApplication::focusWidget()->objectName() == "card");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("DomainAdd"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Nav::stack(), (QStringList{"/domain", "/shop_info"}));
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QVERIFY(shell.screen()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
+    // Back on the chooser, its first card has focus again once it has loaded.
+    QTRY_COMPARE(shown().size(), 4);
+    QTRY_VERIFY(QApplication::focusWidget() &&
+                QApplication::focusWidget()->objectName() == "card");
+  }
 };
 
 QTEST_MAIN(ItstDomainAdd)

@@ -1,4 +1,5 @@
-// The login screen's link to the password reset (no backend needed).
+// The login screen's link to the password reset, and both screens used with
+// the keyboard alone (no backend needed).
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/routers/pages.h"
@@ -10,6 +11,7 @@
 #include "pages/system/login/controller.h"
 #include "support/testing.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QtTest>
@@ -129,6 +131,58 @@ class TstLoginView : public QObject {
       QVERIFY(toasts.seen.isEmpty());
     }
     QCOMPARE(f->errorText(), QString());
+  }
+
+  // Keyboard only: the account field has focus, Tab reaches "忘记密码" after
+  // the password, and Enter (or Space) on it opens the password reset.
+  void keyboardOpensTheForgottenPassword_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void keyboardOpensTheForgottenPassword() {
+    QFETCH(int, key);
+    QMainWindow* w = WindowUtil::window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QLineEdit* acct = find<TextFormWidget>("LoginAcct")->field()->lineEdit();
+    QTRY_VERIFY(acct->hasFocus());
+    QTest::keyClicks(acct, "13800000002");
+    QTest::keyClick(acct, Qt::Key_Tab);
+    QVERIFY(find<TextFormWidget>("LoginPwd")->field()->lineEdit()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* forgot = QApplication::focusWidget();
+    QVERIFY(forgot);
+    QVERIFY(forgot->isAncestorOf(find<QWidget>("LoginForgot")));
+    QTest::keyClick(forgot, Qt::Key(key));
+    QCOMPARE(Nav::stack(), (QStringList{"/login", "/passwd"}));
+  }
+
+  // The password reset: the code field first, then "发送", then "下一步"; the
+  // back arrow comes round after them; Escape goes back to the login.
+  void passwordResetWithTheKeyboard() {
+    QMainWindow* w = WindowUtil::window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(find<TextFormWidget>("LoginAcct")->field()->lineEdit(), "13800000002");
+    QTest::mouseClick(find<QWidget>("LoginForgot"), Qt::LeftButton);
+    QCOMPARE(Nav::current(), QString("/passwd"));
+    auto* code = find<TextFormWidget>("PwdCode");
+    QVERIFY(code);
+    QTRY_VERIFY(code->field()->lineEdit()->hasFocus());
+    // The send button is made anew every second of its countdown: the order holds.
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{"PwdSend", "PwdNext", "UserBack"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(code->field()->lineEdit()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(Nav::stack(), QStringList{"/login"});
   }
 };
 

@@ -65,6 +65,25 @@ class TstSmallScreen : public QObject {
     }
   }
 
+  // Enter on a rail destination opens its area; when the mouse then opens
+  // another, the focus ring goes with it: one destination looks chosen.
+  void focusRingFollowsTheCurrentDestination() {
+    Nav::offAll("/");
+    QTRY_VERIFY(rail());
+    QMainWindow* w = WindowUtil::window();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Navi* n = rail()->rail();
+    QVERIFY(n->count() >= 2);
+    n->destination(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(n->destination(1), Qt::Key_Return);
+    QCOMPARE(n->selectedIndex(), 1);
+    QTest::mouseClick(n->destination(0), Qt::LeftButton);
+    QCOMPARE(n->selectedIndex(), 0);
+    QVERIFY(n->destination(0)->hasFocus());
+    QVERIFY(!n->destination(1)->hasFocus());
+  }
+
   void loginStaysItsOwnSize() {
     Nav::offAll("/login");
     QCOMPARE(WindowUtil::window()->size(), QSize(350, 500));

@@ -3,6 +3,7 @@
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/models/logo.h"
+#include "common/style/schemes.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/text_widget.h"
 
@@ -19,7 +20,9 @@ ShopLogoWidget::ShopLogoWidget(const qshop::ShopInfo& shop,
   setObjectName(QStringLiteral("ShopLogoWidget"));
   _logo = new AvatarWidget(LogoInfo(QorOss::shop, shop.id()), {.size = kLogoSize, .ratio = 1});
   _logo->setObjectName(QStringLiteral("logo"));
-  _alias = new TextWidget(QString::fromStdString(shop.alias()), TextWidget::labelStyle());
+  // The card is white whatever the theme: its label keeps the light theme's text colour.
+  _alias = new TextWidget(QString::fromStdString(shop.alias()),
+                          TextWidget::labelStyle(lightColorScheme().onSurface));
   _alias->setObjectName(QStringLiteral("alias"));
   QWidget* column = ex::toColumn({_logo, ex::padding(_alias, Pad::all(5))},
                                  {.crossAxisAlignment = CrossAxis::start,

@@ -1,12 +1,16 @@
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/prod/prod_stat.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
 #include "common/models/logo.h"
+#include "common/style/colors.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/image_cache.h"
 
 #include <QCache>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,6 +38,9 @@ ProdLogoWidget::ProdLogoWidget(const qshop::ProdItem& item, OnTap onTap, QWidget
   setObjectName(QStringLiteral("ProdLogoWidget"));
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  // Reached with Tab, opened with Space or Enter.
+  setFocusPolicy(Qt::TabFocus);
+  setProperty(ex::kTapTargetProperty, true);
   _load();
 }
 
@@ -71,7 +78,9 @@ namespace {
 // The card with its soft shadow, drawn once per size and shared by every tile.
 QPixmap cardPixmap(const QSize& size, qreal dpr) {
   static QHash<QString, QPixmap> cache;
-  const QString key = QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(dpr);
+  const QColor fill = AppColors::background();
+  const QString key = QStringLiteral("%1x%2@%3%4")
+                          .arg(size.width()).arg(size.height()).arg(dpr).arg(fill.name());
   auto it = cache.find(key);
   if (it != cache.end()) return *it;
   QPixmap pm(size * dpr);
@@ -85,7 +94,7 @@ QPixmap cardPixmap(const QSize& size, qreal dpr) {
     p.setBrush(QColor(0, 0, 0, 10));
     p.drawRoundedRect(card.adjusted(-i, -i + 1, i, i + 1), kRadius + i, kRadius + i);
   }
-  p.setBrush(Qt::white);
+  p.setBrush(fill);
   p.drawRoundedRect(card, kRadius, kRadius);
   p.end();
   if (cache.size() > 16) cache.clear();
@@ -253,17 +262,47 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
 
   // The name and the counts.
   const qreal y = cover.bottom() + 4;
-  p.setPen(QColor(0x21, 0x21, 0x21));
+  p.setPen(AppColors::onSurface());
   p.setFont(nf);
   const QFontMetrics nfm(nf);
   const int textW = int(card.width() - 12);
   p.drawText(QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
              nfm.elidedText(alias(), Qt::ElideRight, textW));
   p.setFont(cf);
-  p.setPen(QColor(0x61, 0x61, 0x61));
+  p.setPen(AppColors::scheme().onSurfaceVariant);
   const QFontMetrics cfm(cf);
   p.drawText(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight | Qt::AlignVCenter,
              countsText());
+
+  if (hasFocus()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(card.adjusted(1, 1, -1, -1), kRadius, kRadius);
+  }
+}
+
+void ProdLogoWidget::keyPressEvent(QKeyEvent* e) {
+  const bool tapKey =
+      e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (!tapKey || (e->modifiers() & ~Qt::KeypadModifier)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (e->isAutoRepeat() || !_onTap) return;
+  auto fn = _onTap;  // the grid may be rebuilt by the tap
+  fn(_item.id(), _item.tp());
+}
+
+void ProdLogoWidget::focusInEvent(QFocusEvent* e) {
+  update();
+  QWidget::focusInEvent(e);
+}
+
+void ProdLogoWidget::focusOutEvent(QFocusEvent* e) {
+  update();
+  QWidget::focusOutEvent(e);
 }
 
 void ProdLogoWidget::mousePressEvent(QMouseEvent* e) {

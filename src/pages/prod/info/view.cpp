@@ -1,5 +1,6 @@
 #include "pages/prod/info/view.h"
 
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -84,6 +85,7 @@ QWidget* ProdInfoPage::_buildAppBar() {
        .width = 40,
        .height = 40});
   back->setObjectName(QStringLiteral("ProdInfoBack"));
+  ex::markEscape(back);
   row->addWidget(back);
   auto* title = new TextWidget(QStringLiteral("项目管理"), TextStyle::of(20, 500));
   title->setObjectName(QStringLiteral("ProdInfoTitle"));

@@ -1,5 +1,8 @@
 #include "pages/requ/info/view.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
+
 #include "common/components/awe/awe_show_widget.h"
 #include "common/components/hd/hd_card_widget.h"
 #include "common/components/hd/hd_user_widget.h"
@@ -144,6 +147,7 @@ QWidget* RequInfoPage::_buildBar() {
        .width = 36,
        .height = 36});
   back->setObjectName(QStringLiteral("RequInfoBack"));
+  ex::markEscape(back);
   lay->addWidget(back, 0, Qt::AlignVCenter);
   auto* title = new TextWidget(QStringLiteral("申请单详情"), TextStyle::of(20, 500, AppColors::onSurface()));
   title->setObjectName(QStringLiteral("RequInfoTitle"));

@@ -5,6 +5,7 @@
 #include "common/models/logo.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/schemes.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
@@ -28,6 +29,11 @@ constexpr int kNickWidth = 160;
 constexpr int kRightEdge = 15;
 const QColor kTitleBlue(0x21, 0x96, 0xF3);
 
+// The banner is a light picture in either theme: what sits on it takes the
+// light theme's colours.
+QColor onBanner() { return lightColorScheme().onSurface; }
+QColor onBannerAccent() { return lightColorScheme().primary; }
+
 // The bar, with the banner covering its whole width.
 class BannerBar : public QWidget {
  public:
@@ -41,7 +47,7 @@ class BannerBar : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     if (_banner.isNull()) {
-      p.fillRect(rect(), AppColors::scheme().surface);
+      p.fillRect(rect(), lightColorScheme().surface);
       return;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -91,13 +97,14 @@ QWidget* mainAppBar() {
 
   // Title.
   auto* title = new TextWidget(QStringLiteral("管理后台【") + alias + QStringLiteral("】"),
-                               TextStyle::of(24, 700, kTitleBlue));
+                               TextStyle::of(24, 700, kTitleBlue),
+                               {.overflow = TextOverflow::ellipsis});
   title->setObjectName(QStringLiteral("AppBarTitle"));
   row->addWidget(title, 0, Qt::AlignVCenter);
   row->addStretch(1);
 
   // Actions.
-  auto* bell = IconWidget::glyph(QStringLiteral("notifications"), 22, AppColors::primary());
+  auto* bell = IconWidget::glyph(QStringLiteral("notifications"), 22, onBannerAccent());
   bell->setObjectName(QStringLiteral("AppBarBell"));
   row->addWidget(bell, 0, Qt::AlignVCenter);
 
@@ -110,13 +117,14 @@ QWidget* mainAppBar() {
   av->addWidget(avatar);
   row->addWidget(avatarBox, 0, Qt::AlignVCenter);
 
-  auto* nickText = new TextWidget(nick, TextWidget::labelStyle(AppColors::onSurface()),
+  auto* nickText = new TextWidget(nick, TextWidget::labelStyle(onBanner()),
                                   {.overflow = TextOverflow::ellipsis});
   nickText->setObjectName(QStringLiteral("AppBarNick"));
   nickText->setFixedWidth(kNickWidth);
   row->addWidget(nickText, 0, Qt::AlignVCenter);
 
-  auto* out = ButtonWidget::flat(QStringLiteral("logout"), QStringLiteral("登出"), [] { logout(); });
+  auto* out = ButtonWidget::flat(QStringLiteral("logout"), QStringLiteral("登出"), [] { logout(); },
+                                {.color = onBannerAccent()});
   out->setObjectName(QStringLiteral("AppBarLogout"));
   row->addWidget(out, 0, Qt::AlignVCenter);
   return bar;

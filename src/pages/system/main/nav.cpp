@@ -1,5 +1,7 @@
 #include "pages/system/main/nav.h"
 
+#include "common/extension/ex_focus.h"
+
 #include "common/frame/registry.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -92,6 +95,7 @@ NaviDestination::NaviDestination(int index, const NaviArea& area, QWidget* paren
 void NaviDestination::setSelected(bool on) {
   if (_selected == on) return;
   _selected = on;
+  setProperty(ex::kCurrentProperty, on);
   update();
 }
 
@@ -109,6 +113,17 @@ QSize NaviDestination::sizeHint() const {
   const QFontMetrics fm(labelFont());
   const int w = kIconCentreX + kIconSize / 2 + 16 + fm.horizontalAdvance(_area.label) + 20;
   return QSize(std::max(Navi::kExtendedWidth, w), h);
+}
+
+void NaviDestination::keyPressEvent(QKeyEvent* e) {
+  // Enter opens the area, as Space does.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      !(e->modifiers() & ~Qt::KeypadModifier)) {
+    e->accept();
+    if (!e->isAutoRepeat()) click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(e);
 }
 
 void NaviDestination::enterEvent(QEnterEvent* e) {
@@ -236,6 +251,13 @@ void Navi::toggleExtended() {
 void Navi::select(int i) {
   if (i < 0 || i >= _destinations.size()) return;
   _selectedIndex = i;
+  // The focus ring follows the current area: one destination looks chosen.
+  for (auto* d : _destinations) {
+    if (d->hasFocus() && d->index() != i) {
+      _destinations.at(i)->setFocus(Qt::OtherFocusReason);
+      break;
+    }
+  }
   _apply();
   emit selected(i);
 }

@@ -1,0 +1,115 @@
+#include "common/extension/ex_focus.h"
+
+#include "common/extension/ex_widget.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QGraphicsView>
+#include <QScrollArea>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace qor::ex {
+
+namespace {
+
+// The widget children of `w` that are shown, in the order they are seen.
+QList<QWidget*> visualChildren(QWidget* w) {
+  QList<QWidget*> kids;
+  for (QObject* o : w->children()) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (c && !c->isWindow() && c->isVisibleTo(w)) kids << c;
+  }
+  // By top edge first; then lines of overlapping vertical extents, each line
+  // left to right.
+  std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) {
+    return a->geometry().top() < b->geometry().top();
+  });
+  QList<QWidget*> out;
+  int i = 0;
+  while (i < kids.size()) {
+    int bottom = kids[i]->geometry().bottom();
+    int j = i + 1;
+    while (j < kids.size() && kids[j]->geometry().top() < bottom) {
+      bottom = std::max(bottom, kids[j]->geometry().bottom());
+      ++j;
+    }
+    QList<QWidget*> line = kids.mid(i, j - i);
+    std::stable_sort(line.begin(), line.end(), [](QWidget* a, QWidget* b) {
+      return a->geometry().left() < b->geometry().left();
+    });
+    out << line;
+    i = j;
+  }
+  return out;
+}
+
+void collect(QWidget* w, QList<QWidget*>& out) {
+  for (QWidget* c : visualChildren(w)) {
+    if (isTabStop(c)) out << c;
+    // A list or a text box handles its own inside; a spin box's field is its proxy.
+    if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
+        qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
+      continue;
+    collect(c, out);
+  }
+}
+
+bool isField(const QWidget* w) {
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+  return qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+}  // namespace
+
+bool isTabStop(const QWidget* w) {
+  if (!w || !w->isVisible() || !w->isEnabled()) return false;
+  if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) return false;
+  if (w->width() <= 0 || w->height() <= 0) return false;
+  if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;  // inert
+  // A scrolling frame or a chart is no control: Tab goes to what is inside.
+  if (qobject_cast<const QScrollArea*>(w) || qobject_cast<const QGraphicsView*>(w)) return false;
+  return true;
+}
+
+QList<QWidget*> tabStops(QWidget* root) {
+  QList<QWidget*> out;
+  if (root && root->isVisible()) collect(root, out);
+  return out;
+}
+
+void reveal(QWidget* w) {
+  for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 8, 8);
+}
+
+QWidget* nextTabStop(QWidget* root, QWidget* from, bool next) {
+  const QList<QWidget*> stops = tabStops(root);
+  if (stops.isEmpty()) return nullptr;
+  // `from` may be inside a stop (a field's own line edit) or a stop's proxy target.
+  int at = -1;
+  for (QWidget* w = from; w && at < 0 && w != root; w = w->parentWidget()) at = stops.indexOf(w);
+  if (at < 0) return next ? stops.first() : stops.last();
+  const int n = int(stops.size());
+  return stops[(at + (next ? 1 : n - 1)) % n];
+}
+
+bool isPreferredFocus(const QWidget* w) { return isField(w) || isTapTarget(w); }
+
+QWidget* firstFocus(QWidget* screen) {
+  const QList<QWidget*> stops = tabStops(screen);
+  for (QWidget* w : stops)
+    if (isField(w)) return w;
+  for (QWidget* w : stops)
+    if (isTapTarget(w)) return w;
+  for (QWidget* w : stops)
+    if (w->property(kCurrentProperty).toBool()) return w;
+  return stops.isEmpty() ? nullptr : stops.first();
+}
+
+}  // namespace qor::ex

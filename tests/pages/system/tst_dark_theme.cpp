@@ -1,0 +1,180 @@
+// The dark theme: what sits on a surface of fixed colour (the white
+// organisation card, the light banner) contrasts with that surface; the check
+// marks, the charts and the product cards follow the theme.
+#include "common/components/shop/shop_logo_widget.h"
+#include "common/style/colors.h"
+#include "common/style/schemes.h"
+#include "common/style/theme.h"
+#include "common/utils/window_util.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/check_widget.h"
+#include "common/widgets/icon_widget.h"
+#include "common/widgets/image_cache.h"
+#include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
+#include "pages/dash/trend_chart.h"
+#include "pages/prod/index/prod_logo_widget.h"
+#include "pages/system/main/appbar.h"
+#include "support/testing.h"
+
+#include <QAbstractAxis>
+#include <QApplication>
+#include <QChart>
+#include <QCheckBox>
+#include <QDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace qor;
+
+namespace {
+
+double luminance(const QColor& c) {
+  auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+}
+// The contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The mean colour of an image.
+QColor meanOf(const QImage& img) {
+  return QColor(img.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+}
+
+// The rows of `img` inside `r` holding a pixel that stands out from `ground`.
+std::pair<int, int> inkRows(const QImage& img, const QRect& r, const QColor& ground) {
+  int top = -1, bottom = -1;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (contrast(img.pixelColor(x, y), ground) >= 2.0) {
+        if (top < 0) top = y;
+        bottom = y;
+        break;
+      }
+  return {top, bottom};
+}
+
+}  // namespace
+
+class TstDarkTheme : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(QDir::setCurrent(QStringLiteral(QOR_ASSETS_DIR "/..")));
+    AppTheme::apply(true);
+    QVERIFY(AppTheme::isDark());
+  }
+
+  // The organisation card is white in either theme; its name stays dark.
+  void organisationNameReadsOnItsWhiteCard() {
+    qshop::ShopInfo shop;
+    shop.set_id(7);
+    shop.set_alias("康宁诊所");
+    ShopLogoWidget w(shop, {});
+    auto* alias = w.findChild<TextWidget*>("alias");
+    QVERIFY(alias);
+    QVERIFY2(contrast(alias->color(), Qt::white) >= 4.5,
+             qPrintable(alias->color().name()));
+  }
+
+  // The nick, the bell and "登出" on the light banner picture.
+  void appBarActionsReadOnTheBanner() {
+    std::unique_ptr<QWidget> bar(mainAppBar());
+    const QImage banner = ImageCache::asset(QStringLiteral("assets/images/banner.jpg"));
+    QVERIFY(!banner.isNull());
+    const QColor ground = meanOf(banner);
+    auto* nick = bar->findChild<TextWidget*>("AppBarNick");
+    auto* bell = bar->findChild<IconWidget*>("AppBarBell");
+    auto* out = bar->findChild<ButtonWidget*>("AppBarLogout");
+    QVERIFY(nick && bell && out);
+    auto* outText = out->findChild<TextWidget*>();
+    QVERIFY(outText);
+    for (const auto& [name, c] : {std::pair{"nick", nick->color()}, std::pair{"bell", bell->color()},
+                                  std::pair{"logout", outText->color()}}) {
+      QVERIFY2(contrast(c, ground) >= 3.0,
+               qPrintable(QString("%1 %2 on %3").arg(name, c.name(), ground.name())));
+    }
+  }
+
+  // The squares and circles of the check and radio rows show on the dark
+  // surface; each is as tall as its label's text and beside its middle.
+  void marksShowAndSitBesideTheirLabels_data() {
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("check box") << false << false;
+    QTest::newRow("check box, checked") << false << true;
+    QTest::newRow("radio") << true << false;
+  }
+  void marksShowAndSitBesideTheirLabels() {
+    QFETCH(bool, radio);
+    QFETCH(bool, checked);
+    QWidget host;
+    QWidget* row = nullptr;  // owned by the host
+    if (radio) row = new RadioWidget<int>("会员", 1, checked ? 1 : 0, [](int) {});
+    else row = new CheckWidget("待认证", checked, [] {});
+    host.setAutoFillBackground(true);
+    QPalette p = host.palette();
+    p.setColor(QPalette::Window, AppColors::background());
+    host.setPalette(p);
+    row->setParent(&host);
+    row->resize(row->sizeHint().width(), 40);
+    host.resize(row->size());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage img = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto* label = row->findChild<TextWidget*>("label");
+    QWidget* mark = radio ? static_cast<QWidget*>(row->findChild<QAbstractButton*>("radio"))
+                          : row->findChild<QAbstractButton*>("box");
+    QVERIFY(label && mark);
+    const qreal dpr = img.devicePixelRatio();
+    auto px = [dpr](const QRect& r) {
+      return QRect((r.topLeft() * dpr), (r.size() * dpr)).intersected(QRect(0, 0, 1 << 20, 1 << 20));
+    };
+    const QRect markRect = px(QRect(mark->mapTo(&host, QPoint(0, 0)), mark->size()));
+    const QRect labelRect = px(QRect(label->mapTo(&host, QPoint(0, 0)), label->size()));
+    const auto [mt, mb] = inkRows(img, markRect.intersected(img.rect()), AppColors::background());
+    const auto [lt, lb] = inkRows(img, labelRect.intersected(img.rect()), AppColors::background());
+    QVERIFY2(mt >= 0, "the mark does not show on the dark surface");
+    QVERIFY(lt >= 0);
+    QVERIFY2(mb - mt >= lb - lt, qPrintable(QString("mark %1 px, label %2 px").arg(mb - mt).arg(lb - lt)));
+    QVERIFY2(std::abs((mt + mb) - (lt + lb)) <= 4 * dpr,
+             qPrintable(QString("mark %1-%2, label %3-%4").arg(mt).arg(mb).arg(lt).arg(lb)));
+  }
+
+  // The trend chart draws on the theme's surface, its axes in its text colour,
+  // and Tab passes it by.
+  void chartsFollowTheTheme() {
+    TrendChart chart({TrendLine{"项目数", QColor(0xFF2196F3), {{1.7e9, 3}, {1.7e9 + 86400, 5}}}});
+    QCOMPARE(chart.chart()->backgroundBrush().color(), AppColors::background());
+    QCOMPARE(chart.backgroundBrush().color(), AppColors::background());
+    QVERIFY(!chart.chart()->axes().isEmpty());
+    for (QAbstractAxis* a : chart.chart()->axes()) {
+      QCOMPARE(a->labelsColor(), AppColors::onSurface());
+      QVERIFY(contrast(a->labelsColor(), AppColors::background()) >= 4.5);
+    }
+    QCOMPARE(chart.focusPolicy(), Qt::NoFocus);
+  }
+
+  // A product card is the theme's surface with its text in the theme's colours.
+  void productCardFollowsTheTheme() {
+    qshop::ProdItem item;
+    item.set_id(5);
+    item.set_alias("体检套餐");
+    ProdLogoWidget w(item, {});
+    w.resize(200, 260);
+    const QImage img = w.grab().toImage();
+    // Below the name, near the left edge of the card: the card itself.
+    const qreal dpr = img.devicePixelRatio();
+    const QColor card = img.pixelColor(int(14 * dpr), int((w.height() - 12) * dpr));
+    QVERIFY2(contrast(card, AppColors::background()) < 1.1,
+             qPrintable(card.name() + " " + AppColors::background().name()));
+  }
+};
+
+QTEST_MAIN(TstDarkTheme)
+#include "tst_dark_theme.moc"
