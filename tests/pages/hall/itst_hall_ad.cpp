@@ -239,6 +239,74 @@ class ItstHallAd : public QObject {
     for (auto* r : rows()) QVERIFY(r->downButton()->isEnabled());
   }
 
+  // The next page only at the user's gesture; a code-0 page without rows
+  // ends that load as succeeded ("加载更多"), code 4 ends the data.
+  void nextPageEndsEveryLoad() {
+    using test::Reply;
+    test::DevHost::addFault(test::shapeFault(kGetAd, Reply::empty, 2));
+    QVERIFY(open("banner"));
+    QTRY_COMPARE(rows().size(), 3);
+    PagedList* list = listView()->list();
+    auto pages = [] {
+      QStringList out;
+      for (const auto& c : calls(kGetAd)) out << c.value("request").toObject().value("Page").toString();
+      return out;
+    };
+    const int before = pages().size();
+    QTest::qWait(200);
+    QCOMPARE(pages().size(), before);  // rows short of the view ask nothing by themselves
+    QCOMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+    struct Step {
+      const char* page;
+      const char* footer;
+    };
+    for (const Step& step : {Step{"2", PagedList::kMoreText}, Step{"3", PagedList::kEndText}}) {
+      QTest::mouseClick(list->footer(), Qt::LeftButton);
+      QTRY_VERIFY(settled());
+      QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(step.footer));
+      QTest::qWait(200);
+      QCOMPARE(pages().mid(before).last(), QString(step.page));
+    }
+    QCOMPARE(pages().mid(before), (QStringList{"2", "3"}));
+    QCOMPARE(rows().size(), 3);
+    QVERIFY(hall.shell.toasts().isEmpty());
+  }
+
+  // A reorder keeps the rows that did not move (same widgets), and only the
+  // moved ones are built again.
+  void reorderKeepsUnmovedRows() {
+    QVERIFY(open("king8"));
+    QTRY_COMPARE(shownIds(), (QStringList{"3016", "3017", "3018", "3019", "3020"}));
+    const QList<PubItemWidget*> before = rows();
+    QTest::mouseClick(rows().at(4)->upButton(), Qt::LeftButton);
+    QTRY_VERIFY(settled());
+    QTRY_COMPARE(shownIds(), (QStringList{"3016", "3017", "3018", "3020", "3019"}));
+    const QList<PubItemWidget*> after = rows();
+    for (int i = 0; i < 3; ++i) QCOMPARE(after.at(i), before.at(i));
+    QVERIFY(after.at(3) != before.at(3));
+    for (auto* r : after) QVERIFY(r->upButton()->isEnabled());
+  }
+
+  // A load that fails on its way is no empty area: "加载失败" and "刷新".
+  void failedLoadIsNoEmptyList_data() {
+    QTest::addColumn<QJsonObject>("rule");
+    QTest::newRow("unreachable") << test::callFault(kGetAd, "down");
+    QTest::newRow("undecodable") << test::shapeFault(kGetAd, test::Reply::undecodable);
+  }
+  void failedLoadIsNoEmptyList() {
+    QFETCH(QJsonObject, rule);
+    test::DevHost::addFault(rule);
+    QVERIFY(open("banner"));
+    PagedList* list = listView()->list();
+    QTRY_VERIFY(list->emptyLabel()->text().startsWith(QString::fromUtf8(PagedList::kFailText)));
+    QVERIFY(list->emptyRefreshButton()->isVisibleTo(list));
+    QCOMPARE(rows().size(), 0);
+    halltest::clearFaults();
+    QTest::mouseClick(list->emptyRefreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(rows().size(), 3);
+    QVERIFY(list->emptyLabel()->isHidden());
+  }
+
   // ActBan carries the entry, its states, the user and the list's name.
   void switchSendsTheListsName_data() {
     QTest::addColumn<QString>("name");
