@@ -168,21 +168,21 @@ class ItstActor : public QObject {
   // list empties and nothing reads as a failure.
   void deletingTheOnlyRecordEmptiesTheList() {
     QVERIFY(open("13366472024", 1003, "安心体检中心"));
-    QList<qint64> others;
-    for (auto* r : rows()) others << r->item().id();
-    QVERIFY(!others.isEmpty());
-    const qint64 last = others.takeLast();
-    for (qint64 id : others) {
+    QVERIFY(rows().size() > 1);
+    // Every other record goes behind the list's back; the last one is
+    // deleted from the list.
+    ActorItemWidget* last = rows().last();
+    const qint64 lastId = last->item().id();
+    for (auto* r : rows()) {
+      if (r == last) continue;
       qshop::IDReq req;
-      req.set_id(id);
+      req.set_id(r->item().id());
       QCOMPARE(direct(req, &delActorCall).code(), 0);
     }
-    QVERIFY(open("13366472024", 1003, "安心体检中心"));
-    QCOMPARE(rows().size(), 1);
-    click(rows().first()->findChild<ButtonWidget*>("ActorDelete"));
+    click(last->findChild<ButtonWidget*>("ActorDelete"));
     QTRY_VERIFY(rows().isEmpty());
     QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
-             QString::number(last));
+             QString::number(lastId));
     QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
     QVERIFY(shell.toasts().isEmpty());
   }

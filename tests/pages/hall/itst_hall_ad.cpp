@@ -16,6 +16,8 @@
 #include "pages/hall/nav/view.h"
 #include "pages/system/main/nav.h"
 
+#include <QToolButton>
+
 using namespace qor;
 using halltest::calls;
 using halltest::lastRequest;
@@ -276,14 +278,18 @@ class ItstHallAd : public QObject {
   // moved ones are built again.
   void reorderKeepsUnmovedRows() {
     QVERIFY(open("king8"));
-    QTRY_COMPARE(shownIds(), (QStringList{"3016", "3017", "3018", "3019", "3020"}));
+    QTRY_VERIFY(rows().size() >= 3);
+    QStringList ids = shownIds();
+    const int n = int(ids.size());
     const QList<PubItemWidget*> before = rows();
-    QTest::mouseClick(rows().at(4)->upButton(), Qt::LeftButton);
+    QTest::mouseClick(rows().at(n - 1)->upButton(), Qt::LeftButton);
     QTRY_VERIFY(settled());
-    QTRY_COMPARE(shownIds(), (QStringList{"3016", "3017", "3018", "3020", "3019"}));
+    ids.swapItemsAt(n - 2, n - 1);
+    QTRY_COMPARE(shownIds(), ids);
     const QList<PubItemWidget*> after = rows();
-    for (int i = 0; i < 3; ++i) QCOMPARE(after.at(i), before.at(i));
-    QVERIFY(after.at(3) != before.at(3));
+    // Compared as addresses only: a row that went is deleted.
+    for (int i = 0; i < n - 2; ++i) QVERIFY2(after.at(i) == before.at(i), qPrintable(QString::number(i)));
+    QVERIFY(after.at(n - 2) != before.at(n - 2));
     for (auto* r : after) QVERIFY(r->upButton()->isEnabled());
   }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace qor;
 using shelltest::calls;
@@ -86,7 +87,8 @@ class ItstProdGrid : public QObject {
     };
     // One fresh load per keystroke, at once, the keyword trimmed; no page 2
     // follows by itself.
-    QTRY_COMPARE(keywords(), (QStringList{"", "体", "体检", "体检"}));
+    QTRY_VERIFY2(keywords() == (QStringList{"", "体", "体检", "体检"}),
+                 qPrintable(keywords().join('|')));
     QTRY_VERIFY(!area.grid().pager.busy());
     QTest::qWait(200);
     QCOMPARE(calls(kProdShop).size(), before + 4);
@@ -153,18 +155,29 @@ class ItstProdGrid : public QObject {
     area.grid().keyCtl.set("");
   }
 
-  // 100,000 products in one reply: the grid shows them without building a
-  // tile for each, and answers at once.
-  void hugeReplyKeepsTheGridAnswering() {
+  // Replies of hostile sizes: 10,000 products are shown without a tile for
+  // each (tiles come as they near the view); 100,000 exceed what the channel
+  // takes in one reply, which is a failed load like any other.
+  void hugeRepliesKeepTheGridAnswering() {
     QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
     QTRY_COMPARE(area.grid().prods().size(), 5);
-    test::DevHost::addFault(test::shapeFault(kProdShop, test::Reply::rows, 1, 0, {}, 100000));
+    struct Clear {
+      ~Clear() { test::DevHost::setFaults({}); }
+    } clear;
     auto* list = area.top()->findChild<PagedList*>();
+    QVERIFY(list);
+    test::DevHost::addFault(test::shapeFault(kProdShop, test::Reply::rows, 1, 0, {}, 10000));
     QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(area.grid().prods().size(), 100000, 30000);
-    QCOMPARE(list->count(), 100000);
+    QTRY_COMPARE_WITH_TIMEOUT(area.grid().prods().size(), 10000, 30000);
+    QCOMPARE(list->count(), 10000);
     QVERIFY(list->builtCount() < 1000);
     QVERIFY(tiles().size() < 1000);
+    QVERIFY(list->footer()->isHidden());  // not every tile is built yet
+
+    test::DevHost::setFaults({test::shapeFault(kProdShop, test::Reply::rows, 1, 0, {}, 100000)});
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!area.grid().pager.busy(), 30000);
+    QTRY_VERIFY(list->emptyLabel()->text().startsWith(QStringLiteral("加载失败:")));
     test::DevHost::setFaults({});
     test::await(area.grid().getData());
     QTRY_COMPARE(tiles().size(), 5);

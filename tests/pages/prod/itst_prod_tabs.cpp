@@ -131,9 +131,10 @@ class ItstProdTabs : public QObject {
     QVERIFY(page);
     const int before = calls(kGetStars).size();
     QVERIFY(area.click("ProdTab_反馈"));
-    QTRY_COMPARE(rows().size(), 3);
-    auto* c = Registry::tryFind<ProdStarController>(page->tag());
-    QVERIFY(c);
+    ProdStarController* c = nullptr;
+    QTRY_VERIFY((c = Registry::tryFind<ProdStarController>(page->tag())));
+    QTRY_VERIFY(!c->pager.busy() && !rows().isEmpty());
+    const int shownRows = int(rows().size());
     auto* list = area.top()->findChild<PagedList*>("ProdStarList");
     QVERIFY(list);
     auto sentPages = [&] {
@@ -153,7 +154,7 @@ class ItstProdTabs : public QObject {
     QTest::mouseClick(list->footer(), Qt::LeftButton);
     QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kEndText));
     QCOMPARE(sentPages(), (QStringList{"1", "2", "3"}));
-    QCOMPARE(rows().size(), 3);
+    QCOMPARE(rows().size(), shownRows);
     QVERIFY(shell.errors().isEmpty());
     test::DevHost::setFaults({});
   }

@@ -172,8 +172,12 @@ PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptio
 }
 
 bool PubItemWidget::shows(const qcata::AdItem& item, const PubItemWidgetOptions& o) const {
+  // What the row shows: the order number (Hat) changes with every reorder
+  // and is not shown.
   return o.highlighted == _highlighted && o.showMove == _showMove && o.ratio == _ratio &&
-         item.SerializeAsString() == _item.SerializeAsString();
+         item.id() == _item.id() && item.tp() == _item.tp() && item.oid() == _item.oid() &&
+         item.stat() == _item.stat() && item.alias() == _item.alias() &&
+         item.cata() == _item.cata();
 }
 
 void PubItemWidget::setActionsEnabled(bool on) {
