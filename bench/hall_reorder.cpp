@@ -1,15 +1,21 @@
-// A reorder of a 200-entry placement list against the dev backend: the 200
-// Hat updates go out one after the other; the UI thread is watched with a
-// 10 ms timer, and the largest gap between its ticks is printed.
+// A reorder of a 200-entry placement list against the dev backend, the whole
+// job as a user has it: the 200 Hat updates go out one after the other, then
+// the reload, with the real AdAreaView shown over the controller, beside the
+// same reorder with the controller alone. The UI thread is watched with a
+// 10 ms timer; the largest gap between its ticks is its worst stall. Three
+// rounds of each, side by side; best and median are printed.
 //
 //   bench_hall_reorder       (runs the dev backend itself; ports as for the tests)
 #include "pages/hall/ad/controller.h"
+#include "pages/hall/ad/view.h"
 #include "pages/hall/hall_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace qor;
 
@@ -34,6 +40,43 @@ Task<bool> addEntries(int n) {
   co_return true;
 }
 
+struct Run {
+  qint64 total = 0;
+  qint64 worst = 0;
+};
+
+// One reorder (the last entry up), timed, with the UI thread watched.
+Run reorder(King8Controller& c) {
+  const int n = int(c.items().size());
+  QElapsedTimer clock;
+  qint64 last = 0, worst = 0;
+  QTimer tick;
+  tick.setInterval(10);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    worst = std::max(worst, now - last);
+    last = now;
+  });
+  clock.start();
+  tick.start();
+  test::await(c.onUp(n - 1));
+  tick.stop();
+  const qint64 total = clock.elapsed();
+  worst = std::max(worst, total - last);
+  return {total, worst};
+}
+
+void loadAll(King8Controller& c) {
+  test::await(c.getData());
+  while (test::await(c.getData(false))) {
+  }
+}
+
+qint64 median(std::vector<qint64> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,28 +93,40 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "could not add the entries\n");
       code = 1;
     } else {
-      King8Controller c;
-      test::await(c.getData());
-      while (test::await(c.getData(false))) {
+      std::vector<qint64> bare, shown, bareStall, shownStall;
+      int n = 0;
+      for (int round = 0; round < 3; ++round) {
+        {
+          King8Controller c;
+          loadAll(c);
+          n = int(c.items().size());
+          const Run r = reorder(c);
+          bare.push_back(r.total);
+          bareStall.push_back(r.worst);
+        }
+        {
+          King8Controller c;
+          AdAreaView view(&c, QStringLiteral("排序"));
+          view.resize(1000, 800);
+          view.show();
+          loadAll(c);
+          QCoreApplication::processEvents();
+          const Run r = reorder(c);
+          shown.push_back(r.total);
+          shownStall.push_back(r.worst);
+        }
       }
-      const int n = int(c.items().size());
-      QElapsedTimer clock;
-      qint64 last = 0, worst = 0;
-      QTimer tick;
-      tick.setInterval(10);
-      QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        worst = std::max(worst, now - last);
-        last = now;
-      });
-      clock.start();
-      tick.start();
-      test::await(c.onUp(n - 1));
-      tick.stop();
-      const qint64 total = clock.elapsed();
-      std::printf("entries %d, %d Hat updates and the reload in %lld ms; largest gap between "
-                  "10 ms ticks %lld ms (target below 50)\n",
-                  n, n, qlonglong(total), qlonglong(worst));
+      const double ratio = double(*std::min_element(shown.begin(), shown.end())) /
+                           double(std::max<qint64>(1, *std::min_element(bare.begin(), bare.end())));
+      std::printf("entries %d: %d Hat updates and the reload\n", n, n);
+      std::printf("  controller alone: best %lld ms, median %lld ms; worst stall %lld ms\n",
+                  qlonglong(*std::min_element(bare.begin(), bare.end())), qlonglong(median(bare)),
+                  qlonglong(*std::max_element(bareStall.begin(), bareStall.end())));
+      std::printf("  AdAreaView shown: best %lld ms, median %lld ms; worst stall %lld ms "
+                  "(target below 50)\n",
+                  qlonglong(*std::min_element(shown.begin(), shown.end())), qlonglong(median(shown)),
+                  qlonglong(*std::max_element(shownStall.begin(), shownStall.end())));
+      std::printf("  shown / alone (best): %.2f (target <= 1.20)\n", ratio);
     }
   }
   hall.stop();

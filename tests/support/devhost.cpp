@@ -61,6 +61,19 @@ QJsonObject callFault(const QString& method, const QString& msg, int status,
   return rule;
 }
 
+QJsonObject shapeFault(const QString& method, Reply reply, int page, qint64 code,
+                       const QString& msg, qint64 rows) {
+  static const char* const kinds[] = {"empty", "code", "undecodable", "rows"};
+  QJsonObject rule{{"method", method}, {"reply", QString::fromLatin1(kinds[int(reply)])}};
+  if (page > 0) rule.insert("page", page);
+  if (reply == Reply::code) {
+    rule.insert("code", code);
+    rule.insert("msg", msg);
+  }
+  if (reply == Reply::rows) rule.insert("rows", rows);
+  return rule;
+}
+
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }
 
 }  // namespace qor::test

@@ -27,6 +27,18 @@ QJsonObject replyFault(const QString& method, qint64 code, const QString& msg = 
 QJsonObject callFault(const QString& method, const QString& msg, int status = 14,
                       const QJsonObject& match = {});
 
+// How a reply rule reshapes the method's own reply, for any method.
+enum class Reply {
+  empty,        // Code 0 without rows
+  code,         // the rule's Code and Msg, without rows (after the last page: Code 4)
+  undecodable,  // a reply the console cannot decode
+  rows,         // the reply's rows repeated to `rows` rows
+};
+// A rule: calls of `method` (of page `page`, 0: any) get their reply
+// reshaped; `code` and `msg` for Reply::code, `rows` for Reply::rows.
+QJsonObject shapeFault(const QString& method, Reply reply, int page = 0, qint64 code = 0,
+                       const QString& msg = {}, qint64 rows = 0);
+
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {
  public:

@@ -18,7 +18,7 @@ bool isRequStat(std::int64_t s) {
 // ---- Dash ----
 
 Status DashService::ActBan(ServerContext* ctx, const qcart::ActInfo* req, qcart::BaseResp* resp) {
-  return _b.serve(ctx, "/qcart.Dash/ActBan", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Dash/ActBan", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (req->tp() != 2) return fail(resp, 5, "对象类型错误");
     auto it = s.tags.find(req->oid());
@@ -34,7 +34,7 @@ Status DashService::ActBan(ServerContext* ctx, const qcart::ActInfo* req, qcart:
 
 Status DashService::GetActLog(ServerContext* ctx, const qcart::GetActLogReq* req,
                               qcart::GetActLogResp* resp) {
-  return _b.serve(ctx, "/qcart.Dash/GetActLog", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Dash/GetActLog", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qcart.Dash/GetActLog", *req, resp)) return;
     // The object's entries in the order they were written.
     std::vector<qcart::ActInfo> rows;
@@ -46,7 +46,7 @@ Status DashService::GetActLog(ServerContext* ctx, const qcart::GetActLogReq* req
 
 Status DashService::GetKPI(ServerContext* ctx, const qcart::TopReq* req,
                            qcart::GetKPIResp* resp) {
-  return _b.serve(ctx, "/qcart.Dash/GetKPI", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Dash/GetKPI", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qcart.Dash/GetKPI", *req, resp)) return;
     const auto& rows = _b.store.kpis;  // 14 days, newest first
     fillPage(resp, rows, 1, std::max<std::int64_t>(1, std::int64_t(rows.size())));
@@ -57,7 +57,7 @@ Status DashService::GetKPI(ServerContext* ctx, const qcart::TopReq* req,
 
 Status RequService::ActRequ(ServerContext* ctx, const qcart::ActInfo* req,
                             qcart::BaseResp* resp) {
-  return _b.serve(ctx, "/qcart.Requ/ActRequ", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Requ/ActRequ", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qcart.Requ/ActRequ", *req, resp)) return;
     Store& s = _b.store;
     if (req->tp() != 1) return fail(resp, 5, "对象类型错误");
@@ -77,7 +77,7 @@ Status RequService::ActRequ(ServerContext* ctx, const qcart::ActInfo* req,
 
 Status RequService::GetRequ(ServerContext* ctx, const qcart::IDReq* req,
                             qcart::GetRequResp* resp) {
-  return _b.serve(ctx, "/qcart.Requ/GetRequ", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Requ/GetRequ", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qcart.Requ/GetRequ", *req, resp)) return;
     auto it = _b.store.requs.find(req->id());
     if (it == _b.store.requs.end()) return fail(resp, 4, "申请单不存在");
@@ -89,7 +89,7 @@ Status RequService::GetRequ(ServerContext* ctx, const qcart::IDReq* req,
 
 Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* req,
                                   qcart::GetRequsResp* resp) {
-  return _b.serve(ctx, "/qcart.Requ/GetRequByShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcart.Requ/GetRequByShop", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qcart.Requ/GetRequByShop", *req, resp)) return;
     // SID: the organisation (the platform, 0, sees all); TP 99 / Stat 99: every
     // kind / status; GID 0: every product; Begin, End: CreateAt within them

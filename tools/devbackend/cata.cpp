@@ -37,7 +37,7 @@ bool hasChildren(const Store& s, std::int64_t id) {
 
 Status CataService::AddCata(ServerContext* ctx, const qcata::CataInfo* req,
                             qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/AddCata", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/AddCata", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (req->parentid() != 0 && !s.catas.count(req->parentid()))
       return fail(resp, 4, "上级分类不存在");
@@ -54,7 +54,7 @@ Status CataService::AddCata(ServerContext* ctx, const qcata::CataInfo* req,
 }
 
 Status CataService::AddTag(ServerContext* ctx, const qcata::TagInfo* req, qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/AddTag", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/AddTag", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (!s.prods.count(req->oid())) return fail(resp, 4, "项目不存在");
     if (!isArea(req->cid()) && !s.catas.count(req->cid())) return fail(resp, 4, "分类不存在");
@@ -88,7 +88,7 @@ Status CataService::AddTag(ServerContext* ctx, const qcata::TagInfo* req, qcata:
 }
 
 Status CataService::DelCata(ServerContext* ctx, const qcata::IDReq* req, qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/DelCata", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/DelCata", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (!s.catas.count(req->id())) return fail(resp, 4, "分类不存在");
     for (const auto& [id, c] : s.catas)
@@ -100,14 +100,14 @@ Status CataService::DelCata(ServerContext* ctx, const qcata::IDReq* req, qcata::
 }
 
 Status CataService::DelTag(ServerContext* ctx, const qcata::IDReq* req, qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/DelTag", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/DelTag", *req, resp, Access::user, [&](const Caller&) {
     if (!_b.store.tags.erase(req->id())) return fail(resp, 4, "标签不存在");
     ok(resp);
   });
 }
 
 Status CataService::GetAd(ServerContext* ctx, const qcata::AdReq* req, qcata::GetAdResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/GetAd", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/GetAd", *req, resp, Access::user, [&](const Caller&) {
     // TP 2: the placements of promotion area CID; TP 1 (or 0): the category
     // placements of category CID, or of every category with CID 0. Offline
     // placements are listed too. Higher Hat first.
@@ -140,7 +140,7 @@ Status CataService::GetAd(ServerContext* ctx, const qcata::AdReq* req, qcata::Ge
 
 Status CataService::GetCata(ServerContext* ctx, const qcata::CataReq* req,
                             qcata::GetCataResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/GetCata", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/GetCata", *req, resp, Access::user, [&](const Caller&) {
     // The whole tree, flat, online and offline categories alike.
     std::vector<qcata::CataInfo> rows;
     for (const auto& [id, c] : _b.store.catas) rows.push_back(c);
@@ -150,7 +150,7 @@ Status CataService::GetCata(ServerContext* ctx, const qcata::CataReq* req,
 
 Status CataService::GetTags(ServerContext* ctx, const qcata::TagReq* req,
                             qcata::GetTagsResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/GetTags", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/GetTags", *req, resp, Access::user, [&](const Caller&) {
     const Store& s = _b.store;
     std::vector<qcata::TagItem> rows;
     for (const auto& [id, t] : s.tags) {
@@ -170,7 +170,7 @@ Status CataService::GetTags(ServerContext* ctx, const qcata::TagReq* req,
 
 Status CataService::SetCata(ServerContext* ctx, const qcata::CataInfo* req,
                             qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/SetCata", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/SetCata", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.catas.find(req->id());
     if (it == _b.store.catas.end()) return fail(resp, 4, "分类不存在");
     if (req->has_alias() && trimmed(req->alias()).empty()) return fail(resp, 5, "分类名称不能为空");
@@ -185,7 +185,7 @@ Status CataService::SetCata(ServerContext* ctx, const qcata::CataInfo* req,
 
 Status CataService::SetTagInt(ServerContext* ctx, const qcata::SetIntReq* req,
                               qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Cata/SetTagInt", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Cata/SetTagInt", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.tags.find(req->id());
     if (it == _b.store.tags.end()) return fail(resp, 4, "标签不存在");
     if (req->key() == "Hat") {
@@ -204,7 +204,7 @@ Status CataService::SetTagInt(ServerContext* ctx, const qcata::SetIntReq* req,
 
 Status MioService::GetPrefix(ServerContext* ctx, const qcata::GetPrefixReq* req,
                              qcata::GetPrefixResp* resp) {
-  return _b.serve(ctx, "/qcata.Mio/GetPrefix", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Mio/GetPrefix", *req, resp, Access::user, [&](const Caller&) {
     const std::string& prefix = req->prefix();
     if (!isUploadBucket(req->bucket()) || (!prefix.empty() && !isObjectName(prefix)))
       return fail(resp, 4, "参数错误");
@@ -224,7 +224,7 @@ Status MioService::GetPrefix(ServerContext* ctx, const qcata::GetPrefixReq* req,
 
 Status MioService::MioRemove(ServerContext* ctx, const qcata::MioReq* req,
                              qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Mio/MioRemove", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Mio/MioRemove", *req, resp, Access::user, [&](const Caller&) {
     if (!isUploadBucket(req->bucketname()) || !isObjectName(req->objectname()))
       return fail(resp, 4, "参数错误");
     std::error_code ec;
@@ -236,7 +236,7 @@ Status MioService::MioRemove(ServerContext* ctx, const qcata::MioReq* req,
 }
 
 Status MioService::Presign(ServerContext* ctx, const qcata::MioReq* req, qcata::BaseResp* resp) {
-  return _b.serve(ctx, "/qcata.Mio/Presign", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qcata.Mio/Presign", *req, resp, Access::user, [&](const Caller&) {
     if (!isUploadBucket(req->bucketname()) || !isObjectName(req->objectname()))
       return fail(resp, 4, "参数错误");
     // The link is good for 10 minutes; the front checks it (secure_link).

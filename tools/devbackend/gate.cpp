@@ -5,6 +5,7 @@
 #include <google/protobuf/util/json_util.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 namespace devbackend {
@@ -144,9 +145,48 @@ std::optional<Fault> Backend::fault(std::string_view method,
     f.code = rule.value("code", std::int64_t(0));
     f.status = rule.value("status", 0);
     f.msg = rule.value("msg", std::string());
+    f.reply = rule.value("reply", std::string());
+    f.rows = rule.value("rows", std::int64_t(0));
     return f;
   }
   return std::nullopt;
+}
+
+void Backend::reshape(std::string_view method, const google::protobuf::Message& req,
+                      google::protobuf::Message& resp) const {
+  const auto f = fault(method, req);
+  if (!f || f->status != 0 || f->reply.empty()) return;
+  const auto* d = resp.GetDescriptor();
+  const auto* r = resp.GetReflection();
+  using FD = google::protobuf::FieldDescriptor;
+  auto* code = d->FindFieldByName("Code");
+  auto* msg = d->FindFieldByName("Msg");
+  const auto* data = d->FindFieldByName("Data");
+  if (code && (code->is_repeated() || code->cpp_type() != FD::CPPTYPE_INT64)) code = nullptr;
+  if (msg && (msg->is_repeated() || msg->cpp_type() != FD::CPPTYPE_STRING)) msg = nullptr;
+  if (f->reply == "empty" || f->reply == "code") {
+    if (code) r->SetInt64(&resp, code, f->reply == "code" ? f->code : 0);
+    if (msg) r->SetString(&resp, msg, f->reply == "code" ? f->msg : std::string());
+    if (data) r->ClearField(&resp, data);
+  } else if (f->reply == "undecodable") {
+    // Invalid UTF-8 in a string field: the caller's parse of the reply fails.
+    if (msg) r->SetString(&resp, msg, std::string("\xff\xfe\xfd", 3));
+  } else if (f->reply == "rows" && data && data->is_repeated() &&
+             data->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+    const int have = r->FieldSize(resp, data);
+    if (have == 0) return;
+    const auto first = std::unique_ptr<google::protobuf::Message>(r->GetRepeatedMessage(resp, data, 0).New());
+    first->CopyFrom(r->GetRepeatedMessage(resp, data, 0));
+    const auto* idField = first->GetDescriptor()->FindFieldByName("ID");
+    std::int64_t id = idField && idField->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_INT64
+                          ? first->GetReflection()->GetInt64(*first, idField)
+                          : 0;
+    for (std::int64_t i = have; i < f->rows; ++i) {
+      google::protobuf::Message* row = r->AddMessage(&resp, data);
+      row->CopyFrom(*first);
+      if (id) row->GetReflection()->SetInt64(row, idField, 1'000'000'000 + i);
+    }
+  }
 }
 
 std::optional<std::string> Backend::dueFault(std::int64_t requId) const {

@@ -64,13 +64,21 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
 //    "msg": "down"}
 //       the call fails with that gRPC status code;
 //   {"requ": 5003, "due": "{broken"}
-//       the application is served with that Due (GetRequ, GetRequByShop).
+//       the application is served with that Due (GetRequ, GetRequByShop);
+//   {"method": "/qshop.Star/GetStars", "page": 2, "reply": "empty"}
+//       any method: the method's reply as Code 0 without rows ("Data"
+//       emptied); "reply": "code" the rule's Code and Msg, without rows;
+//       "reply": "undecodable" a reply the caller cannot decode (a string
+//       that is not UTF-8); "reply": "rows", "rows": 100000 the reply's rows
+//       repeated (with ids counting on) to that many.
 // Conditions: "page" the request's Page, "id" its ID or OID, "match" any
 // request fields as protobuf JSON (int64 values as text); left out, any.
 struct Fault {
   std::int64_t code = 0;
   int status = 0;
   std::string msg;
+  std::string reply;     // how the reply is reshaped (see above); empty: not
+  std::int64_t rows = 0;  // "rows": how many
 };
 
 class Backend {
@@ -83,7 +91,8 @@ class Backend {
   // Logs the call, checks it, then runs `fn(caller)` under the store's lock.
   template <class Fn>
   grpc::Status serve(grpc::ServerContext* ctx, std::string_view method,
-                     const google::protobuf::Message& req, Access access, Fn&& fn) {
+                     const google::protobuf::Message& req, google::protobuf::Message* resp,
+                     Access access, Fn&& fn) {
     try {
       _log.write(*ctx, method, req);
       Caller caller;
@@ -95,6 +104,7 @@ class Backend {
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");
       fn(caller);
+      if (resp) reshape(method, req, *resp);
       return grpc::Status::OK;
     } catch (const std::exception& e) {
       return grpc::Status(grpc::StatusCode::INTERNAL, e.what());
@@ -107,11 +117,14 @@ class Backend {
   template <class Resp>
   bool replyFault(std::string_view method, const google::protobuf::Message& req, Resp* resp) const {
     const auto f = fault(method, req);
-    if (!f || f->status != 0) return false;
+    if (!f || f->status != 0 || !f->reply.empty()) return false;
     resp->set_code(f->code);
     resp->set_msg(f->msg);
     return true;
   }
+  // Applies a "reply" rule of the call to its reply.
+  void reshape(std::string_view method, const google::protobuf::Message& req,
+               google::protobuf::Message& resp) const;
   // The Due that faults.json gives the application, if any.
   std::optional<std::string> dueFault(std::int64_t requId) const;
 

@@ -10,7 +10,7 @@ namespace devbackend {
 
 Status ShopService::AddActor(ServerContext* ctx, const qshop::AddActorReq* req,
                              qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/AddActor", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/AddActor", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (!s.shops.count(req->sid())) return fail(resp, 4, "机构不存在");
     if (!s.users.count(req->uid())) return fail(resp, 4, "用户不存在");
@@ -29,7 +29,7 @@ Status ShopService::AddActor(ServerContext* ctx, const qshop::AddActorReq* req,
 
 Status ShopService::AddShop(ServerContext* ctx, const qshop::ShopInfo* req,
                             qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/AddShop", *req, Access::user, [&](const Caller& caller) {
+  return _b.serve(ctx, "/qshop.Shop/AddShop", *req, resp, Access::user, [&](const Caller& caller) {
     Store& s = _b.store;
     if (trimmed(req->alias()).empty()) return fail(resp, 5, "机构简称不能为空");
     qshop::ShopInfo shop = *req;
@@ -55,14 +55,14 @@ Status ShopService::AddShop(ServerContext* ctx, const qshop::ShopInfo* req,
 }
 
 Status ShopService::DelActor(ServerContext* ctx, const qshop::IDReq* req, qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/DelActor", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/DelActor", *req, resp, Access::user, [&](const Caller&) {
     if (!_b.store.actors.erase(req->id())) return fail(resp, 4, "记录不存在");
     ok(resp);
   });
 }
 
 Status ShopService::DelShop(ServerContext* ctx, const qshop::IDReq* req, qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/DelShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/DelShop", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (req->id() == 0) return fail(resp, 5, "平台不可删除");
     if (!s.shops.erase(req->id())) return fail(resp, 4, "机构不存在");
@@ -84,7 +84,7 @@ Status ShopService::DelShop(ServerContext* ctx, const qshop::IDReq* req, qshop::
 
 Status ShopService::GetACL(ServerContext* ctx, const qshop::GetACLReq* req,
                            qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/GetACL", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/GetACL", *req, resp, Access::user, [&](const Caller&) {
     const Actor* a = _b.store.actorOf(req->uid(), req->sid());
     if (!a) return fail(resp, 4, "无权限记录");
     ok(resp);
@@ -94,7 +94,7 @@ Status ShopService::GetACL(ServerContext* ctx, const qshop::GetACLReq* req,
 
 Status ShopService::GetActors(ServerContext* ctx, const qshop::GetActorsReq* req,
                               qshop::GetActorsResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/GetActors", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/GetActors", *req, resp, Access::user, [&](const Caller&) {
     std::vector<qshop::ActorItem> rows;
     for (const auto& [id, a] : _b.store.actors)
       if (a.sid == req->sid()) rows.push_back(_b.store.actorView(a));
@@ -104,7 +104,7 @@ Status ShopService::GetActors(ServerContext* ctx, const qshop::GetActorsReq* req
 
 Status ShopService::GetMyShop(ServerContext* ctx, const qshop::KeyPageReq* req,
                               qshop::GetShopsResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/GetMyShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/GetMyShop", *req, resp, Access::user, [&](const Caller&) {
     const Store& s = _b.store;
     std::vector<qshop::ShopInfo> rows;
     if (req->tp() == 99) {
@@ -125,7 +125,7 @@ Status ShopService::GetMyShop(ServerContext* ctx, const qshop::KeyPageReq* req,
 
 Status ShopService::GetShop(ServerContext* ctx, const qshop::IDReq* req,
                             qshop::GetShopResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/GetShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/GetShop", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.shops.find(req->id());
     if (it == _b.store.shops.end()) return fail(resp, 4, "机构不存在");
     ok(resp);
@@ -135,7 +135,7 @@ Status ShopService::GetShop(ServerContext* ctx, const qshop::IDReq* req,
 
 Status ShopService::SetACL(ServerContext* ctx, const qshop::SetStrReq* req,
                            qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/SetACL", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/SetACL", *req, resp, Access::user, [&](const Caller&) {
     if (req->key() != "ACL") return fail(resp, 5, "不支持的字段");
     auto it = _b.store.actors.find(req->id());
     if (it == _b.store.actors.end()) return fail(resp, 4, "记录不存在");
@@ -146,7 +146,7 @@ Status ShopService::SetACL(ServerContext* ctx, const qshop::SetStrReq* req,
 
 Status ShopService::SetShop(ServerContext* ctx, const qshop::ShopInfo* req,
                             qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Shop/SetShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Shop/SetShop", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.shops.find(req->id());
     if (it == _b.store.shops.end()) return fail(resp, 4, "机构不存在");
     if (req->has_alias() && trimmed(req->alias()).empty()) return fail(resp, 5, "机构简称不能为空");
@@ -175,7 +175,7 @@ std::vector<qshop::ProdItem> prodRows(const Store& s, Keep keep) {
 
 Status ProdService::AddProd(ServerContext* ctx, const qshop::ProdInfo* req,
                             qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/AddProd", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/AddProd", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     auto shop = s.shops.find(req->sid());
     if (shop == s.shops.end()) return fail(resp, 4, "机构不存在");
@@ -193,7 +193,7 @@ Status ProdService::AddProd(ServerContext* ctx, const qshop::ProdInfo* req,
 }
 
 Status ProdService::DelProd(ServerContext* ctx, const qshop::IDReq* req, qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/DelProd", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/DelProd", *req, resp, Access::user, [&](const Caller&) {
     Store& s = _b.store;
     if (!s.prods.erase(req->id())) return fail(resp, 4, "项目不存在");
     std::erase_if(s.tags, [&](const auto& kv) { return kv.second.oid() == req->id(); });
@@ -204,7 +204,7 @@ Status ProdService::DelProd(ServerContext* ctx, const qshop::IDReq* req, qshop::
 
 Status ProdService::GetProd(ServerContext* ctx, const qshop::IDReq* req,
                             qshop::GetProdResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/GetProd", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/GetProd", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.prods.find(req->id());
     if (it == _b.store.prods.end()) return fail(resp, 4, "项目不存在");
     ok(resp);
@@ -214,7 +214,7 @@ Status ProdService::GetProd(ServerContext* ctx, const qshop::IDReq* req,
 
 Status ProdService::ProdCata(ServerContext* ctx, const qshop::KeyPageReq* req,
                              qshop::GetProdsResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/ProdCata", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/ProdCata", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qshop.Prod/ProdCata", *req, resp)) return;
     // ID: the organisation (0 = all), TP: the kind (0 = all).
     const std::string kw = trimmed(req->keyword());
@@ -228,7 +228,7 @@ Status ProdService::ProdCata(ServerContext* ctx, const qshop::KeyPageReq* req,
 
 Status ProdService::ProdShop(ServerContext* ctx, const qshop::KeyPageReq* req,
                              qshop::GetProdsResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/ProdShop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/ProdShop", *req, resp, Access::user, [&](const Caller&) {
     // ID: the organisation (the platform, 0, sees every organisation's),
     // TP: the kind (0 = all), Keyword on name, tags and introduction.
     const std::string kw = trimmed(req->keyword());
@@ -242,7 +242,7 @@ Status ProdService::ProdShop(ServerContext* ctx, const qshop::KeyPageReq* req,
 
 Status ProdService::ProdTop(ServerContext* ctx, const qshop::TopProdReq* req,
                             qshop::GetProdsResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/ProdTop", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/ProdTop", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/qshop.Prod/ProdTop", *req, resp)) return;
     auto rows = prodRows(_b.store, [](const qshop::ProdInfo&) { return true; });
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -255,7 +255,7 @@ Status ProdService::ProdTop(ServerContext* ctx, const qshop::TopProdReq* req,
 
 Status ProdService::SetProd(ServerContext* ctx, const qshop::ProdInfo* req,
                             qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/SetProd", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/SetProd", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.prods.find(req->id());
     if (it == _b.store.prods.end()) return fail(resp, 4, "项目不存在");
     qshop::ProdInfo merged = it->second;
@@ -276,7 +276,7 @@ Status ProdService::SetProd(ServerContext* ctx, const qshop::ProdInfo* req,
 
 Status ProdService::SetProdStr(ServerContext* ctx, const qshop::SetStrReq* req,
                                qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Prod/SetProdStr", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Prod/SetProdStr", *req, resp, Access::user, [&](const Caller&) {
     if (req->key() != "Spec") return fail(resp, 5, "不支持的字段");
     auto it = _b.store.prods.find(req->id());
     if (it == _b.store.prods.end()) return fail(resp, 4, "项目不存在");
@@ -288,7 +288,7 @@ Status ProdService::SetProdStr(ServerContext* ctx, const qshop::SetStrReq* req,
 // ---- Star ----
 
 Status StarService::DelStar(ServerContext* ctx, const qshop::IDReq* req, qshop::BaseResp* resp) {
-  return _b.serve(ctx, "/qshop.Star/DelStar", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Star/DelStar", *req, resp, Access::user, [&](const Caller&) {
     if (!_b.store.stars.erase(req->id())) return fail(resp, 4, "评论不存在");
     ok(resp);
   });
@@ -296,7 +296,7 @@ Status StarService::DelStar(ServerContext* ctx, const qshop::IDReq* req, qshop::
 
 Status StarService::GetStars(ServerContext* ctx, const qshop::KeyPageReq* req,
                              qshop::GetStarsResp* resp) {
-  return _b.serve(ctx, "/qshop.Star/GetStars", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/qshop.Star/GetStars", *req, resp, Access::user, [&](const Caller&) {
     // ID: the product; reviews and private feedback alike, newest first.
     const std::string kw = trimmed(req->keyword());
     std::vector<qshop::StarInfo> rows;

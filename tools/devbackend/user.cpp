@@ -46,7 +46,7 @@ quser::UserItem userItem(const User& u) {
 
 Status UserService::AuthCode(ServerContext* ctx, const quser::CodeReq* req,
                              quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.User/AuthCode", *req, Access::open, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/AuthCode", *req, resp, Access::open, [&](const Caller&) {
     if (!_b.store.userByAcct(req->acct())) return fail(resp, 4, "帐号未注册");
     // "Sent" to the account; the console compares what the user types with
     // the code in the reply. Never logged.
@@ -61,7 +61,7 @@ Status UserService::AuthCode(ServerContext* ctx, const quser::CodeReq* req,
 
 Status UserService::GetUser(ServerContext* ctx, const quser::IDReq* req,
                             quser::GetUserResp* resp) {
-  return _b.serve(ctx, "/quser.User/GetUser", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/GetUser", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.users.find(req->id());
     if (it == _b.store.users.end()) return fail(resp, 4, "用户不存在");
     ok(resp);
@@ -71,7 +71,7 @@ Status UserService::GetUser(ServerContext* ctx, const quser::IDReq* req,
 
 Status UserService::GetUsers(ServerContext* ctx, const quser::KeyPageReq* req,
                              quser::GetUsersResp* resp) {
-  return _b.serve(ctx, "/quser.User/GetUsers", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/GetUsers", *req, resp, Access::user, [&](const Caller&) {
     // ID 0: only members awaiting certification (Stat 3); -1 (or any other
     // value): everyone. TP 99: every kind. Keyword on account, nick and QorID.
     // Newest registration first.
@@ -94,7 +94,7 @@ Status UserService::GetUsers(ServerContext* ctx, const quser::KeyPageReq* req,
 
 Status UserService::HasAcct(ServerContext* ctx, const quser::AcctReq* req,
                             quser::AcctResp* resp) {
-  return _b.serve(ctx, "/quser.User/HasAcct", *req, Access::open, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/HasAcct", *req, resp, Access::open, [&](const Caller&) {
     // The console sends the account as typed: blanks around it are refused.
     if (trimmed(req->acct()) != req->acct()) return fail(resp, 5, "帐号格式错误");
     const User* u = _b.store.userByAcct(req->acct());
@@ -108,7 +108,7 @@ Status UserService::HasAcct(ServerContext* ctx, const quser::AcctReq* req,
 
 Status UserService::Invit(ServerContext* ctx, const quser::InvitReq* req,
                           quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.User/Invit", *req, Access::user, [&](const Caller& caller) {
+  return _b.serve(ctx, "/quser.User/Invit", *req, resp, Access::user, [&](const Caller& caller) {
     Store& s = _b.store;
     const std::string acct = trimmed(req->acct());
     if (acct.empty()) return fail(resp, 5, "帐号不能为空");
@@ -139,7 +139,7 @@ Status UserService::Invit(ServerContext* ctx, const quser::InvitReq* req,
 
 Status UserService::Login(ServerContext* ctx, const quser::LoginReq* req,
                           quser::LoginResp* resp) {
-  return _b.serve(ctx, "/quser.User/Login", *req, Access::open, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/Login", *req, resp, Access::open, [&](const Caller&) {
     Store& s = _b.store;
     // A backend at fault: its token holds a byte no header may carry.
     if (req->acct() == kBrokenTokenAcct && sameSecret(req->passwd(), kDemoPasswdMd5)) {
@@ -165,7 +165,7 @@ Status UserService::Login(ServerContext* ctx, const quser::LoginReq* req,
 
 Status UserService::SetPasswd(ServerContext* ctx, const quser::SetPasswdReq* req,
                               quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.User/SetPasswd", *req, Access::open, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/SetPasswd", *req, resp, Access::open, [&](const Caller&) {
     auto it = _b.store.users.find(req->id());
     if (it == _b.store.users.end()) return fail(resp, 4, "用户不存在");
     if (!isMd5Hex(req->passwd())) return fail(resp, 5, "密码格式错误");
@@ -176,7 +176,7 @@ Status UserService::SetPasswd(ServerContext* ctx, const quser::SetPasswdReq* req
 
 Status UserService::SetUserInt(ServerContext* ctx, const quser::SetIntReq* req,
                                quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.User/SetUserInt", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.User/SetUserInt", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.users.find(req->id());
     if (it == _b.store.users.end()) return fail(resp, 4, "用户不存在");
     quser::Profile& p = it->second.profile;
@@ -199,7 +199,7 @@ Status UserService::SetUserInt(ServerContext* ctx, const quser::SetIntReq* req,
 
 Status CardService::AddCard(ServerContext* ctx, const quser::CardInfo* req,
                             quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.Card/AddCard", *req, Access::user, [&](const Caller& caller) {
+  return _b.serve(ctx, "/quser.Card/AddCard", *req, resp, Access::user, [&](const Caller& caller) {
     if (_b.replyFault("/quser.Card/AddCard", *req, resp)) return;
     Store& s = _b.store;
     if (req->tp() < 0 || req->tp() > 2) return fail(resp, 5, "卡片类型错误");
@@ -215,7 +215,7 @@ Status CardService::AddCard(ServerContext* ctx, const quser::CardInfo* req,
 }
 
 Status CardService::DelCard(ServerContext* ctx, const quser::IDReq* req, quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.Card/DelCard", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.Card/DelCard", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/quser.Card/DelCard", *req, resp)) return;
     if (!_b.store.cards.erase(req->id())) return fail(resp, 4, "卡片不存在");
     ok(resp);
@@ -224,7 +224,7 @@ Status CardService::DelCard(ServerContext* ctx, const quser::IDReq* req, quser::
 
 Status CardService::GetCard(ServerContext* ctx, const quser::IDReq* req,
                             quser::GetCardResp* resp) {
-  return _b.serve(ctx, "/quser.Card/GetCard", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.Card/GetCard", *req, resp, Access::user, [&](const Caller&) {
     auto it = _b.store.cards.find(req->id());
     if (it == _b.store.cards.end()) return fail(resp, 4, "卡片不存在");
     ok(resp);
@@ -234,7 +234,7 @@ Status CardService::GetCard(ServerContext* ctx, const quser::IDReq* req,
 
 Status CardService::GetCards(ServerContext* ctx, const quser::KeyPageReq* req,
                              quser::GetCardsResp* resp) {
-  return _b.serve(ctx, "/quser.Card/GetCards", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.Card/GetCards", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/quser.Card/GetCards", *req, resp)) return;
     // TP: the card class. ID: the owner; for the platform's classes (1 and 2)
     // ID 0 means all of them. Health-data cards newest first, the others by
@@ -254,7 +254,7 @@ Status CardService::GetCards(ServerContext* ctx, const quser::KeyPageReq* req,
 
 Status CardService::SetCard(ServerContext* ctx, const quser::CardInfo* req,
                             quser::BaseResp* resp) {
-  return _b.serve(ctx, "/quser.Card/SetCard", *req, Access::user, [&](const Caller&) {
+  return _b.serve(ctx, "/quser.Card/SetCard", *req, resp, Access::user, [&](const Caller&) {
     if (_b.replyFault("/quser.Card/SetCard", *req, resp)) return;
     auto it = _b.store.cards.find(req->id());
     if (it == _b.store.cards.end()) return fail(resp, 4, "卡片不存在");

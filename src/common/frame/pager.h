@@ -19,10 +19,16 @@
 //       update({"prod_index"});
 //       co_return added;
 //     }
-//     _pager.end(*gen);                         // any other code: the end of the data
+//     if (r) _pager.end(*gen);                  // any other code: the end of the data
+//     else _pager.fail(*gen, failCause(r.status()));  // failed on its way
 //     update({"prod_index"});
 //     co_return false;
 //   }
+//
+// reload() is a fresh load that keeps the rows of the last one until its own
+// reply arrives (a keyword typed into a search field): the view goes on
+// showing them, and the reply replaces them, or, for a failure or the end of
+// the data, empties them.
 //
 // Rules: refresh() may start while another load is under way (that load's
 // reply is then stale); loadMore() is refused while any load is under way or
@@ -31,6 +37,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -54,6 +61,10 @@ class PagerBase {
   bool atEnd() const { return _end; }
   // Whether a reply of `generation` is still wanted.
   bool isCurrent(quint64 generation) const { return _busy && generation == _generation; }
+  // The rows are still those of the load before the one under way (reload()).
+  bool keepsOldRows() const { return _keeping; }
+  // Why the last load failed on its way (fail()); empty after a reply.
+  const QString& failure() const { return _failure; }
 
   virtual qsizetype count() const = 0;
 
@@ -64,6 +75,11 @@ class PagerBase {
   bool _acceptPage(quint64 generation);
   // Any other reply of `generation`: the end of the data. False when stale.
   bool _acceptEnd(quint64 generation);
+  // A fresh load that keeps the rows until its reply (see reload()).
+  quint64 _beginReload();
+
+  bool _keeping = false;
+  QString _failure;
 
  private:
   int _pageSize;
@@ -84,6 +100,8 @@ class Pager : public PagerBase {
     _items.clear();
     return _beginRefresh();
   }
+  // A fresh load whose reply replaces the rows shown until then.
+  quint64 reload() { return _beginReload(); }
 
   // The next page: its generation, or none while a load is under way or after
   // the end of the data.
@@ -97,13 +115,26 @@ class Pager : public PagerBase {
   template <class Range>
   bool append(quint64 generation, const Range& rows) {
     if (!_acceptPage(generation)) return false;
+    _dropOld();
     for (const auto& r : rows) _items.append(r);
     return true;
   }
 
-  // Any other reply (or a failed call): the end of the data; the rows stay.
-  // Returns false, and changes nothing, for a stale reply.
-  bool end(quint64 generation) { return _acceptEnd(generation); }
+  // Any other reply: the end of the data; the rows stay (those of an earlier
+  // load kept by reload() go). Returns false, and changes nothing, for a
+  // stale reply.
+  bool end(quint64 generation) {
+    if (!_acceptEnd(generation)) return false;
+    _dropOld();
+    return true;
+  }
+  // A call that failed on its way, for `why`: the end of the data as for
+  // end(), and the view can tell a failure from an empty result.
+  bool fail(quint64 generation, const QString& why) {
+    if (!end(generation)) return false;
+    _failure = why.isEmpty() ? QStringLiteral("网络错误") : why;
+    return true;
+  }
 
   const QList<T>& items() const { return _items; }
   // The rows, for a change made in place (a row's state after an action).
@@ -112,6 +143,12 @@ class Pager : public PagerBase {
   bool isEmpty() const { return _items.isEmpty(); }
 
  private:
+  void _dropOld() {
+    if (!_keeping) return;
+    _keeping = false;
+    _items.clear();
+  }
+
   QList<T> _items;
 };
 

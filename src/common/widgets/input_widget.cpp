@@ -35,6 +35,7 @@ InputWidget::InputWidget(InputWidgetType type, Obs<QString>* controller, const Q
       _fill(o.fillColor.value_or(QColor(Qt::transparent))),
       _border(AppColors::surfaceVariant()),
       _onChanged(o.onChanged),
+      _onCleared(o.onCleared),
       _onSubmitted(o.onSubmitted) {
   setObjectName(QStringLiteral("InputWidget"));
   setAttribute(Qt::WA_TranslucentBackground);
@@ -79,7 +80,10 @@ InputWidget::InputWidget(InputWidgetType type, Obs<QString>* controller, const Q
     _clear->setIconSize(QSize(20, 20));
     _clear->setStyleSheet(QStringLiteral("QToolButton{border:none;background:transparent;padding:0 5px 0 0;}"));
     _clear->setMinimumWidth(30);
-    connect(_clear, &QToolButton::clicked, this, [this] { _field->clear(); });
+    connect(_clear, &QToolButton::clicked, this, [this] {
+      _field->clear();
+      if (_onCleared) _onCleared();
+    });
     h->addWidget(_clear, 0, Qt::AlignVCenter);
   }
 }
@@ -97,7 +101,8 @@ InputWidget* InputWidget::search(Obs<QString>* controller, const QString& hint,
                             {.onSubmitted = o.onSubmitted,
                              .onChanged = o.onChanged,
                              .prefix = icon,
-                             .fillColor = faded(AppColors::background(), 0.5)},
+                             .fillColor = faded(AppColors::background(), 0.5),
+                             .onCleared = o.onCleared},
                             parent);
   return w;
 }

@@ -40,11 +40,14 @@ struct InputWidgetOptions {
   QWidget* prefix = nullptr;             // placed in front, at least 30 wide
   std::optional<QColor> fillColor{};       // none: transparent
   std::optional<QMargins> contentPadding{};  // none: 10 across, 8 up and down
+  // After the clear icon (search) emptied the field; none: nothing more.
+  std::function<void()> onCleared{};
 };
 
 struct InputSearchOptions {
   std::function<void(const QString&)> onChanged{};
   std::function<void(const QString&)> onSubmitted{};
+  std::function<void()> onCleared{};  // after the clear icon emptied the field
 };
 
 class InputWidget : public QWidget {
@@ -84,6 +87,7 @@ class InputWidget : public QWidget {
   QColor _fill;
   QColor _border;
   std::function<void(const QString&)> _onChanged{};
+  std::function<void()> _onCleared{};
   std::function<void(const QString&)> _onSubmitted{};
 };
 

@@ -1,9 +1,11 @@
 #include "common/widgets/paged_list.h"
 
 #include "common/style/colors.h"
+#include "common/utils/err_text.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/text_widget.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace qor {
@@ -40,10 +43,21 @@ class PagedBody : public QWidget {
     empty->setObjectName(QStringLiteral("empty"));
     empty->setParent(this);
     empty->setAlignment(Qt::AlignHCenter);
+    retry = new QToolButton(this);
+    retry->setObjectName(QStringLiteral("emptyRefresh"));
+    retry->setText(QString::fromUtf8(PagedList::kRefreshText));
+    retry->setIcon(icons::icon(u"refresh", AppColors::primary(), 18));
+    retry->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    retry->setAutoRaise(true);
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->hide();
   }
 
   bool painted() const { return bool(painter); }
-  int rowCount() const { return painted() ? rows : int(items.size()); }
+  int rowCount() const { return painted() ? rows : target; }
+  int builtCount() const { return painted() ? rows : int(items.size()); }
+  // Every row has its widget.
+  bool complete() const { return painted() || items.size() >= target; }
   QRect rowRect(int i) const {
     const int w = std::max(0, width() - padding.left() - padding.right());
     return QRect(padding.left(), padding.top() + i * (rowHeight + spacing), w, rowHeight);
@@ -61,6 +75,8 @@ class PagedBody : public QWidget {
 
   void relayout() {
     if (!_owner->_scroll) return;
+    // Scroll changes made by laying out are no user's gesture.
+    ++_owner->_quiet;
     QWidget* view = _owner->_scroll->viewport();
     const int vw = view->width();
     const int vh = view->height();
@@ -106,15 +122,23 @@ class PagedBody : public QWidget {
     y += padding.bottom();
     if (!empty->isHidden()) {
       const int eh = empty->sizeHint().height();
-      empty->setGeometry(left, std::max(y, (vh - eh) / 2), w, eh);
-      y = std::max(y, (vh + eh) / 2);
+      const QSize rh = retry->isHidden() ? QSize() : retry->sizeHint();
+      const int top = std::max(y, (vh - eh - rh.height()) / 2);
+      empty->setGeometry(left, top, w, eh);
+      if (!retry->isHidden()) retry->setGeometry(left + (w - rh.width()) / 2, top + eh + 8, rh.width(), rh.height());
+      y = std::max(y, top + eh + (rh.isValid() ? rh.height() + 8 : 0));
     }
     _laying = true;
     resize(vw, std::max(y, vh));
     _laying = false;
+    --_owner->_quiet;
   }
 
+  // The bottom of the last row built, in body coordinates.
+  int builtBottom() const { return items.isEmpty() ? 0 : items.last()->geometry().bottom(); }
+
   QList<QWidget*> items;
+  int target = 0;  // rows wanted; items holds the first of them
   // Painted rows: how many, their height, the painter and the tap.
   int rows = 0;
   int rowHeight = 0;
@@ -124,6 +148,7 @@ class PagedBody : public QWidget {
   int pressed = -1;
   TextWidget* footer = nullptr;
   TextWidget* empty = nullptr;
+  QToolButton* retry = nullptr;
   std::optional<PagedGrid> grid;
   int spacing = 0;
   QMargins padding;
@@ -133,7 +158,7 @@ class PagedBody : public QWidget {
     // A row that changed its size hint asks its parent for a new layout.
     if (e->type() == QEvent::LayoutRequest && !_laying) {
       relayout();
-      _owner->_scheduleCheck();
+      _owner->_noteFooter();
     }
     return QWidget::event(e);
   }
@@ -205,8 +230,8 @@ PagedList::PagedList(Builder builder, QWidget* parent)
   _scroll->setWidget(_body);
   _body->setAutoFillBackground(false);
   _scroll->viewport()->installEventFilter(this);
-  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _scheduleCheck(); });
-  connect(_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { _scheduleCheck(); });
+  connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScrolled(); });
+  connect(_body->retry, &QToolButton::clicked, this, [this] { refresh(); });
 
   _bar = new QWidget(this);
   _bar->setObjectName(QStringLiteral("bar"));
@@ -238,6 +263,15 @@ TextWidget* PagedList::footer() const { return _body->footer; }
 
 TextWidget* PagedList::emptyLabel() const { return _body->empty; }
 
+QToolButton* PagedList::emptyRefreshButton() const { return _body->retry; }
+
+int PagedList::builtCount() const { return _body->builtCount(); }
+
+void PagedList::setFailure(const QString& cause) {
+  _failure = cause;
+  _updateState();
+}
+
 void PagedList::setSpacing(int px) {
   _body->spacing = std::max(0, px);
   _body->relayout();
@@ -263,7 +297,7 @@ void PagedList::setRefreshButtonVisible(bool on) { _bar->setVisible(on); }
 void PagedList::setOnLoadMore(std::function<void()> fn) {
   _onLoadMore = std::move(fn);
   _updateState();
-  _scheduleCheck();
+  _noteFooter();
 }
 
 int PagedList::count() const { return _body->rowCount(); }
@@ -278,6 +312,7 @@ void PagedList::setRowPainter(int rowHeight, RowPainter paint, std::function<voi
     w->deleteLater();
   }
   _body->items.clear();
+  _body->target = 0;
   _body->rows = 0;
   _body->rowHeight = std::max(1, rowHeight);
   _body->painter = std::move(paint);
@@ -296,10 +331,19 @@ QRect PagedList::rowRect(int index) const {
 void PagedList::sync(const PagerBase& pager) { sync(pager, pager.count()); }
 
 void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
+  ++_quiet;
+  _loading = pager.busy();
+  if (pager.keepsOldRows()) {
+    // A reload under way: its old rows stay as they are until its reply.
+    _updateState();
+    --_quiet;
+    _noteFooter();
+    return;
+  }
   const bool fresh = pager.generation() != _generation;
   _generation = pager.generation();
-  _loading = pager.busy();
   _end = pager.atEnd();
+  _failure = pager.failure();
   if (!pager.busy()) {
     _refreshing = false;
     _asked = false;
@@ -312,20 +356,25 @@ void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
     _body->hovered = -1;
     _updateState();
     _body->update();
-    _scheduleCheck();
-    return;
+  } else if (_updater) {
+    _reuse(n, fresh);
+    _updateState();
+  } else {
+    if (fresh || n < count()) _build(n, fresh);
+    else if (n > count()) _append(n);
+    else _build(n, false);
+    _updateState();
   }
-  if (fresh || n < count()) _build(n, fresh);
-  else if (n > count()) _append(n);
-  else _build(n, false);
-  _updateState();
-  _scheduleCheck();
+  --_quiet;
+  _noteFooter();
 }
 
 void PagedList::setCount(int n) {
+  ++_quiet;
   _build(std::max(0, n), false);
   _updateState();
-  _scheduleCheck();
+  --_quiet;
+  _noteFooter();
 }
 
 void PagedList::finishRefresh() {
@@ -334,7 +383,7 @@ void PagedList::finishRefresh() {
   _asked = false;
   _end = false;
   _updateState();
-  _scheduleCheck();
+  _noteFooter();
 }
 
 void PagedList::finishLoad(bool hasMore) {
@@ -342,7 +391,7 @@ void PagedList::finishLoad(bool hasMore) {
   _asked = false;
   _end = !hasMore;
   _updateState();
-  _scheduleCheck();
+  _noteFooter();
 }
 
 void PagedList::rebuild() {
@@ -351,8 +400,11 @@ void PagedList::rebuild() {
     _updateState();
     return;
   }
+  ++_quiet;
   _build(count(), false);
   _updateState();
+  --_quiet;
+  _noteFooter();
 }
 
 void PagedList::refresh() {
@@ -369,6 +421,17 @@ void PagedList::refresh() {
   fn();
 }
 
+namespace {
+
+// A row that goes: hidden now, deleted once the event that may have come
+// from one of its buttons is over.
+void dropRow(QWidget* w) {
+  w->hide();
+  w->deleteLater();
+}
+
+}  // namespace
+
 void PagedList::_build(int n, bool toTop) {
   QScrollBar* bar = _scroll->verticalScrollBar();
   const int keep = toTop ? 0 : bar->value();
@@ -380,12 +443,26 @@ void PagedList::_build(int n, bool toTop) {
     bar->setValue(std::min(keep, bar->maximum()));
     return;
   }
-  for (QWidget* w : std::as_const(_body->items)) {
-    // A row may be the one whose callback led here: it goes once that is over.
-    w->hide();
-    w->deleteLater();
-  }
+  for (QWidget* w : std::as_const(_body->items)) dropRow(w);
   _body->items.clear();
+  _body->target = 0;
+  _append(n);
+  bar->setValue(std::min(keep, bar->maximum()));
+}
+
+void PagedList::_reuse(int n, bool toTop) {
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  const int keep = toTop ? 0 : bar->value();
+  auto& items = _body->items;
+  while (items.size() > n) dropRow(items.takeLast());
+  for (int i = 0; i < items.size(); ++i) {
+    if (_updater(items[i], i)) continue;
+    QWidget* w = _builder ? _builder(i) : nullptr;
+    if (!w) w = new QWidget;
+    w->setParent(_body);
+    w->show();
+    dropRow(std::exchange(items[i], w));
+  }
   _append(n);
   bar->setValue(std::min(keep, bar->maximum()));
 }
@@ -397,26 +474,77 @@ void PagedList::_append(int n) {
     _body->update();
     return;
   }
-  for (int i = count(); i < n; ++i) {
-    QWidget* w = _builder ? _builder(i) : nullptr;
-    if (!w) w = new QWidget;
-    w->setParent(_body);
-    w->show();
-    _body->items.append(w);
-  }
+  _body->target = n;
+  _fill(40);
   _body->relayout();
+}
+
+namespace {
+
+// Rows built at once whatever the view, and how far below the view rows are
+// built ahead of the scroll (in heights of the view).
+constexpr int kEagerRows = 60;
+constexpr int kAheadViews = 2;
+
+}  // namespace
+
+bool PagedList::_fillWanted() const {
+  if (_body->painted() || _body->items.size() >= _body->target) return false;
+  if (_body->items.size() < kEagerRows) return true;
+  const int vh = std::max(1, _scroll->viewport()->height());
+  const int viewBottom = _scroll->verticalScrollBar()->value() + vh;
+  return _body->builtBottom() < viewBottom + kAheadViews * vh;
+}
+
+void PagedList::_fill(int budgetMs) {
+  QElapsedTimer clock;
+  clock.start();
+  auto& items = _body->items;
+  const bool wasComplete = _body->complete();
+  ++_quiet;
+  while (_fillWanted()) {
+    // A few rows at a time, then a look at the time and the view.
+    const int upTo = std::min<int>(_body->target, int(items.size()) + 8);
+    for (int i = int(items.size()); i < upTo; ++i) {
+      QWidget* w = _builder ? _builder(i) : nullptr;
+      if (!w) w = new QWidget;
+      w->setParent(_body);
+      w->show();
+      items.append(w);
+    }
+    _body->relayout();
+    if (clock.elapsed() >= budgetMs) break;
+  }
+  --_quiet;
+  if (_fillWanted()) _scheduleFill();
+  if (_body->complete() != wasComplete) _updateState();
+}
+
+void PagedList::_scheduleFill() {
+  if (_fillPending) return;
+  _fillPending = true;
+  QTimer::singleShot(0, this, [this] {
+    _fillPending = false;
+    _fill(30);
+    _noteFooter();
+  });
 }
 
 void PagedList::_updateState() {
   const bool hasRows = count() > 0;
   TextWidget* f = _body->footer;
-  f->setVisible(hasRows && _onLoadMore);
+  f->setVisible(hasRows && _onLoadMore && _body->complete());
   if (_end) f->setText(QString::fromUtf8(kEndText));
   else if (_loading || _asked) f->setText(QString::fromUtf8(kLoadingText));
   else f->setText(QString::fromUtf8(kMoreText));
   TextWidget* e = _body->empty;
   e->setVisible(!hasRows);
-  e->setText(_loading || _refreshing ? QString::fromUtf8(kLoadingText) : _emptyText);
+  const bool busy = _loading || _refreshing;
+  const bool failed = !busy && !_failure.isEmpty();
+  if (busy) e->setText(QString::fromUtf8(kLoadingText));
+  else if (failed) e->setText(failText(QString::fromUtf8(kFailText), _failure));
+  else e->setText(_emptyText);
+  _body->retry->setVisible(!hasRows && failed);
   _body->relayout();
 }
 
@@ -428,33 +556,39 @@ void PagedList::_requestMore() {
   fn();
 }
 
-void PagedList::_scheduleCheck() {
-  if (_checkPending) return;
-  _checkPending = true;
-  QTimer::singleShot(0, this, [this] {
-    _checkPending = false;
-    _check();
-  });
+bool PagedList::_footerInView() const {
+  // A list that is not on screen (a hidden tab) shows no footer.
+  if (!isVisible() || _body->footer->isHidden()) return false;
+  const QScrollBar* bar = _scroll->verticalScrollBar();
+  const QRect g = _body->footer->geometry();
+  return g.top() < bar->value() + _scroll->viewport()->height() && g.bottom() >= bar->value();
 }
 
-void PagedList::_check() {
-  // A list that is not on screen (a hidden tab) asks for nothing.
-  if (!_onLoadMore || !isVisible() || _body->footer->isHidden()) return;
-  const QScrollBar* bar = _scroll->verticalScrollBar();
-  if (!_loadWhenShort && bar->maximum() == 0) return;
-  const int viewBottom = bar->value() + _scroll->viewport()->height();
-  if (_body->footer->geometry().top() < viewBottom) _requestMore();
+void PagedList::_noteFooter() { _footerSeen = _footerInView(); }
+
+void PagedList::_onScrolled() {
+  if (_fillWanted()) _scheduleFill();
+  if (_quiet > 0) {
+    _noteFooter();
+    return;
+  }
+  const bool seen = _footerInView();
+  const bool arrived = seen && !_footerSeen;
+  _footerSeen = seen;
+  if (arrived) _requestMore();
 }
 
 void PagedList::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  _scheduleCheck();
+  if (_fillWanted()) _scheduleFill();
+  _noteFooter();
 }
 
 bool PagedList::eventFilter(QObject* o, QEvent* e) {
   if (o == _scroll->viewport() && e->type() == QEvent::Resize) {
     _body->relayout();
-    _scheduleCheck();
+    if (_fillWanted()) _scheduleFill();
+    _noteFooter();
   } else if (o == _body->footer && e->type() == QEvent::MouseButtonRelease) {
     auto* me = static_cast<QMouseEvent*>(e);
     if (me->button() == Qt::LeftButton) _requestMore();

@@ -1,8 +1,11 @@
 // A scrolling list (or grid) of rows that loads page after page: a "刷新"
-// button above the rows (and F5) asks the owner for a fresh load, scrolling the end of the
-// rows into view asks it for the next page, and the owner answers when its
-// reply has arrived. The rows are any widgets, made by a builder from their
-// index; the owner keeps the data (usually in a Pager, frame/pager.h).
+// button above the rows (and F5) asks the owner for a fresh load; the next
+// page is asked for only by the user, by a scroll that brings the footer
+// ("加载更多") into view or by a tap on it, once per gesture. A reply never
+// asks for a page by itself, also when the footer is still in view after it.
+// The owner answers when its reply has arrived. The rows are any widgets,
+// made by a builder from their index; the owner keeps the data (usually in a
+// Pager, frame/pager.h).
 //
 //   _list = new PagedList([c](int i) { return new UserItemWidget(c->pager.items()[i], ...); });
 //   _list->setSpacing(8);
@@ -13,8 +16,16 @@
 // sync() reads everything from the pager: a new generation (a fresh load)
 // rebuilds the rows from the top, more rows of the same generation are
 // appended below the rows already built (the scroll position stays), the
-// same number rebuilds them in place. While the pager is busy no further page
-// is asked for; after its end the footer says so until a fresh load.
+// same number rebuilds them in place. With an updater, rows already built are
+// handed to it first and kept when it can show the new record in them (a row
+// whose record did not change costs nothing); only the others are built
+// anew. While the pager is busy no further page is asked for; after its end
+// the footer says so until a fresh load. While a reload (Pager::reload())
+// keeps the old rows, they stay as they are until its reply.
+//
+// Rows are built as they come near the view, in slices that keep the window
+// answering: a page of any size shows at once, and the rows below are built
+// ahead of the scroll. The footer shows once every row is built.
 //
 // Without a pager the owner answers by hand: setCount(n) after its data
 // changed, finishRefresh() after a fresh load, finishLoad(hasMore) after a
@@ -30,9 +41,10 @@
 //     paintRow(p, r, c->rows()[i], hover);
 //   }, [c](int i) { c->onTap(i); });
 //
-// A list without rows shows the empty text ("暂无数据" unless set) once no
-// load is under way; it never asks for a next page (a first page comes from a
-// fresh load).
+// A list without rows shows the empty text ("暂无数据" unless set) after a
+// reply; after a load that failed on its way (Pager::fail(), setFailure()) it
+// shows "加载失败" with the cause instead, and a "刷新" button. It never asks
+// for a next page (a first page comes from a fresh load).
 #pragma once
 
 #include "common/frame/pager.h"
@@ -71,17 +83,22 @@ class PagedList : public QWidget {
   // Draws row `index` into `rect` (body coordinates); `hovered` while the
   // pointer is over it.
   using RowPainter = std::function<void(QPainter& p, const QRect& rect, int index, bool hovered)>;
+  // Shows row `index` in `row`, a widget the builder made for some row
+  // before; false when it cannot (the row is then built anew).
+  using Updater = std::function<bool(QWidget* row, int index)>;
 
   static constexpr const char* kRefreshText = "刷新";
   static constexpr const char* kEmptyText = "暂无数据";
   static constexpr const char* kLoadingText = "加载中...";
   static constexpr const char* kMoreText = "加载更多";
   static constexpr const char* kEndText = "没有更多了";
+  static constexpr const char* kFailText = "加载失败";
 
   explicit PagedList(Builder builder = {}, QWidget* parent = nullptr);
   ~PagedList() override;
 
   void setBuilder(Builder b) { _builder = std::move(b); }
+  void setUpdater(Updater u) { _updater = std::move(u); }
   // Painted rows of `rowHeight` instead of built ones (see above); `onTap`
   // gets the index of a row that was clicked.
   void setRowPainter(int rowHeight, RowPainter paint, std::function<void(int)> onTap = {});
@@ -97,11 +114,9 @@ class PagedList : public QWidget {
   void setRefreshButtonVisible(bool on);
   void setOnRefresh(std::function<void()> fn) { _onRefresh = std::move(fn); }
   void setOnLoadMore(std::function<void()> fn);
-  // Whether a list whose rows do not fill the view asks for the next page by
-  // itself (the default). Off, only scrolling to the end or a tap on the
-  // footer asks: for lists that show a part of a shared pager's rows, which
-  // could otherwise page through all the data to fill a sparse part.
-  void setLoadWhenShort(bool on) { _loadWhenShort = on; }
+  // By hand: the last load failed on its way for `cause` (empty: it did
+  // not); shown, without rows, in place of the empty text.
+  void setFailure(const QString& cause);
 
   // Shows the pager's rows and state.
   void sync(const PagerBase& pager);
@@ -123,7 +138,10 @@ class PagedList : public QWidget {
   void refresh();
 
   int count() const;
+  // The widget of row `index`; none for a row not built yet (see above).
   QWidget* itemAt(int index) const;
+  // How many rows have their widget (painted rows: all).
+  int builtCount() const;
   bool atEnd() const { return _end; }
   // A fresh load or a next page is under way (as far as the list knows).
   bool isLoading() const { return _loading || _asked || _refreshing; }
@@ -133,6 +151,8 @@ class PagedList : public QWidget {
   TextWidget* footer() const;
   // The text shown without rows.
   TextWidget* emptyLabel() const;
+  // The "刷新" shown under the text of a failed load.
+  QToolButton* emptyRefreshButton() const;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -143,12 +163,21 @@ class PagedList : public QWidget {
   friend class detail::PagedBody;
   void _build(int count, bool toTop);
   void _append(int count);
+  void _reuse(int count, bool toTop);
+  // Builds rows up to the target while they are near the view, for at most
+  // `budgetMs`; schedules the rest.
+  void _fill(int budgetMs);
+  void _scheduleFill();
+  bool _fillWanted() const;
   void _requestMore();
-  void _scheduleCheck();
-  void _check();
+  bool _footerInView() const;
+  // Remembers whether the footer is in view, without asking for anything.
+  void _noteFooter();
+  void _onScrolled();
   void _updateState();
 
   Builder _builder;
+  Updater _updater;
   std::function<void()> _onRefresh{};
   std::function<void()> _onLoadMore{};
   QScrollArea* _scroll = nullptr;
@@ -156,13 +185,15 @@ class PagedList : public QWidget {
   QWidget* _bar = nullptr;
   QToolButton* _refresh = nullptr;
   QString _emptyText;
+  QString _failure;
   quint64 _generation = ~quint64(0);
   bool _loading = false;     // the pager is busy
   bool _asked = false;       // a next page was asked for and not answered
   bool _refreshing = false;  // a fresh load was asked for and not answered
   bool _end = false;
-  bool _checkPending = false;
-  bool _loadWhenShort = true;
+  bool _fillPending = false;
+  bool _footerSeen = false;  // the footer was in view at the last look
+  int _quiet = 0;            // scroll changes made by the list itself
 };
 
 }  // namespace qor

@@ -37,7 +37,7 @@ Task<> ActorIndexController::initData() {
   update({QStringLiteral("actor_list")});
 }
 
-Task<bool> ActorIndexController::getData() {
+Task<bool> ActorIndexController::getData(bool afterDelete) {
   QPointer<ActorIndexController> self(this);
   const quint64 load = ++_loads;
   qshop::GetActorsReq req;
@@ -47,6 +47,11 @@ Task<bool> ActorIndexController::getData() {
   // A later load has been asked for: its reply decides.
   if (!self || load != _loads) co_return false;
   if (!r) co_return false;  // a load that failed on the way changes nothing
+  if (afterDelete && r->code() == 4) {
+    // The last record is gone: nothing to show, nothing failed.
+    actors.clear();
+    co_return true;
+  }
   if (r->code() != 0) {
     Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
     co_return false;
@@ -77,7 +82,7 @@ Task<> ActorIndexController::onDelOpa(qint64 id) {
     Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
     co_return;
   }
-  co_await getData();
+  co_await getData(/*afterDelete=*/true);
   if (!self) co_return;
   update({QStringLiteral("actor_list")});
 }

@@ -36,7 +36,9 @@ class ActorIndexController : public Controller {
   // Loads the list, then rebuilds "actor_list".
   Task<> initData();
   // Loads the list; true when it came.
-  Task<bool> getData();
+  // `afterDelete`: the reload after a delete, where code 4 means that no
+  // staff is left (the list empties) rather than a failure.
+  Task<bool> getData(bool afterDelete = false);
   // Opens the rights editor of the record.
   void onActorTap(const qshop::ActorItem& item);
   // Deletes a staff record at once, then reloads.

@@ -1,5 +1,7 @@
 // The paged list over a pager: building rows, asking for the next page once
-// at the end, the end of the data, refresh, stale generations, empty state.
+// per gesture (a scroll that brings the footer into view, a tap on it) and
+// never by itself, the footer's states, the end of the data, refresh, stale
+// generations, empty and failed states, kept rows, rows built in slices.
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
@@ -42,6 +44,18 @@ QWidget* fixedRow(int h) {
   return w;
 }
 
+void tapFooter(PagedList& list) {
+  QTest::mouseClick(list.footer(), Qt::LeftButton, {}, list.footer()->rect().center());
+}
+
+// Lets posted work (slices of rows, deferred checks) run.
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(5);
+  }
+}
+
 }  // namespace
 
 class TstPagedList : public QObject {
@@ -58,6 +72,14 @@ class TstPagedList : public QObject {
   void gridTiles();
   void byHand();
   void hiddenListAsksNothing();
+  void shortListWaitsForATap();
+  void replyNeverAsksByItself();
+  void footerStates_data();
+  void footerStates();
+  void failedLoadSaysSo();
+  void reloadKeepsRowsUntilItsReply();
+  void updaterKeepsUnchangedRows();
+  void hugePageIsBuiltInSlices();
 };
 
 void TstPagedList::buildsRowsAndAppends() {
@@ -138,7 +160,8 @@ void TstPagedList::endStopsAskingUntilRefresh() {
   o.onRefresh();
   o.reply(3);  // short: the end is in view at once
   list.sync(o.pager);
-  QTRY_COMPARE(o.loadMores, 1);
+  tapFooter(list);
+  QCOMPARE(o.loadMores, 1);
   o.pager.end(*o.pending);  // code 4: no more data
   list.sync(o.pager);
   QVERIFY(list.atEnd());
@@ -152,7 +175,9 @@ void TstPagedList::endStopsAskingUntilRefresh() {
   o.reply(3);
   list.sync(o.pager);
   QVERIFY(!list.atEnd());
-  QTRY_COMPARE(o.loadMores, 2);  // loading more works again
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+  tapFooter(list);
+  QCOMPARE(o.loadMores, 2);  // loading more works again
 }
 
 void TstPagedList::refreshByButtonAndF5_data() {
@@ -249,10 +274,12 @@ void TstPagedList::byHand() {
   list.resize(300, 300);
   list.show();
   list.setCount(2);
-  QTRY_COMPARE(asks, 1);
+  tapFooter(list);
+  QCOMPARE(asks, 1);
   list.finishLoad(true);
   list.setCount(4);
-  QTRY_COMPARE(asks, 2);
+  tapFooter(list);
+  QCOMPARE(asks, 2);
   list.finishLoad(false);
   QVERIFY(list.atEnd());
   list.finishLoad(true);  // nothing asked: ignored
@@ -262,7 +289,8 @@ void TstPagedList::byHand() {
   list.refresh();
   list.finishRefresh();
   QVERIFY(!list.atEnd());
-  QTRY_COMPARE(asks, 3);
+  tapFooter(list);
+  QCOMPARE(asks, 3);
 }
 
 void TstPagedList::hiddenListAsksNothing() {
@@ -271,10 +299,243 @@ void TstPagedList::hiddenListAsksNothing() {
   list.setOnLoadMore([&] { ++asks; });
   list.resize(300, 300);
   list.setCount(2);
-  QTest::qWait(20);
+  settle();
   QCOMPARE(asks, 0);
+  list.show();  // showing the footer is no gesture
+  settle();
+  QCOMPARE(asks, 0);
+}
+
+// Rows that do not fill the view: no page is asked for until the footer,
+// which offers "加载更多", is tapped; then once.
+void TstPagedList::shortListWaitsForATap() {
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(20); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 400);
   list.show();
-  QTRY_COMPARE(asks, 1);
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  o.onRefresh();
+  o.reply(3);
+  list.sync(o.pager);
+  list.resize(300, 420);  // a resize is no gesture either
+  settle();
+  QCOMPARE(o.loadMores, 0);
+  QVERIFY(!list.footer()->isHidden());
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+  tapFooter(list);
+  tapFooter(list);  // a second tap while the page is under way
+  QCOMPARE(o.loadMores, 1);
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kLoadingText));
+}
+
+// A reply that leaves the footer in view (a code-0 page without rows) does
+// not ask again: the list would page for ever.
+void TstPagedList::replyNeverAsksByItself() {
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(50); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 200);
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  o.onRefresh();
+  o.reply(20);
+  list.sync(o.pager);
+  QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCOMPARE(o.loadMores, 1);
+  for (int round = 0; round < 3; ++round) {
+    o.reply(0);  // Code 0, no rows: a success, the page advances
+    list.sync(o.pager);
+    settle();
+    QCOMPARE(o.loadMores, 1 + round);
+    QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+    // Scrolling about while the footer stays in view asks nothing.
+    bar->setValue(bar->maximum() - 5);
+    bar->setValue(bar->maximum());
+    settle();
+    QCOMPARE(o.loadMores, 1 + round);
+    tapFooter(list);
+    QCOMPARE(o.loadMores, 2 + round);
+  }
+  QCOMPARE(o.pager.page(), 5);
+  // Scrolling away and back is a gesture of its own.
+  o.reply(0);
+  list.sync(o.pager);
+  bar->setValue(0);
+  bar->setValue(bar->maximum());
+  QCOMPARE(o.loadMores, 5);
+}
+
+// What the footer says after a next page's reply.
+void TstPagedList::footerStates_data() {
+  QTest::addColumn<QString>("reply");
+  QTest::addColumn<QString>("footer");
+  QTest::addColumn<int>("rows");
+  QTest::newRow("code 0 with rows") << "rows" << QString::fromUtf8(PagedList::kMoreText) << 25;
+  QTest::newRow("code 0 without rows") << "empty" << QString::fromUtf8(PagedList::kMoreText) << 20;
+  QTest::newRow("code 4") << "end" << QString::fromUtf8(PagedList::kEndText) << 20;
+  QTest::newRow("failed on its way") << "fail" << QString::fromUtf8(PagedList::kEndText) << 20;
+  QTest::newRow("under way") << "none" << QString::fromUtf8(PagedList::kLoadingText) << 20;
+}
+
+void TstPagedList::footerStates() {
+  QFETCH(QString, reply);
+  QFETCH(QString, footer);
+  QFETCH(int, rows);
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(30); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 300);
+  list.show();
+  o.onRefresh();
+  o.reply(20);
+  list.sync(o.pager);
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+  tapFooter(list);
+  QCOMPARE(o.loadMores, 1);
+  list.sync(o.pager);  // the owner tells the list of its busy pager
+  if (reply == "rows") o.reply(5);
+  else if (reply == "empty") o.reply(0);
+  else if (reply == "end") o.pager.end(*o.pending);
+  else if (reply == "fail") o.pager.fail(*o.pending, QStringLiteral("连接不上"));
+  list.sync(o.pager);
+  QCOMPARE(list.footer()->text(), footer);
+  QCOMPARE(list.count(), rows);
+  QVERIFY(list.emptyLabel()->isHidden());
+  settle();
+  QCOMPARE(o.loadMores, 1);
+}
+
+// A first load that failed on its way is no empty result: "加载失败" with the
+// cause, and "刷新" to try again; "暂无数据" only after a reply.
+void TstPagedList::failedLoadSaysSo() {
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(30); });
+  list.setOnRefresh([&] { o.onRefresh(); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 300);
+  list.show();
+  o.onRefresh();
+  o.pager.fail(*o.pending, QStringLiteral("连接不上"));
+  list.sync(o.pager);
+  QVERIFY(!list.emptyLabel()->isHidden());
+  QCOMPARE(list.emptyLabel()->text(), QStringLiteral("加载失败:连接不上"));
+  QVERIFY(list.emptyRefreshButton()->isVisible());
+  QCOMPARE(list.emptyRefreshButton()->text(), QStringLiteral("刷新"));
+  QTest::mouseClick(list.emptyRefreshButton(), Qt::LeftButton);
+  QCOMPARE(o.refreshes, 2);
+  list.sync(o.pager);
+  QCOMPARE(list.emptyLabel()->text(), QString::fromUtf8(PagedList::kLoadingText));
+  QVERIFY(!list.emptyRefreshButton()->isVisible());
+  o.pager.end(*o.pending);  // this time a reply without rows
+  list.sync(o.pager);
+  QCOMPARE(list.emptyLabel()->text(), QString::fromUtf8(PagedList::kEmptyText));
+  QVERIFY(!list.emptyRefreshButton()->isVisible());
+  // By hand as well.
+  list.setFailure(QStringLiteral("超时"));
+  QCOMPARE(list.emptyLabel()->text(), QStringLiteral("加载失败:超时"));
+  list.setFailure({});
+  QCOMPARE(list.emptyLabel()->text(), QString::fromUtf8(PagedList::kEmptyText));
+}
+
+// reload(): the rows stay, untouched, until the reply; then the new rows, or
+// the empty list after a failure.
+void TstPagedList::reloadKeepsRowsUntilItsReply() {
+  FakeOwner o;
+  int built = 0;
+  PagedList list([&](int) {
+    ++built;
+    return fixedRow(30);
+  });
+  list.resize(300, 300);
+  list.show();
+  o.onRefresh();
+  o.reply(4);
+  list.sync(o.pager);
+  QWidget* first = list.itemAt(0);
+  built = 0;
+  const quint64 a = o.pager.reload();
+  list.sync(o.pager);
+  const quint64 b = o.pager.reload();  // the next keystroke
+  list.sync(o.pager);
+  QVERIFY(!o.pager.append(a, QList<int>{9}));  // stale
+  list.sync(o.pager);
+  QCOMPARE(list.count(), 4);
+  QCOMPARE(list.itemAt(0), first);
+  QCOMPARE(built, 0);
+  QVERIFY(list.isLoading());
+  QVERIFY(o.pager.append(b, QList<int>{1, 2}));
+  list.sync(o.pager);
+  QCOMPARE(o.pager.items(), (QList<int>{1, 2}));
+  QCOMPARE(list.count(), 2);
+  QCOMPARE(built, 2);
+
+  const quint64 c = o.pager.reload();
+  list.sync(o.pager);
+  QCOMPARE(list.count(), 2);
+  o.pager.fail(c, QStringLiteral("连接不上"));
+  list.sync(o.pager);
+  QCOMPARE(list.count(), 0);
+  QCOMPARE(list.emptyLabel()->text(), QStringLiteral("加载失败:连接不上"));
+}
+
+// With an updater, rows it can show again are kept; the others are built.
+void TstPagedList::updaterKeepsUnchangedRows() {
+  FakeOwner o;
+  QList<int> built;
+  PagedList list([&](int i) {
+    built << i;
+    auto* w = fixedRow(30);
+    w->setProperty("v", o.pager.items().at(i));
+    return w;
+  });
+  list.setUpdater([&](QWidget* w, int i) { return w->property("v").toInt() == o.pager.items().at(i); });
+  list.resize(300, 300);
+  list.show();
+  o.onRefresh();
+  o.reply(6);
+  list.sync(o.pager);
+  QList<QWidget*> before;
+  for (int i = 0; i < 6; ++i) before << list.itemAt(i);
+  built.clear();
+  o.pager.items().swapItemsAt(4, 5);  // a reorder
+  list.sync(o.pager);
+  QCOMPARE(built, (QList<int>{4, 5}));
+  for (int i = 0; i < 4; ++i) QCOMPARE(list.itemAt(i), before[i]);
+  QCOMPARE(list.itemAt(4)->property("v").toInt(), 5);
+  // A fresh load with the same records keeps every row.
+  built.clear();
+  const auto g = o.pager.reload();
+  o.pager.append(g, QList<int>{0, 1, 2, 3, 5, 4});
+  list.sync(o.pager);
+  QVERIFY(built.isEmpty());
+  QCOMPARE(list.itemAt(0), before[0]);
+}
+
+// 100,000 rows in one reply: the list answers at once, builds the rows near
+// the view, and more as the user scrolls; the footer shows once all are built.
+void TstPagedList::hugePageIsBuiltInSlices() {
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(30); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 300);
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  o.onRefresh();
+  o.reply(100000);
+  list.sync(o.pager);
+  QCOMPARE(list.count(), 100000);
+  settle();
+  QVERIFY(list.builtCount() < 500);
+  QVERIFY(list.footer()->isHidden());
+  const int before = list.builtCount();
+  QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  settle();
+  QVERIFY(list.builtCount() > before);
+  QVERIFY(list.builtCount() < 1000);
+  QCOMPARE(o.loadMores, 0);  // the end of the built rows is not the footer
 }
 
 QTEST_MAIN(TstPagedList)

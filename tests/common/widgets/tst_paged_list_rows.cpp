@@ -73,14 +73,13 @@ class TstPagedListRows : public QObject {
     QCOMPARE(pager.count(), 103);
   }
 
-  // A sparse list asks for more only once it can scroll to its end.
+  // A sparse list asks for more only once it is scrolled to its end.
   void sparseListWaits() {
     Pager<int> pager(100);
     int asked = 0;
     PagedList list;
     list.setRowPainter(30, [](QPainter&, const QRect&, int, bool) {});
     list.setOnLoadMore([&] { ++asked; });
-    list.setLoadWhenShort(false);
     list.resize(400, 300);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

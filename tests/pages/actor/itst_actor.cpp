@@ -17,6 +17,8 @@
 #include "support/devhost.h"
 
 #include <QCheckBox>
+#include "common/utils/loading.h"
+
 #include <QLineEdit>
 
 using namespace qor;
@@ -160,6 +162,29 @@ class ItstActor : public QObject {
     click(row("李强")->findChild<ButtonWidget*>("ActorDelete"));
     QTRY_COMPARE(shell.toasts(), QStringList{"服务器开小差儿了(4)"});
     QCOMPARE(nicks(), (QStringList{"超级管理员", "王芳", "李强"}));
+  }
+
+  // Deleting the last record: the reload's code 4 means no staff, so the
+  // list empties and nothing reads as a failure.
+  void deletingTheOnlyRecordEmptiesTheList() {
+    QVERIFY(open("13366472024", 1003, "安心体检中心"));
+    QVERIFY(rows().size() > 1);
+    // Every other record goes behind the list's back; the last one is
+    // deleted from the list.
+    ActorItemWidget* last = rows().last();
+    const qint64 lastId = last->item().id();
+    for (auto* r : rows()) {
+      if (r == last) continue;
+      qshop::IDReq req;
+      req.set_id(r->item().id());
+      QCOMPARE(direct(req, &delActorCall).code(), 0);
+    }
+    click(last->findChild<ButtonWidget*>("ActorDelete"));
+    QTRY_VERIFY(rows().isEmpty());
+    QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
+             QString::number(lastId));
+    QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
+    QVERIFY(shell.toasts().isEmpty());
   }
 
   // The account field's checks stop a search before any call.

@@ -16,6 +16,8 @@
 #include "pages/hall/nav/view.h"
 #include "pages/system/main/nav.h"
 
+#include <QToolButton>
+
 using namespace qor;
 using halltest::calls;
 using halltest::lastRequest;
@@ -237,6 +239,78 @@ class ItstHallAd : public QObject {
     QCOMPARE(hall.shell.toasts(), QStringList{"更新数据失败:injected failure"});
     QCOMPARE(shownIds(), (QStringList{"3014", "3015"}));
     for (auto* r : rows()) QVERIFY(r->downButton()->isEnabled());
+  }
+
+  // The next page only at the user's gesture; a code-0 page without rows
+  // ends that load as succeeded ("加载更多"), code 4 ends the data.
+  void nextPageEndsEveryLoad() {
+    using test::Reply;
+    test::DevHost::addFault(test::shapeFault(kGetAd, Reply::empty, 2));
+    QVERIFY(open("banner"));
+    QTRY_COMPARE(rows().size(), 3);
+    PagedList* list = listView()->list();
+    auto pages = [] {
+      QStringList out;
+      for (const auto& c : calls(kGetAd)) out << c.value("request").toObject().value("Page").toString();
+      return out;
+    };
+    const int before = pages().size();
+    QTest::qWait(200);
+    QCOMPARE(pages().size(), before);  // rows short of the view ask nothing by themselves
+    QCOMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+    struct Step {
+      const char* page;
+      const char* footer;
+    };
+    for (const Step& step : {Step{"2", PagedList::kMoreText}, Step{"3", PagedList::kEndText}}) {
+      QTest::mouseClick(list->footer(), Qt::LeftButton);
+      QTRY_VERIFY(settled());
+      QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(step.footer));
+      QTest::qWait(200);
+      QCOMPARE(pages().mid(before).last(), QString(step.page));
+    }
+    QCOMPARE(pages().mid(before), (QStringList{"2", "3"}));
+    QCOMPARE(rows().size(), 3);
+    QVERIFY(hall.shell.toasts().isEmpty());
+  }
+
+  // A reorder keeps the rows that did not move (same widgets), and only the
+  // moved ones are built again.
+  void reorderKeepsUnmovedRows() {
+    QVERIFY(open("king8"));
+    QTRY_VERIFY(rows().size() >= 3);
+    QStringList ids = shownIds();
+    const int n = int(ids.size());
+    const QList<PubItemWidget*> before = rows();
+    QTest::mouseClick(rows().at(n - 1)->upButton(), Qt::LeftButton);
+    QTRY_VERIFY(settled());
+    ids.swapItemsAt(n - 2, n - 1);
+    QTRY_COMPARE(shownIds(), ids);
+    const QList<PubItemWidget*> after = rows();
+    // Compared as addresses only: a row that went is deleted.
+    for (int i = 0; i < n - 2; ++i) QVERIFY2(after.at(i) == before.at(i), qPrintable(QString::number(i)));
+    QVERIFY(after.at(n - 2) != before.at(n - 2));
+    for (auto* r : after) QVERIFY(r->upButton()->isEnabled());
+  }
+
+  // A load that fails on its way is no empty area: "加载失败" and "刷新".
+  void failedLoadIsNoEmptyList_data() {
+    QTest::addColumn<QJsonObject>("rule");
+    QTest::newRow("unreachable") << test::callFault(kGetAd, "down");
+    QTest::newRow("undecodable") << test::shapeFault(kGetAd, test::Reply::undecodable);
+  }
+  void failedLoadIsNoEmptyList() {
+    QFETCH(QJsonObject, rule);
+    test::DevHost::addFault(rule);
+    QVERIFY(open("banner"));
+    PagedList* list = listView()->list();
+    QTRY_VERIFY(list->emptyLabel()->text().startsWith(QString::fromUtf8(PagedList::kFailText)));
+    QVERIFY(list->emptyRefreshButton()->isVisibleTo(list));
+    QCOMPARE(rows().size(), 0);
+    halltest::clearFaults();
+    QTest::mouseClick(list->emptyRefreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(rows().size(), 3);
+    QVERIFY(list->emptyLabel()->isHidden());
   }
 
   // ActBan carries the entry, its states, the user and the list's name.

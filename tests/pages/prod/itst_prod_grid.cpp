@@ -3,6 +3,8 @@
 // (a new article saved, a product deleted).
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/prod/index/view.h"
+#include "common/widgets/input_widget.h"
+#include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/utils/file.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QToolButton>
 
 using namespace qor;
 using shelltest::calls;
@@ -52,8 +55,9 @@ class ItstProdGrid : public QObject {
     QVERIFY(area.open("13366472024", 0, "平台"));
     QTRY_COMPARE(area.grid().prods().size(), 12);
     const auto sent = calls(kProdShop);
-    // A short first page may be followed by a load-more (its code was 0).
-    QVERIFY(sent.size() >= before + 1);
+    // A short first page is not followed by a load-more: that is the user's.
+    QTest::qWait(200);
+    QCOMPARE(calls(kProdShop).size(), before + 1);
     const QJsonObject req = sent.at(before).value("request").toObject();
     QCOMPARE(req, (QJsonObject{{"ID", "0"}, {"Keyword", ""}, {"Page", "1"}, {"PageSize", "20"}}));
     QTRY_COMPARE(tiles().size(), 12);
@@ -83,18 +87,102 @@ class ItstProdGrid : public QObject {
           out << c.value("request").toObject().value("Keyword").toString();
       return out;
     };
-    // Every fresh load sends the keyword trimmed. (How many keystrokes had a
-    // load of their own, as the call log shows it, depends on how fast the
-    // backend answered.)
-    QTRY_VERIFY(!keywords().isEmpty());
-    for (const QString& k : keywords())
-      QVERIFY2(QStringList({"", "体", "体检"}).contains(k), qPrintable(k));
+    // One fresh load per keystroke, at once, the keyword trimmed; no page 2
+    // follows by itself.
+    QTRY_VERIFY2(keywords() == (QStringList{"", "体", "体检", "体检"}),
+                 qPrintable(keywords().join('|')));
+    QTRY_VERIFY(!area.grid().pager.busy());
+    QTest::qWait(200);
+    QCOMPARE(calls(kProdShop).size(), before + 4);
     field->clear();
     QTest::keyClicks(field, "zzz");
     QTRY_VERIFY(!area.grid().pager.busy());
     QTRY_VERIFY(shown().isEmpty());
     QTRY_VERIFY(tiles().isEmpty());
     QVERIFY(shell.toasts().isEmpty());
+  }
+
+  // Typing keeps the tiles until its reply; the clear icon loads every
+  // product again (page 1, empty keyword).
+  void typingKeepsTilesAndClearReloads() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    QTRY_COMPARE(tiles().size(), 5);
+    auto* search = area.find<InputWidget>("ProdSearch");
+    auto* field = search->findChild<QLineEdit*>();
+    prodtest::typeText(field, "体");
+    QVERIFY(area.grid().pager.busy());
+    QCOMPARE(tiles().size(), 5);  // not blanked while the load is under way
+    QTRY_COMPARE(shown(), QStringList{"入职体检套餐"});
+    QTRY_COMPARE(tiles().size(), 1);
+    const int before = calls(kProdShop).size();
+    QTest::mouseClick(search->clearButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QString());
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    QTRY_COMPARE(tiles().size(), 5);
+    QCOMPARE(calls(kProdShop).size(), before + 1);
+    const QJsonObject req = calls(kProdShop).at(before).value("request").toObject();
+    QCOMPARE(req.value("Keyword").toString(), QString(""));
+    QCOMPARE(req.value("Page").toString(), QString("1"));
+  }
+
+  // A load that fails on its way: silent, but the grid says it failed and
+  // offers "刷新"; an empty result says "暂无数据".
+  void failedLoadIsNoEmptyGrid_data() {
+    QTest::addColumn<QJsonObject>("rule");
+    QTest::newRow("unreachable") << test::callFault(kProdShop, "down");
+    QTest::newRow("undecodable") << test::shapeFault(kProdShop, test::Reply::undecodable);
+  }
+  void failedLoadIsNoEmptyGrid() {
+    QFETCH(QJsonObject, rule);
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    test::DevHost::addFault(rule);
+    auto* list = area.top()->findChild<PagedList*>();
+    QVERIFY(list);
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY(!area.grid().pager.busy());
+    QTRY_COMPARE(tiles().size(), 0);
+    QVERIFY(list->emptyLabel()->text().startsWith(QStringLiteral("加载失败:")));
+    QVERIFY(list->emptyRefreshButton()->isVisibleTo(list));
+    QVERIFY(shell.toasts().isEmpty());
+    test::DevHost::setFaults({});
+    QTest::mouseClick(list->emptyRefreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(tiles().size(), 5);
+    // Nothing found is an empty success.
+    area.grid().keyCtl.set("zzz");
+    test::await(area.grid().getData());
+    QCOMPARE(list->emptyLabel()->text(), QString::fromUtf8(PagedList::kEmptyText));
+    QVERIFY(!list->emptyRefreshButton()->isVisibleTo(list));
+    area.grid().keyCtl.set("");
+  }
+
+  // Replies of hostile sizes: 10,000 products are shown without a tile for
+  // each (tiles come as they near the view); 100,000 exceed what the channel
+  // takes in one reply, which is a failed load like any other.
+  void hugeRepliesKeepTheGridAnswering() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    struct Clear {
+      ~Clear() { test::DevHost::setFaults({}); }
+    } clear;
+    auto* list = area.top()->findChild<PagedList*>();
+    QVERIFY(list);
+    test::DevHost::addFault(test::shapeFault(kProdShop, test::Reply::rows, 1, 0, {}, 10000));
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(area.grid().prods().size(), 10000, 30000);
+    QCOMPARE(list->count(), 10000);
+    QVERIFY(list->builtCount() < 1000);
+    QVERIFY(tiles().size() < 1000);
+    QVERIFY(list->footer()->isHidden());  // not every tile is built yet
+
+    test::DevHost::setFaults({test::shapeFault(kProdShop, test::Reply::rows, 1, 0, {}, 100000)});
+    QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!area.grid().pager.busy(), 30000);
+    QTRY_VERIFY(list->emptyLabel()->text().startsWith(QStringLiteral("加载失败:")));
+    test::DevHost::setFaults({});
+    test::await(area.grid().getData());
+    QTRY_COMPARE(tiles().size(), 5);
   }
 
   // Loads that overlap: only the latest reply shows, and no page twice.

@@ -5,6 +5,7 @@
 #include "common/components/shop/star_item_widget.h"
 #include "common/i18n/translation.h"
 #include "common/widgets/text_field.h"
+#include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "pages/prod/markdown/markdown_preview.h"
@@ -263,6 +264,43 @@ class ItstProdTabs : public QObject {
     QCOMPARE(shell.errors().size(), 1);
     QCOMPARE(pages, (QList<qint64>{1, 2, 3, 1, 1}));
     Registry::remove<ProdStarController>("codes");
+  }
+
+  // The same replies through the list: a code-0 page without rows advances
+  // the page and leaves "加载更多"; nothing is asked without the user, so an
+  // empty page cannot start a loop; code 4 ends the data.
+  void reviewEmptyPagesThroughTheList() {
+    test::DevHost::addFault(test::shapeFault(kGetStars, test::Reply::empty, 2));
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    const int before = calls(kGetStars).size();
+    QVERIFY(area.click("ProdTab_反馈"));
+    ProdStarController* c = nullptr;
+    QTRY_VERIFY((c = Registry::tryFind<ProdStarController>(page->tag())));
+    QTRY_VERIFY(!c->pager.busy() && !rows().isEmpty());
+    const int shownRows = int(rows().size());
+    auto* list = area.top()->findChild<PagedList*>("ProdStarList");
+    QVERIFY(list);
+    auto sentPages = [&] {
+      QStringList out;
+      for (const auto& s : calls(kGetStars).mid(before))
+        out << s.value("request").toObject().value("Page").toString();
+      return out;
+    };
+    QTest::qWait(300);
+    QCOMPARE(sentPages(), QStringList{"1"});
+    QCOMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+    QTest::mouseClick(list->footer(), Qt::LeftButton);
+    QTRY_COMPARE(c->page(), 3);  // the empty page counted
+    QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+    QTest::qWait(300);
+    QCOMPARE(sentPages(), (QStringList{"1", "2"}));
+    QTest::mouseClick(list->footer(), Qt::LeftButton);
+    QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kEndText));
+    QCOMPARE(sentPages(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(rows().size(), shownRows);
+    QVERIFY(shell.errors().isEmpty());
+    test::DevHost::setFaults({});
   }
 
   // The form of a service: its topics, the filter block, a filter saved with

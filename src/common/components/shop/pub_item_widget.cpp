@@ -114,7 +114,7 @@ QColor PubItemWidget::frameColor() {
 
 PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptions& o,
                              QWidget* parent)
-    : QWidget(parent), _highlighted(o.highlighted) {
+    : QWidget(parent), _highlighted(o.highlighted), _showMove(o.showMove), _ratio(o.ratio), _item(item) {
   setObjectName(QStringLiteral("PubItemWidget"));
 
   // Leading: the cover and, for a promotion, its picture with the caption.
@@ -159,7 +159,8 @@ PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptio
 
   _tile = new ListTileWidget(leading, kind, title,
                              {.description = _state,
-                              .padding = o.showMove ? QMargins(5, 5, 5, 5) : QMargins(),
+                              // Room between the texts and the border.
+                              .padding = o.showMove ? QMargins(5, 8, 5, 8) : QMargins(0, 8, 0, 8),
                               .trailing = QList<QWidget*>{trailing}});
   const QColor frame = frameColor();
   QWidget* box = ex::decorated(_tile, 4,
@@ -168,6 +169,21 @@ PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptio
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(box);
+}
+
+bool PubItemWidget::shows(const qcata::AdItem& item, const PubItemWidgetOptions& o) const {
+  // What the row shows: the order number (Hat) changes with every reorder
+  // and is not shown.
+  return o.highlighted == _highlighted && o.showMove == _showMove && o.ratio == _ratio &&
+         item.id() == _item.id() && item.tp() == _item.tp() && item.oid() == _item.oid() &&
+         item.stat() == _item.stat() && item.alias() == _item.alias() &&
+         item.cata() == _item.cata();
+}
+
+void PubItemWidget::setActionsEnabled(bool on) {
+  for (QWidget* b : {static_cast<QWidget*>(_toggle), static_cast<QWidget*>(_up),
+                     static_cast<QWidget*>(_down), static_cast<QWidget*>(_delete)})
+    if (b) b->setEnabled(on);
 }
 
 }  // namespace qor

@@ -58,11 +58,19 @@ class PubItemWidget : public QWidget {
   ButtonWidget* downButton() const { return _down; }  // with showMove only
   ButtonWidget* deleteButton() const { return _delete; }
   bool isHighlighted() const { return _highlighted; }
+  // Whether this row shows what `item` shows with these options (the
+  // callbacks aside): a list keeps such a row instead of building it anew.
+  bool shows(const qcata::AdItem& item, const PubItemWidgetOptions& o) const;
+  // The switch, move and delete buttons on or off (while a change is sent).
+  void setActionsEnabled(bool on);
   // The border colour, which is also the background when highlighted.
   static QColor frameColor();
 
  private:
   bool _highlighted = false;
+  bool _showMove = false;
+  double _ratio = 1;
+  qcata::AdItem _item;
   ListTileWidget* _tile = nullptr;
   AvatarWidget* _cover = nullptr;
   AvatarWidget* _promotion = nullptr;

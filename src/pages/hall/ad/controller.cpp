@@ -73,9 +73,11 @@ void PlacementController::_setActing(bool on) {
 
 Task<bool> PlacementController::getData(bool reset) {
   QPointer<PlacementController> self(this);
-  const std::optional<quint64> gen = reset ? std::optional(pager.refresh()) : pager.loadMore();
+  // A fresh load keeps the rows shown until its reply (no flicker while
+  // typing, no rebuild after a reorder).
+  const std::optional<quint64> gen = reset ? std::optional(pager.reload()) : pager.loadMore();
   if (!gen) co_return false;
-  if (reset) update({_spec.partId});  // the list empties at once
+  update({_spec.partId});
   qcata::AdReq req;
   req.set_tp(_spec.tp);
   req.set_cid(requestCid());
@@ -92,7 +94,8 @@ Task<bool> PlacementController::getData(bool reset) {
     co_return added;
   }
   if (r && r->code() != 4) Loading::toast(errText(kLoadError, *r));
-  pager.end(*gen);
+  if (r) pager.end(*gen);
+  else pager.fail(*gen, failCause(r.status()));
   _lastMore = false;
   update({_spec.partId});
   co_return false;

@@ -34,24 +34,29 @@ PlacementListView::PlacementListView(PlacementController* c, QWidget* parent)
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   QPointer<PlacementController> ctl(c);
-  _list = new PagedList([ctl](int i) -> QWidget* {
+  auto options = [ctl](int i) {
+    return PubItemWidgetOptions{.ratio = ctl->spec().ratio,
+                                .highlighted = ctl->isHighlighted(i),
+                                .showMove = ctl->showMove(),
+                                .onToggle = [ctl, i] { if (ctl) ctl->onPub(i); },
+                                .onDelete = [ctl, i] { if (ctl) ctl->onDel(i); },
+                                .onUp = [ctl, i] { if (ctl) ctl->onUp(i); },
+                                .onDown = [ctl, i] { if (ctl) ctl->onDown(i); }};
+  };
+  _list = new PagedList([ctl, options](int i) -> QWidget* {
     if (!ctl || i < 0 || i >= ctl->items().size()) return new QWidget;
-    const bool busy = ctl->acting();
-    auto* row = new PubItemWidget(
-        ctl->items().at(i),
-        {.ratio = ctl->spec().ratio,
-         .highlighted = ctl->isHighlighted(i),
-         .showMove = ctl->showMove(),
-         .onToggle = [ctl, i] { if (ctl) ctl->onPub(i); },
-         .onDelete = [ctl, i] { if (ctl) ctl->onDel(i); },
-         .onUp = [ctl, i] { if (ctl) ctl->onUp(i); },
-         .onDown = [ctl, i] { if (ctl) ctl->onDown(i); }});
-    for (QWidget* b : {static_cast<QWidget*>(row->toggleButton()),
-                       static_cast<QWidget*>(row->upButton()),
-                       static_cast<QWidget*>(row->downButton()),
-                       static_cast<QWidget*>(row->deleteButton())})
-      if (b) b->setEnabled(!busy);
+    auto* row = new PubItemWidget(ctl->items().at(i), options(i));
+    row->setActionsEnabled(!ctl->acting());
     return row;
+  });
+  // A row whose record did not change stays; a reorder rebuilds only the
+  // rows that moved.
+  _list->setUpdater([ctl, options](QWidget* w, int i) {
+    auto* row = qobject_cast<PubItemWidget*>(w);
+    if (!ctl || !row || i < 0 || i >= ctl->items().size()) return false;
+    if (!row->shows(ctl->items().at(i), options(i))) return false;
+    row->setActionsEnabled(!ctl->acting());
+    return true;
   });
   _list->setSpacing(5);
   _list->setPadding(QMargins(10, 5, 10, 5));
@@ -63,21 +68,7 @@ PlacementListView::PlacementListView(PlacementController* c, QWidget* parent)
 }
 
 void PlacementListView::sync() {
-  if (!_c) return;
-  const auto& p = _c->pager;
-  QString sig = QStringLiteral("%1/%2/%3/%4/%5/%6:")
-                    .arg(p.generation())
-                    .arg(p.count())
-                    .arg(p.busy())
-                    .arg(p.atEnd())
-                    .arg(_c->acting())
-                    .arg(_c->showMove());
-  for (const auto& item : p.items())
-    sig += QString::number(item.id()) + QLatin1Char(',') + QString::number(item.stat()) +
-           QLatin1Char(';');
-  if (sig == _shown) return;
-  _shown = sig;
-  _list->sync(p);
+  if (_c) _list->sync(_c->pager);
 }
 
 // ---- AdAreaView ----

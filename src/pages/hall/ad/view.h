@@ -28,7 +28,6 @@ class PlacementListView : public QWidget {
  private:
   QPointer<PlacementController> _c;
   PagedList* _list = nullptr;
-  QString _shown;  // what the rows show now, so that an unchanged list is left alone
 };
 
 // App bar (title, "刷新") over the placement list of one area.

@@ -16,11 +16,13 @@ void ProdIndexController::onReady() { (void)getData(); }
 void ProdIndexController::onClose() { keyCtl.set({}); }
 
 Task<bool> ProdIndexController::getData(bool reset) {
+  // A fresh load keeps the tiles shown until its reply: typing does not
+  // blank the grid.
   std::optional<quint64> gen;
-  if (reset) gen = pager.refresh();
+  if (reset) gen = pager.reload();
   else gen = pager.loadMore();
   if (!gen) co_return false;
-  if (reset) update({QStringLiteral("prod_index")});
+  update({QStringLiteral("prod_index")});
 
   qshop::KeyPageReq req;
   const Session* session = Registry::tryFind<Session>();
@@ -40,7 +42,8 @@ Task<bool> ProdIndexController::getData(bool reset) {
   } else {
     if (r && r->code() != 0 && r->code() != 4)
       Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
-    pager.end(g);  // code 0 without rows, code 4, any other code, a failed call
+    if (r) pager.end(g);  // code 0 without rows, code 4, any other code
+    else pager.fail(g, failCause(r.status()));  // failed on its way, silently
   }
   update({QStringLiteral("prod_index")});
   co_return added;

@@ -63,8 +63,12 @@ QWidget* ProdIndexPage::_buildAppBar(ProdIndexController* c) {
 
   auto* search = InputWidget::search(&c->keyCtl, QStringLiteral("关键词"),
                                      {.onChanged = [ctl](const QString&) {
-                                       if (ctl) (void)ctl->getData();
-                                     }});
+                                        if (ctl) (void)ctl->getData();
+                                      },
+                                      // An empty keyword: every product again.
+                                      .onCleared = [ctl] {
+                                        if (ctl) (void)ctl->getData();
+                                      }});
   search->setObjectName(QStringLiteral("ProdSearch"));
   search->setMaximumWidth(500);
   row->addWidget(search, 1);

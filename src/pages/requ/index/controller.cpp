@@ -156,8 +156,9 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
   if (!pager.isCurrent(*gen)) co_return Outcome{.stale = true};
   emit pageArrived();
   if (!r) {
-    // A failed call shows nothing here; the load ends.
-    pager.end(*gen);
+    // A failed call shows no toast here; the load ends, and an empty list
+    // says that it failed.
+    pager.fail(*gen, failCause(r.status()));
     update(listIds());
     co_return Outcome{.failure = r.errorText()};
   }
@@ -301,7 +302,13 @@ Task<> RequIndexController::toExcel() {
   std::optional<QString> failure;
   if (self) {
     const quint64 gen = pager.generation();
+    // A backend that never ends the list must not keep the export going.
+    int pages = 0;
     for (Load kind = Load::again;; kind = Load::next) {
+      if (++pages > kMaxExportPages) {
+        failure = QStringLiteral("后台在%1页后仍未结束列表").arg(kMaxExportPages);
+        break;
+      }
       const Outcome o = co_await _load(kind);
       if (!self) break;
       if (o.failure) {

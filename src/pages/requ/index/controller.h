@@ -30,6 +30,8 @@ class RequIndexController : public Controller {
   Q_OBJECT
  public:
   static constexpr int kPageSize = 100;
+  // The export stops after this many pages of one list.
+  static constexpr int kMaxExportPages = 10000;
   static constexpr int kTabs = 8;
   static constexpr int kAllTab = 7;
   static constexpr qint64 kDefaultSpan = 864000;  // ten days, in seconds

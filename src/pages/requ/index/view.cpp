@@ -161,8 +161,7 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
   _list->setObjectName(QStringLiteral("RequList%1").arg(tab));
   _list->setSpacing(kGap);
   _list->setEmptyText(QStringLiteral("无数据"));
-  // A sparse tab waits for a scroll or a tap on its footer before it pages on.
-  _list->setLoadWhenShort(false);
+  // As every list, a tab pages on only at a scroll to its footer or a tap on it.
   // The header sits right above the rows; "搜索" and F5 reload.
   _list->setRefreshButtonVisible(false);
   QPointer<RequIndexController> ctl(c);

@@ -46,8 +46,9 @@ Task<bool> UserIndexController::getData(bool reset) {
   auto r = co_await QorUser::to().getUsers(req);
   if (!self || !pager.isCurrent(*gen)) co_return false;  // closed, or a newer load runs
   if (!r) {
-    // A failed load shows nothing; the list ends here.
-    pager.end(*gen);
+    // A failed load shows no toast; the list ends here, and an empty list
+    // says that it failed.
+    pager.fail(*gen, failCause(r.status()));
     update({QStringLiteral("user_index")});
     co_return false;
   }
