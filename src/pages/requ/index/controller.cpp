@@ -159,7 +159,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
     // A failed call shows nothing here; the load ends.
     pager.end(*gen);
     update(listIds());
-    co_return Outcome{.failure = r.errorText()};
+    co_return Outcome{.failure = failCause(r.status())};
   }
   if (r->code() != 0 && r->code() != 4) {
     const QString text = errText(QStringLiteral("获取数据失败"), *r);
