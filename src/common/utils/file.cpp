@@ -1,6 +1,7 @@
 #include "common/utils/file.h"
 
 #include "common/api/qorgate.h"
+#include "common/utils/err_text.h"
 #include "common/utils/loading.h"
 #include "common/utils/net.h"
 
@@ -40,6 +41,47 @@ int httpStatus(const QNetworkReply& reply) {
   return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// Why a GET did not bring a body, in the user's words.
+QString downloadCause(const QNetworkReply& reply) {
+  const int status = httpStatus(reply);
+  if (status != 0 && (status < 200 || status > 299)) {
+    const QString code = QStringLiteral("（HTTP ") + QString::number(status) + QStringLiteral("）");
+    if (status == 404 || status == 410) return QStringLiteral("文件不存在") + code;
+    return QStringLiteral("服务器未提供文件") + code;
+  }
+  const QString detail = reply.errorString();
+  switch (reply.error()) {
+    case QNetworkReply::NoError:
+      break;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+      return causeText(CallFailure::NoConnection, detail);
+    case QNetworkReply::SslHandshakeFailedError:
+      return causeText(detail.contains(QLatin1String("certificate"), Qt::CaseInsensitive)
+                           ? CallFailure::Untrusted
+                           : CallFailure::SecureRefused,
+                       detail);
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+      return causeText(CallFailure::Closed, detail);
+    default:
+      return causeText(CallFailure::Other, detail);
+  }
+  return causeText(CallFailure::Other);
+}
+
+QString unwritable(const QString& why) {
+  return why.isEmpty() ? QStringLiteral("文件无法写入")
+                       : QStringLiteral("文件无法写入（") + why + QStringLiteral("）");
+}
+
 bool isHttpUrl(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return url.isValid() && !url.host().isEmpty() &&
@@ -73,7 +115,7 @@ Task<QString> saveFile(QByteArray bytes, QString* error) {
   co_return *path;
 }
 
-Task<bool> downFile(QString url, QString name, bool* cancelled) {
+Task<bool> downFile(QString url, QString name, bool* cancelled, QString* error) {
   if (cancelled) *cancelled = false;
   const auto ui = fileUi();
   const std::optional<QString> folder = co_await ui->chooseFolder();
@@ -86,7 +128,7 @@ Task<bool> downFile(QString url, QString name, bool* cancelled) {
     // A report without a known total shows nothing.
     if (const auto text = progressText(received, total)) Loading::show(*text);
   };
-  const auto written = co_await downloadTo(QUrl(url), *folder, name, progress);
+  const auto written = co_await downloadTo(QUrl(url), *folder, name, progress, error);
   co_await Loading::dismiss();
   co_return written.has_value();
 }
@@ -130,15 +172,19 @@ std::optional<QString> progressText(qint64 received, qint64 total) {
 }
 
 Task<std::optional<QString>> downloadTo(QUrl url, QString folder, QString name,
-                                        Progress progress) {
-  if (!isHttpUrl(url)) co_return std::nullopt;
+                                        Progress progress, QString* error) {
+  const auto fail = [error](const QString& why) {
+    if (error) *error = why;
+    return std::optional<QString>();
+  };
+  if (!isHttpUrl(url)) co_return fail(QStringLiteral("下载地址无效"));
   const QDir dir(folder);
-  if (folder.isEmpty() || !dir.exists()) co_return std::nullopt;
+  if (folder.isEmpty() || !dir.exists()) co_return fail(unwritable(QStringLiteral("文件夹不存在")));
   const QString path = dir.absoluteFilePath(safeFileName(name));
-  if (QFileInfo(path).absolutePath() != dir.absolutePath()) co_return std::nullopt;
+  if (QFileInfo(path).absolutePath() != dir.absolutePath()) co_return fail(unwritable({}));
 
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) co_return std::nullopt;
+  if (!out.open(QIODevice::WriteOnly)) co_return fail(unwritable(out.errorString()));
 
   ReplyPtr reply(network().get(netRequest(url)));
   bool writeFailed = false;
@@ -161,10 +207,11 @@ Task<std::optional<QString>> downloadTo(QUrl url, QString folder, QString name,
   const bool ok = !writeFailed && reply->error() == QNetworkReply::NoError && status >= 200 &&
                   status <= 299;
   if (!ok) {
+    const QString why = writeFailed ? unwritable(out.errorString()) : downloadCause(*reply);
     out.cancelWriting();  // the temporary file goes, nothing is left behind
-    co_return std::nullopt;
+    co_return fail(why);
   }
-  if (!out.commit()) co_return std::nullopt;
+  if (!out.commit()) co_return fail(unwritable(out.errorString()));
   co_return path;
 }
 

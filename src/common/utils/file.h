@@ -52,8 +52,9 @@ Task<QString> saveFile(QByteArray bytes, QString* error = nullptr);
 // in the overlay; the overlay is dismissed when the download has ended. True
 // when the file was written; false when no folder was chosen or the download
 // failed (no file is then left behind). When given, *cancelled tells the two
-// apart: true when no folder was chosen. `cancelled` must outlive the call.
-Task<bool> downFile(QString url, QString name, bool* cancelled = nullptr);
+// apart: true when no folder was chosen. A failed download sets *error (when
+// given) to its cause, as downloadTo does. Both must outlive the call.
+Task<bool> downFile(QString url, QString name, bool* cancelled = nullptr, QString* error = nullptr);
 
 // ---- Without dialogs ----
 
@@ -77,9 +78,12 @@ using Progress = std::function<void(qint64 received, qint64 total)>;
 // Downloads `url` with GET into `folder` + "/" + safeFileName(name). Only a
 // body answered with a status from 200 to 299 is kept; it is written through
 // a temporary file in the folder and renamed at the end, so a failed download
-// leaves nothing. Yields the written path, or none.
+// leaves nothing. Yields the written path, or none; then *error (when given,
+// it must outlive the call) says why in the user's words: the HTTP status, the
+// cause of a failed connection (as err_text.h names it), or the file that
+// could not be written.
 Task<std::optional<QString>> downloadTo(QUrl url, QString folder, QString name,
-                                        Progress progress = {});
+                                        Progress progress = {}, QString* error = nullptr);
 
 // ---- Media store ----
 

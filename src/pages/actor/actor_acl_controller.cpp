@@ -56,7 +56,7 @@ Task<> ActorAclController::onSave() {
   if (!self) co_return;
   _saving = false;
   if (!r) {
-    Loading::toast(failText(QStringLiteral("保存失败"), r.errorText()));
+    Loading::toast(failText(QStringLiteral("保存失败"), r.status()));
     update({kPart});
     co_return;
   }

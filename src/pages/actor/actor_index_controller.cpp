@@ -75,7 +75,7 @@ Task<> ActorIndexController::onDelOpa(qint64 id) {
   _deleting.remove(id);
   if (!r) {
     // Never let a failed delete pass for a done one.
-    Loading::toast(failText(QStringLiteral("删除失败"), r.errorText()));
+    Loading::toast(failText(QStringLiteral("删除失败"), r.status()));
     co_return;
   }
   if (r->code() != 0) {

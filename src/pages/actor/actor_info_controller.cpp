@@ -40,7 +40,7 @@ Task<> ActorInfoController::onSearch() {
   auto r = co_await QorUser::to().hasAcct(req);
   if (!self || search != _searches) co_return;
   if (!r) {
-    Loading::toast(failText(QStringLiteral("获取数据失败"), r.errorText()));
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
     co_return;
   }
   if (r->code() != 0) {
@@ -69,7 +69,7 @@ Task<> ActorInfoController::onSearch() {
   // Code 4: no rights record in this organisation, so the user may be added.
   canAdd = a && a->code() == 4;
   if (!a)
-    Loading::toast(failText(QStringLiteral("获取数据失败"), a.errorText()));
+    Loading::toast(failText(QStringLiteral("获取数据失败"), a.status()));
   else if (a->code() != 0 && a->code() != 4)
     Loading::toast(errText(QStringLiteral("获取数据失败"), *a));
   update({kPart});

@@ -117,7 +117,7 @@ Task<> ShopInfoController::onSave() {
       co_return;
     }
     if (!r) {
-      Loading::error(failText(QStringLiteral("新建失败"), r.errorText()));
+      Loading::error(failText(QStringLiteral("新建失败"), r.status()));
     } else if (r->code() != 0) {
       Loading::error(QStringLiteral("新建失败"));
     } else {
@@ -154,7 +154,7 @@ Task<> ShopInfoController::onSave() {
       co_return;
     }
     if (!r) {
-      Loading::error(failText(QStringLiteral("保存失败"), r.errorText()));
+      Loading::error(failText(QStringLiteral("保存失败"), r.status()));
     } else if (r->code() != 0) {
       Loading::error(QStringLiteral("保存失败"));
     } else {
@@ -188,7 +188,7 @@ Task<bool> ShopInfoController::onDel() {
   auto r = co_await QorShop::to().delShop(req);
   bool ok = false;
   if (!r) {
-    Loading::error(failText(QStringLiteral("删除商家失败"), r.errorText()));
+    Loading::error(failText(QStringLiteral("删除商家失败"), r.status()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(QStringLiteral("删除商家失败"), *r));
   } else {

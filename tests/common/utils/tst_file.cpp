@@ -4,6 +4,8 @@
 #include "support/testing.h"
 
 #include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -145,16 +147,62 @@ class TstFile : public QObject {
   void downloadRefusesBeforeStarting_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("folderExists");
-    QTest::newRow("not http") << "file:///etc/passwd" << true;
-    QTest::newRow("no host") << "https:///x.pdf" << true;
-    QTest::newRow("missing folder") << "https://localhost:1/x.pdf" << false;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("not http") << "file:///etc/passwd" << true << "下载地址无效";
+    QTest::newRow("no host") << "https:///x.pdf" << true << "下载地址无效";
+    QTest::newRow("missing folder") << "https://localhost:1/x.pdf" << false
+                                    << "文件无法写入（文件夹不存在）";
   }
   void downloadRefusesBeforeStarting() {
     QFETCH(QString, url);
     QFETCH(bool, folderExists);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     const QString folder = folderExists ? dir.path() : dir.filePath("missing");
-    QVERIFY(!qor::test::await(qor::downloadTo(QUrl(url), folder, "x.pdf")));
+    QString error;
+    QVERIFY(!qor::test::await(qor::downloadTo(QUrl(url), folder, "x.pdf", {}, &error)));
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QCOMPARE(error, why);
+  }
+
+  // A download that fails on its way or is answered with an error status
+  // names the cause, and leaves nothing.
+  void downloadFailureSaysWhy_data() {
+    QTest::addColumn<int>("answer");  // -1: nobody listening, 0: closes at once, else a status
+    QTest::addColumn<QString>("why");
+    QTest::newRow("nobody listening") << -1 << "无法连接服务器，请稍后重试（";
+    QTest::newRow("closed") << 0 << "服务器断开了连接，请稍后重试（";
+    QTest::newRow("not found") << 404 << "文件不存在（HTTP 404）";
+    QTest::newRow("forbidden") << 403 << "服务器未提供文件（HTTP 403）";
+    QTest::newRow("server error") << 500 << "服务器未提供文件（HTTP 500）";
+  }
+  void downloadFailureSaysWhy() {
+    QFETCH(int, answer);
+    QFETCH(QString, why);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    if (answer < 0) server.close();
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, answer] {
+      while (QTcpSocket* s = server.nextPendingConnection()) {
+        if (answer == 0) {
+          s->readAll();
+          QObject::connect(s, &QTcpSocket::readyRead, s, [s] { s->abort(); });
+          continue;
+        }
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, answer] {
+          s->readAll();
+          s->write("HTTP/1.1 " + QByteArray::number(answer) +
+                   " X\r\nContent-Length: 5\r\nConnection: close\r\n\r\nnope!");
+          s->disconnectFromHost();
+        });
+      }
+    });
+    QTemporaryDir dir;
+    QString error;
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/file/x.pdf").arg(port));
+    QVERIFY(!qor::test::await(qor::downloadTo(url, dir.path(), "x.pdf", {}, &error)));
+    QVERIFY2(error.startsWith(why), qPrintable(error));
     QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   }
 

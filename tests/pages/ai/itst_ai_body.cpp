@@ -107,7 +107,7 @@ class ItstAiBody : public QObject {
     const qint64 dup = aitest::addCard(1, 225, "左眼", "[]");
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/DelCard", "down")}));
     QVERIFY(open());
-    QTRY_COMPARE(shell.errors(), QStringList{"系统错误:down"});
+    QTRY_COMPARE(shell.errors(), QStringList{"系统错误:无法连接服务器，请稍后重试（down）"});
     QVERIFY(c()->loaded());
     QVERIFY(c()->bodyCards.value(225).id() != dup);
     QCOMPARE(aitest::cards(1).size(), 3);
@@ -191,7 +191,7 @@ class ItstAiBody : public QObject {
 
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/GetCards", "down")}));
     test::await(c()->getData());
-    QTRY_COMPARE(shell.errors().last(), QString("系统错误:down"));
+    QTRY_COMPARE(shell.errors().last(), QString("系统错误:无法连接服务器，请稍后重试（down）"));
     QVERIFY(!c()->loaded());
 
     QVERIFY(test::DevHost::setFaults({}));
@@ -214,7 +214,7 @@ class ItstAiBody : public QObject {
     QVERIFY(!c()->bodyCards.contains(104));
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/AddCard", "down")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.errors().last(), QString("系统错误:down"));
+    QCOMPARE(shell.errors().last(), QString("系统错误:无法连接服务器，请稍后重试（down）"));
     QVERIFY(!c()->bodyCards.contains(104));
     QVERIFY(shelltest::Shell::quiet());
   }

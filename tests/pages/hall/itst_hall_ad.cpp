@@ -236,7 +236,7 @@ class ItstHallAd : public QObject {
     QTRY_VERIFY(settled());
     QCOMPARE(calls(kSetTagInt).size(), before + 1);
     QCOMPARE(firstPages(), loads + 1);
-    QCOMPARE(hall.shell.toasts(), QStringList{"更新数据失败:injected failure"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"更新数据失败:无法连接服务器，请稍后重试（injected failure）"});
     QCOMPARE(shownIds(), (QStringList{"3014", "3015"}));
     for (auto* r : rows()) QVERIFY(r->downButton()->isEnabled());
   }

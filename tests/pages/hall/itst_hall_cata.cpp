@@ -244,7 +244,7 @@ class ItstHallCata : public QObject {
     QTest::mouseClick(page->findChild<ButtonWidget*>("CataSave"), Qt::LeftButton);
     QTRY_VERIFY(idle() && shelltest::Shell::quiet());
     halltest::clearFaults();
-    QCOMPARE(hall.shell.errors(), QStringList{"保存失败:injected failure"});
+    QCOMPARE(hall.shell.errors(), QStringList{"保存失败:无法连接服务器，请稍后重试（injected failure）"});
     QCOMPARE(c()->cataMap.value(122).alias(), kept);
     QVERIFY(saveShown());
   }

@@ -249,7 +249,7 @@ class ItstProdPub : public QObject {
     QTest::newRow("empty") << "2004" << "" << false << "保存失败:库存和配额须为整数" << "" << false;
     QTest::newRow("load failed") << "9999" << "3" << false << "保存失败:项目数据未加载, 请重新打开"
                                  << "" << false;
-    QTest::newRow("transport") << "2004" << "7" << true << "" << "保存失败:injected failure" << true;
+    QTest::newRow("transport") << "2004" << "7" << true << "" << "保存失败:无法连接服务器，请稍后重试（injected failure）" << true;
   }
   void refusedSaves() {
     QFETCH(QString, id);

@@ -205,7 +205,7 @@ class ItstProdPubCata : public QObject {
     click(box("PubCataAd"));
     QTRY_VERIFY(idle());
     QVERIFY(c()->isCataAd);
-    QCOMPARE(hall.shell.toasts(), QStringList{"保存分类标签失败:injected failure"});
+    QCOMPARE(hall.shell.toasts(), QStringList{"保存分类标签失败:无法连接服务器，请稍后重试（injected failure）"});
   }
 
   // A promotion picture that does not reach the store is reported, and the

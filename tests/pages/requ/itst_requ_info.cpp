@@ -344,7 +344,7 @@ class ItstRequInfo : public QObject {
     auto* ok = dialog("RequShipDialog")->findChild<QPushButton*>("RequDialogOk");
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::mouseClick(ok, Qt::LeftButton);
-    QTRY_COMPARE(shell.toasts(), QStringList{"操作数据失败:断开"});
+    QTRY_COMPARE(shell.toasts(), QStringList{"操作数据失败:无法连接服务器，请稍后重试（断开）"});
     QVERIFY(dialog("RequShipDialog"));
     QVERIFY(ok->isEnabled());
     QCOMPARE(requtest::requests("/qcart.Requ/ActRequ").size(), sent + 1);  // sent once
@@ -377,7 +377,7 @@ class ItstRequInfo : public QObject {
     ui->folder = empty.path();
     QVERIFY(QFile::remove(test::DevHost::dataDir() + "/file/" + name));
     QVERIFY(click("RequArchive"));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.toasts() == QStringList{"归档下载失败: " + name}, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.toasts() == QStringList{"归档下载失败: " + name + "，文件不存在（HTTP 404）"}, 10000);
     QCOMPARE(QDir(empty.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   }
 };

@@ -433,7 +433,7 @@ class ItstRequList : public QObject {
     QTest::newRow("refused page") << reply(3, 5) << "导出excel错误:获取数据失败:(5)忙";
     QTest::newRow("failed call")
         << QJsonObject{{"method", "/qcart.Requ/GetRequByShop"}, {"page", 2}, {"status", 14}, {"msg", "断开"}}
-        << "导出excel错误:断开";
+        << "导出excel错误:无法连接服务器，请稍后重试（断开）";
     QTest::newRow("unreadable due") << QJsonObject{{"requ", 5001}, {"due", "{broken"}}
                                     << "导出excel错误:申请单SN20245001的资料无法读取";
   }

@@ -55,6 +55,25 @@ class TstLoginView : public QObject {
            "handshake failed: SSL_ERROR_SSL: error:1000007d:SSL "
            "routines:OPENSSL_internal:CERTIFICATE_VERIFY_FAILED"
         << "无法建立安全连接：服务器证书不受信任";
+    // A TLS failure that is not about the certificate does not blame it.
+    QTest::newRow("no TLS spoken")
+        << int(grpc::StatusCode::UNAVAILABLE)
+        << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: Ssl "
+           "handshake failed: SSL_ERROR_SSL: error:0A00010B:SSL routines::wrong version number"
+        << "登录失败：无法建立安全连接，请稍后重试";
+    QTest::newRow("never answered")
+        << int(grpc::StatusCode::UNAVAILABLE)
+        << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: "
+           "Handshake read failed"
+        << "无法连接服务器，请检查网络";
+    QTest::newRow("accepted and closed")
+        << int(grpc::StatusCode::UNAVAILABLE)
+        << "failed to connect to all addresses; last error: UNAVAILABLE: ipv4:127.0.0.1:18443: "
+           "Socket closed"
+        << "无法连接服务器，请检查网络";
+    QTest::newRow("header that cannot be sent") << int(grpc::StatusCode::INVALID_ARGUMENT)
+                                                << "header gateway-token cannot be sent"
+                                                << "登录失败：提交的内容无法发送";
     QTest::newRow("no answer in time") << int(grpc::StatusCode::DEADLINE_EXCEEDED) << "Deadline Exceeded"
                                        << "无法连接服务器，请检查网络";
     QTest::newRow("other") << int(grpc::StatusCode::INTERNAL) << "reply does not decode"

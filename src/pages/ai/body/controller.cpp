@@ -41,7 +41,7 @@ Task<> AiBodyController::getData() {
   bool ok = false;
   QString lostDelete;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
   } else if (r->code() == 0) {
     ok = true;
     for (const auto& card : r->data()) {
@@ -58,7 +58,7 @@ Task<> AiBodyController::getData() {
       if (!self) co_return;
       // A refused delete is left for the next load to find again; a call that
       // failed on the way is a write the user must hear of.
-      if (!d && lostDelete.isEmpty()) lostDelete = failText(trKey(QStringLiteral("err_app")), d.errorText());
+      if (!d && lostDelete.isEmpty()) lostDelete = failText(trKey(QStringLiteral("err_app")), d.status());
     }
     if (!lostDelete.isEmpty()) Loading::error(lostDelete);
     _rebuild();
@@ -131,18 +131,13 @@ Task<> AiBodyController::onSave() {
   if (known) {
     auto r = co_await QorCard::to().setCard(card);
     if (!self) co_return;
-    if (!r) failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
-    else if (r->code() != 0)
-      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
-    else stored = true;
+    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+    stored = failure.isEmpty();
   } else {
     auto r = co_await QorCard::to().addCard(card);
     if (!self) co_return;
-    if (!r) {
-      failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
-    } else if (r->code() != 0) {
-      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
-    } else {
+    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+    if (failure.isEmpty()) {
       bool okId = false;
       const qint64 id = QString::fromStdString(r->data()).toLongLong(&okId);
       if (okId) {

@@ -19,15 +19,9 @@ namespace {
 // A write that failed on its way or was refused shows its error toast; true then.
 template <class Reply>
 bool reportedFailure(const Reply& r) {
-  if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
-    return true;
-  }
-  if (r->code() != 0) {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
-    return true;
-  }
-  return false;
+  const QString why = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+  if (!why.isEmpty()) Loading::error(why);
+  return !why.isEmpty();
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ Task<bool> AiCheckController::getData(bool reset) {
   if (gen != _gen) co_return false;
   bool more = false;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
     _rebuild();
   } else if (r->code() == 0 && r->data_size() == 0) {
     _rebuild();
@@ -208,9 +202,7 @@ Task<> AiCheckController::onSortTpl() {
     auto r = co_await QorCard::to().setCard(card);
     if (!self) co_return;
     if (!failure.isEmpty()) continue;
-    if (!r) failure = failText(trKey(QStringLiteral("err_app")), r.errorText());
-    else if (r->code() != 0)
-      failure = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
   }
   _sorting = false;
   // The order on screen may differ from the stored one: say so.
@@ -241,11 +233,11 @@ Task<> AiCheckController::onSave() {
   auto r = co_await QorCard::to().setCard(card);
   if (self) _saving = false;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_server")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
   } else if (r->code() == 0) {
     Loading::success(trKey(QStringLiteral("com_save_ok")));
   } else {
-    Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r->msg()));
+    Loading::error(errMsg(trKey(QStringLiteral("com_save_failed")), *r));
   }
   co_await Loading::dismiss();
 }

@@ -248,7 +248,7 @@ Task<> CataController::onSaveCata() {
       co_return;
     }
     if (!r) {
-      Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r.errorText()));
+      Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r.status()));
     } else if (r->code() != 0) {
       Loading::error(errText(QStringLiteral("保存分类失败"), *r));
     } else {

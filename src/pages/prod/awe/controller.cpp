@@ -59,7 +59,7 @@ Task<> ProdAweController::onSave() {
     co_return;
   }
   if (!r) {
-    Loading::error(failText(QStringLiteral("保存失败"), r.errorText()));
+    Loading::error(failText(QStringLiteral("保存失败"), r.status()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(QStringLiteral("保存失败"), r->msg()));
   } else {

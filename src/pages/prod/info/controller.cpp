@@ -258,7 +258,7 @@ Task<> ProdInfoController::onSave() {
       co_await Loading::dismiss();
       co_return;
     }
-    if (!r) failure = failText(kSaveFailed, r.errorText());
+    if (!r) failure = failText(kSaveFailed, r.status());
     else if (r->code() != 0) failure = kSaveFailed;
     else {
       const qint64 newId = QString::fromStdString(r->data()).toLongLong();
@@ -282,7 +282,7 @@ Task<> ProdInfoController::onSave() {
       co_await Loading::dismiss();
       co_return;
     }
-    if (!rr) failure = failText(kSaveFailed, rr.errorText());
+    if (!rr) failure = failText(kSaveFailed, rr.status());
     else if (rr->code() != 0)
       failure = errText(kSaveFailed + QStringLiteral(", 重新读取商品失败"), rr->code(), rr->msg());
     else {
@@ -293,7 +293,7 @@ Task<> ProdInfoController::onSave() {
         co_await Loading::dismiss();
         co_return;
       }
-      if (!r) failure = failText(kSaveFailed, r.errorText());
+      if (!r) failure = failText(kSaveFailed, r.status());
       else if (r->code() != 0) failure = kSaveFailed;
       else {
         prod = p;
@@ -353,7 +353,7 @@ Task<> ProdInfoController::onDel() {
     co_await Loading::dismiss();
     co_return;
   }
-  if (!r) Loading::error(failText(kDelFailed, r.errorText()));
+  if (!r) Loading::error(failText(kDelFailed, r.status()));
   else if (r->code() != 0) Loading::error(errMsg(kDelFailed, r->msg()));
   else {
     _deleted = true;

@@ -168,7 +168,7 @@ Task<> ProdPubController::onSave() {
     co_return;
   }
   if (!r) {
-    Loading::error(failText(what, r.errorText()));
+    Loading::error(failText(what, r.status()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(what, *r));
   } else {
@@ -312,7 +312,7 @@ Task<bool> ProdPubController::_onAddTag(qint64 cid, qint64 tp) {
   if (!self) co_return false;
   bool added = false;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_server")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
   } else if (r->code() != 0) {
     // Said, so that nobody takes the box or chip for stored.
     Loading::toast(errText(QStringLiteral("添加标签失败"), *r));
@@ -334,7 +334,7 @@ Task<bool> ProdPubController::_onDelTag(qint64 id) {
   if (!self) co_return false;
   bool gone = false;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_server")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
   } else if (r->code() != 0) {
     Loading::error(errMsg(QStringLiteral("删除标签失败"), *r));
   } else {

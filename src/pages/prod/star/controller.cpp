@@ -79,7 +79,7 @@ Task<> ProdStarController::onDel(qint64 starId) {
     co_return;
   }
   if (!r) {
-    Loading::error(failText(QStringLiteral("删除失败"), r.errorText()));
+    Loading::error(failText(QStringLiteral("删除失败"), r.status()));
   } else if (r->code() != 0) {
     Loading::error(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
   } else {

@@ -160,7 +160,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
     // says that it failed.
     pager.fail(*gen, failCause(r.status()));
     update(listIds());
-    co_return Outcome{.failure = r.errorText()};
+    co_return Outcome{.failure = failCause(r.status())};
   }
   if (r->code() != 0 && r->code() != 4) {
     const QString text = errText(QStringLiteral("获取数据失败"), *r);

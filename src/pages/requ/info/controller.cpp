@@ -121,16 +121,12 @@ Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) 
   auto r = co_await QorRequ::to().actRequ(req);
   if (!self) co_return false;
   acting = false;
-  if (!r) {
-    // A write that did not reach the backend must not pass for a stored one.
-    Loading::toast(QStringLiteral("操作数据失败:") + r.errorText());
+  // A write that did not reach the backend must not pass for a stored one;
+  // only a refusal is an answer (true).
+  if (const QString why = writeFailure(QStringLiteral("操作数据失败"), r); !why.isEmpty()) {
+    Loading::toast(why);
     update({kInfo});
-    co_return false;
-  }
-  if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("操作数据失败"), *r));
-    update({kInfo});
-    co_return true;
+    co_return r.ok();
   }
   Loading::toast(action + QLatin1Char(' ') + info + QStringLiteral(" 操作成功"));
   update({kInfo});
@@ -150,8 +146,9 @@ Task<> RequInfoController::exp2PDF() {
   const QString name = QString::fromStdString(requ->sn()) + QStringLiteral(".pdf");
   const QString url = archiveUrl(requ->sn());
   bool cancelled = false;
-  const bool written = co_await downFile(url, name, &cancelled);
-  if (!written && !cancelled) Loading::toast(QStringLiteral("归档下载失败: ") + name);
+  QString why;
+  const bool written = co_await downFile(url, name, &cancelled, &why);
+  if (!written && !cancelled) Loading::toast(QStringLiteral("归档下载失败: ") + name + QStringLiteral("，") + why);
 }
 
 }  // namespace qor

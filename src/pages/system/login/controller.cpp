@@ -7,6 +7,7 @@
 #include "common/i18n/translation.h"
 #include "common/services/session.h"
 #include "common/utils/encrypt.h"
+#include "common/utils/err_text.h"
 #include "common/utils/loading.h"
 #include "common/utils/validator.h"
 #include "common/utils/window_util.h"
@@ -21,14 +22,18 @@ bool isAccount(const QString& acct) { return isEmail(acct) || isPhone(acct); }
 }  // namespace
 
 QString LoginController::callFailureText(const grpc::Status& status) {
-  const QString msg = QString::fromStdString(status.error_message()).toLower();
-  const bool tls = msg.contains(QLatin1String("ssl")) || msg.contains(QLatin1String("tls")) ||
-                   msg.contains(QLatin1String("handshake")) ||
-                   msg.contains(QLatin1String("certificate"));
-  if (tls) return QStringLiteral("无法建立安全连接：服务器证书不受信任");
-  if (status.error_code() == grpc::StatusCode::UNAVAILABLE ||
-      status.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED)
-    return QStringLiteral("无法连接服务器，请检查网络");
+  switch (callFailure(status)) {
+    case CallFailure::Untrusted:
+      return QStringLiteral("无法建立安全连接：服务器证书不受信任");
+    case CallFailure::SecureRefused:
+    case CallFailure::Unsendable:
+      return QStringLiteral("登录失败：") + causeText(callFailure(status));
+    case CallFailure::NoConnection:
+    case CallFailure::Closed:
+      return QStringLiteral("无法连接服务器，请检查网络");
+    case CallFailure::Other:
+      break;
+  }
   return QStringLiteral("登录失败：") + trKey(QStringLiteral("err_server"));
 }
 

@@ -59,7 +59,7 @@ Task<> UserAddController::onSave() {
   auto r = co_await QorUser::to().invit(req);
   if (self) _saving = false;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
   } else if (r->code() != 0) {
     Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
   } else {

@@ -112,7 +112,7 @@ Task<> UserIndexController::_setInt(qint64 id, QString key, qint64 value) {
   _acting.remove(id);
   if (!r) {
     // A write that did not reach the server must not pass for a stored one.
-    Loading::toast(failText(QStringLiteral("设置失败"), r.errorText()));
+    Loading::toast(failText(QStringLiteral("设置失败"), r.status()));
     co_return;
   }
   if (r->code() != 0) {

@@ -32,7 +32,7 @@ Task<> UserInfoController::_initData() {
   auto r = co_await QorUser::to().getUser(req);
   if (!self) co_return;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.status()));
     co_return;
   }
   if (r->code() != 0) {

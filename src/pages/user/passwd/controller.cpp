@@ -53,7 +53,7 @@ Task<> UserPwdController::_initData() {
   auto r = co_await QorUser::to().hasAcct(req);
   if (!self) co_return;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_database")), r.errorText()));
+    Loading::error(failText(trKey(QStringLiteral("err_database")), r.status()));
     co_return;
   }
   if (r->code() == 0) {
@@ -82,7 +82,7 @@ Task<> UserPwdController::onSendPin() {
     _busy = false;
     if (!r) {
       // The code never left: say so, or the user waits for nothing.
-      Loading::error(failText(trKey(QStringLiteral("err_server")), r.errorText()));
+      Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
     } else if (r->code() != 0) {
       Loading::toast(trKey(QStringLiteral("err_server")));
     } else {
@@ -142,7 +142,7 @@ Task<> UserPwdController::onSetPwd() {
   if (self) {
     _busy = false;
     if (!r) {
-      Loading::error(failText(failed, r.errorText()));
+      Loading::error(failText(failed, r.status()));
     } else if (r->code() != 0) {
       Loading::toast(trKey(QStringLiteral("err_server")));
     } else {
