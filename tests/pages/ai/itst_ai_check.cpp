@@ -82,16 +82,25 @@ class ItstAiCheck : public QObject {
     QVERIFY(!c()->tops.isEmpty());
     QVERIFY(shows("AiTplNameBox"));
     QVERIFY(!shows("AiTplRenButton"));
-    // The list asks for page 2 by itself and learns the end.
+    // Page 2 is asked for only when the footer is tapped; it is the end.
+    QTest::qWait(300);
+    QCOMPARE(aitest::count(kGet), g0 + 1);
+    QVERIFY(!page->list()->atEnd());
+    auto* footer = page->list()->footer();
+    QTest::mouseClick(footer, Qt::LeftButton, {}, footer->rect().center());
     QTRY_VERIFY(page->list()->atEnd());
+    QCOMPARE(aitest::requests(kGet, g0 + 1).first().value("Page").toString(), QString("2"));
     QCOMPARE(page->list()->count(), 3);
-    // The sync button loads page 1 afresh, and the list may ask for more again.
+    // The sync button loads page 1 afresh and asks for nothing more by itself.
     const int g1 = aitest::count(kGet);
     QTest::mouseClick(page->findChild<QWidget*>("AiCheckSync"), Qt::LeftButton);
-    QTRY_VERIFY(aitest::count(kGet) >= g1 + 1);
+    QTRY_COMPARE(aitest::count(kGet), g1 + 1);
     QCOMPARE(aitest::requests(kGet, g1).first().value("Page").toString(), QString("1"));
-    QTRY_VERIFY(page->list()->atEnd());
+    // Its end is forgotten once the fresh page is in.
+    QTRY_VERIFY(!page->list()->atEnd());
     QCOMPARE(titles().size(), 3);
+    QTest::qWait(300);
+    QCOMPARE(aitest::count(kGet), g1 + 1);
   }
 
   // "+", then "增加": AddCard with the owner, TP 2, the trimmed name and BTP

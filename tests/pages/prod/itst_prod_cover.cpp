@@ -136,6 +136,8 @@ void ItstProdCover::missingCoverKeepsThePlaceholder() {
   ProdLogoWidget tile(item(93099), {});
   tile.resize(tile.sizeHint());
   tile.show();
+  // Shown alone, the tile is its window's focus and draws its ring.
+  QVERIFY(QTest::qWaitForWindowActive(&tile));
   const QImage before = tile.grab().toImage();
   // The tile's download (shared while it runs) fails: the tile stays as it
   // was, the placeholder a grey.

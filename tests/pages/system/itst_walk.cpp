@@ -97,8 +97,6 @@ class ItstWalk : public QObject {
       }
       if (size == QSize(1280, 720))
         snapAs(QString("area-%1-dark").arg(rail()->pages()->page(i)->objectName()), QSize());
-      // The member list lays out its own columns (its screen's tests check them).
-      if (rail()->pages()->page(i)->objectName() == "UserNavPage") continue;
       QVERIFY2(win.contains(inWindow(area)), qPrintable(where));
       // Every shown button of the area lies inside the window or inside a
       // scroll area that can bring it there.

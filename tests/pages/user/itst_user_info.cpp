@@ -126,9 +126,17 @@ class ItstUserInfo : public QObject {
     QCOMPARE(sent.first().value("request").toObject(),
              (QJsonObject{{"ID", "101"}, {"TP", "0"}, {"Page", "1"}, {"PageSize", "20"}}));
     QCOMPARE(info()->findChildren<HDCardWidget*>().size(), 3);
-    // The short page is followed by a next page: code 4 ends the list with its toast.
+    // A short page asks for nothing more by itself: opening a member shows no
+    // failure. The footer's tap asks for page 2; code 4 ends the list with its toast.
+    QTest::qWait(300);
+    QCOMPARE(calls(kGetCards).size(), sent.size());
+    QVERIFY(shell.toasts().isEmpty());
+    QVERIFY(!info()->cardList()->atEnd());
+    auto* footer = info()->cardList()->footer();
+    QTest::mouseClick(footer, Qt::LeftButton, {}, footer->rect().center());
     QTRY_COMPARE(shell.toasts(), QStringList{kNoCards});
     QVERIFY(info()->cardList()->atEnd());
+    QCOMPARE(calls(kGetCards).last().value("request").toObject().value("Page").toString(), QString("2"));
   }
 
   // A birth before 1970 is a real date: it has an age like any other.

@@ -159,11 +159,12 @@ PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptio
 
   _tile = new ListTileWidget(leading, kind, title,
                              {.description = _state,
-                              // Room between the texts and the border.
-                              .padding = o.showMove ? QMargins(5, 8, 5, 8) : QMargins(0, 8, 0, 8),
+                              .padding = o.showMove ? QMargins(5, 5, 5, 5) : QMargins(),
                               .trailing = QList<QWidget*>{trailing}});
   const QColor frame = frameColor();
-  QWidget* box = ex::decorated(_tile, 4,
+  // The tile keeps its own padding; the frame leaves the texts room above
+  // and below.
+  QWidget* box = ex::decorated(ex::padding(_tile, {.vertical = 6}), 4,
                                {.color = _highlighted ? frame : QColor(),
                                 .border = Border{.color = frame}});
   auto* layout = new QVBoxLayout(this);
