@@ -88,8 +88,14 @@ class ItstProdGrid : public QObject {
       return out;
     };
     // One fresh load per keystroke, at once, the keyword trimmed; no page 2
-    // follows by itself.
-    QTRY_VERIFY2(keywords() == (QStringList{"", "体", "体检", "体检"}),
+    // follows by itself. The loads run side by side and the dev backend serves
+    // each on a thread of its own, so its log holds them in the order its
+    // threads reached them, not the order they were sent: compare them sorted.
+    auto sorted = [](QStringList l) {
+      l.sort();
+      return l;
+    };
+    QTRY_VERIFY2(sorted(keywords()) == (QStringList{"", "体", "体检", "体检"}),
                  qPrintable(keywords().join('|')));
     QTRY_VERIFY(!area.grid().pager.busy());
     QTest::qWait(200);
