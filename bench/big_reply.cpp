@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the dev backend did not start\n");
     return 1;
   }
-  const qint64 rows = 100000;
+  // The row count may be given: bench_big_reply [rows]
+  const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100000;
   std::vector<qint64> totals, stalls;
   long before = peakMb();
   for (int round = 0; round < 3; ++round) {
@@ -75,7 +76,10 @@ int main(int argc, char** argv) {
     clock.start();
     tick.start();
     (void)c->getData();
-    QTest::qWaitFor([c, rows] { return !c->pager.busy() && c->pager.count() >= rows; }, 120000);
+    // A reply larger than the channel accepts ends the load as failed.
+    (void)QTest::qWaitFor(
+        [c, rows] { return !c->pager.busy() && (c->pager.count() >= rows || c->pager.atEnd()); },
+        120000);
     QScrollBar* bar = list->scrollArea()->verticalScrollBar();
     for (int i = 0; i < 10; ++i) {
       bar->setValue(bar->maximum());
@@ -86,15 +90,18 @@ int main(int argc, char** argv) {
     worst = std::max(worst, total - last);
     totals.push_back(total);
     stalls.push_back(worst);
-    std::printf("round %d: %lld rows, %d built, %lld ms, worst stall %lld ms\n", round + 1,
-                qlonglong(c->pager.count()), list->builtCount(), qlonglong(total), qlonglong(worst));
+    std::printf("round %d: %lld rows, %d built, %lld ms, worst stall %lld ms%s%s\n", round + 1,
+                qlonglong(c->pager.count()), list->builtCount(), qlonglong(total), qlonglong(worst),
+                c->pager.failure().isEmpty() ? "" : "; the load failed: ",
+                qPrintable(c->pager.failure()));
     hall.close();
     Registry::remove<ProdIndexController>();
   }
-  std::printf("100,000-row reply: best %lld ms, median %lld ms; worst UI-thread stall best %lld ms, "
+  std::printf("%lld-row reply: best %lld ms, median %lld ms; worst UI-thread stall best %lld ms, "
               "median %lld ms (target below 200); peak memory %ld MB (before: %ld MB; target "
               "below 500)\n",
-              qlonglong(*std::min_element(totals.begin(), totals.end())), qlonglong(median(totals)),
+              qlonglong(rows), qlonglong(*std::min_element(totals.begin(), totals.end())),
+              qlonglong(median(totals)),
               qlonglong(*std::min_element(stalls.begin(), stalls.end())), qlonglong(median(stalls)),
               peakMb(), before);
   hall.stop();
