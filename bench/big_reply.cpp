@@ -11,6 +11,7 @@
 #include "pages/hall/hall_fixture.h"
 #include "pages/prod/index/controller.h"
 #include "pages/prod/index/view.h"
+#include "stats.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,24 +24,8 @@
 #include <vector>
 
 using namespace qor;
-
-namespace {
-
-// Peak resident memory of this process, in MB.
-long peakMb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong() / 1024;
-  return -1;
-}
-
-qint64 median(std::vector<qint64> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using bench::median;
+using bench::peakMb;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

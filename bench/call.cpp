@@ -9,6 +9,7 @@
 #include "common/api/header.h"
 #include "pb/qoruser_client.h"
 #include "qoruser.grpc.pb.h"
+#include "stats.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -97,10 +98,7 @@ double bareCallbackStub(const std::shared_ptr<grpc::Channel>& ch, int n) {
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 

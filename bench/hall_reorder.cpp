@@ -9,6 +9,7 @@
 #include "pages/hall/ad/controller.h"
 #include "pages/hall/ad/view.h"
 #include "pages/hall/hall_fixture.h"
+#include "stats.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -72,10 +73,7 @@ void loadAll(King8Controller& c) {
   }
 }
 
-qint64 median(std::vector<qint64> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_hall_tree [big]
 #include "common/widgets/treeview/tree_view.h"
 #include "pages/hall/cata/controller.h"
+#include "stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,11 +69,8 @@ struct Figures {
   std::vector<std::vector<double>> steps;
 };
 
-double best(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::best;
+using bench::median;
 
 }  // namespace
 
