@@ -49,17 +49,7 @@ int main(int argc, char** argv) {
     }
     test::DevHost::addFault(test::shapeFault(QStringLiteral("/qshop.Prod/ProdShop"),
                                              test::Reply::rows, 1, 0, {}, rows));
-    QElapsedTimer clock;
-    qint64 last = 0, worst = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      const qint64 now = clock.elapsed();
-      worst = std::max(worst, now - last);
-      last = now;
-    });
-    clock.start();
-    tick.start();
+    bench::StallWatch watch;
     (void)c->getData();
     // A reply larger than the channel accepts ends the load as failed.
     (void)QTest::qWaitFor(
@@ -70,9 +60,7 @@ int main(int argc, char** argv) {
       bar->setValue(bar->maximum());
       QTest::qWait(50);
     }
-    tick.stop();
-    const qint64 total = clock.elapsed();
-    worst = std::max(worst, total - last);
+    const auto [total, worst] = watch.stop();
     totals.push_back(total);
     stalls.push_back(worst);
     std::printf("round %d: %lld rows, %d built, %lld ms, worst stall %lld ms%s%s\n", round + 1,

@@ -49,22 +49,10 @@ struct Run {
 // One reorder (the last entry up), timed, with the UI thread watched.
 Run reorder(King8Controller& c) {
   const int n = int(c.items().size());
-  QElapsedTimer clock;
-  qint64 last = 0, worst = 0;
-  QTimer tick;
-  tick.setInterval(10);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    const qint64 now = clock.elapsed();
-    worst = std::max(worst, now - last);
-    last = now;
-  });
-  clock.start();
-  tick.start();
+  bench::StallWatch watch;
   test::await(c.onUp(n - 1));
-  tick.stop();
-  const qint64 total = clock.elapsed();
-  worst = std::max(worst, total - last);
-  return {total, worst};
+  const auto f = watch.stop();
+  return {f.total, f.worst};
 }
 
 void loadAll(King8Controller& c) {
