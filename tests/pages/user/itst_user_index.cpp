@@ -47,7 +47,12 @@ class ItstUserIndex : public QObject {
       if (r->memberId() == id) return r;
     return nullptr;
   }
-  bool loaded() const { return ctl() && !ctl()->pager.busy() && page()->list()->count() > 0; }
+  // The reply is in and the list has built its rows (it builds them in
+  // slices, so a busy machine may still be at it when the pager is done).
+  bool loaded() const {
+    return ctl() && !ctl()->pager.busy() && page()->list()->count() > 0 &&
+           page()->list()->builtCount() == page()->list()->count();
+  }
   void typeKeyword(const QString& text) {
     auto* field = area.find<InputWidget>("UserKeyword")->field()->findChild<QLineEdit*>();
     QVERIFY(field);

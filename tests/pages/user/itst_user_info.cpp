@@ -80,7 +80,8 @@ class ItstUserInfo : public QObject {
     QVERIFY(area.open());
     auto* list = qobject_cast<UserIndexPage*>(area.screen());
     QVERIFY(list);
-    QTRY_VERIFY(list->list()->count() > 0 && !list->controller()->pager.busy());
+    QTRY_VERIFY(list->list()->count() > 0 && !list->controller()->pager.busy() &&
+                list->list()->builtCount() == list->list()->count());
     UserItemWidget* row = nullptr;
     for (int i = 0; i < list->list()->count(); ++i)
       if (auto* r = qobject_cast<UserItemWidget*>(list->list()->itemAt(i)); r && r->memberId() == 101)
