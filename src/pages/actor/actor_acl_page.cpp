@@ -12,7 +12,7 @@
 #include "common/widgets/text_widget.h"
 #include "pages/actor/actor_acl_controller.h"
 #include "pages/actor/actor_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QCheckBox>
 #include <QPalette>

@@ -10,7 +10,7 @@
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "pages/actor/actor_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

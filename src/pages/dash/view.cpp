@@ -14,7 +14,7 @@
 #include "common/widgets/widgets.h"
 #include "pages/dash/controller.h"
 #include "pages/dash/trend_chart.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QChart>
 #include <QChartView>

@@ -10,7 +10,7 @@
 #include "common/widgets/input_widget.h"
 #include "common/widgets/paged_list.h"
 #include "pages/shop/shop_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "common/widgets/title_input_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/shop/shop_info_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 #include "pages/system/domain/controller.h"
 #include "pages/system/screen_window.h"
 

@@ -7,7 +7,7 @@
 #include "pages/hall/ad/view.h"
 #include "pages/hall/cata/view.h"
 #include "pages/system/main/nav.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
