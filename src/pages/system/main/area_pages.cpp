@@ -4,7 +4,7 @@
 #include "pages/user/user_nav_page.h"
 
 #include "pages/prod/nav/view.h"
-#include "pages/actor/act_nav_page.h"
+#include "pages/actor/actor_nav_page.h"
 #include "pages/shop/shop_nav_page.h"
 
 #include "pages/ai/nav.h"

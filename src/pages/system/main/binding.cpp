@@ -7,7 +7,7 @@
 #include "pages/dash/controller.h"
 #include "pages/system/main/controller.h"
 #include "pages/prod/index/controller.h"
-#include "pages/actor/actor_index_controller.h"
+#include "pages/actor/index/controller.h"
 #include "pages/shop/shop_index_controller.h"
 
 namespace qor {
