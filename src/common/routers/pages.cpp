@@ -3,7 +3,7 @@
 #include "pages/hall/nav/view.h"
 #include "pages/prod/nav/view.h"
 #include "pages/actor/actor_nav_page.h"
-#include "pages/shop/shop_info_page.h"
+#include "pages/shop/info/view.h"
 #include "pages/shop/shop_nav_page.h"
 #include "pages/dash/view.h"
 #include "pages/system/domain/view.h"

@@ -8,7 +8,7 @@
 #include "pages/system/main/controller.h"
 #include "pages/prod/index/controller.h"
 #include "pages/actor/index/controller.h"
-#include "pages/shop/shop_index_controller.h"
+#include "pages/shop/index/controller.h"
 
 namespace qor {
 
