@@ -5,7 +5,7 @@
 #include "pages/actor/actor_nav_page.h"
 #include "pages/shop/info/view.h"
 #include "pages/shop/shop_nav_page.h"
-#include "pages/dash/view.h"
+#include "pages/dash/index/view.h"
 #include "pages/system/domain/view.h"
 #include "pages/system/login/view.h"
 #include "pages/system/main/binding.h"

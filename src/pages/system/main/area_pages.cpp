@@ -8,7 +8,7 @@
 #include "pages/shop/shop_nav_page.h"
 
 #include "pages/ai/nav.h"
-#include "pages/dash/view.h"
+#include "pages/dash/index/view.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.
