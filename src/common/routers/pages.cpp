@@ -1,7 +1,7 @@
 #include "common/routers/pages.h"
 
 #include "pages/hall/nav/view.h"
-#include "pages/prod/nav/view.h"
+#include "pages/prod/prod_nav_page.h"
 #include "pages/actor/actor_nav_page.h"
 #include "pages/shop/info/view.h"
 #include "pages/shop/shop_nav_page.h"

@@ -3,7 +3,7 @@
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 
-#include "pages/prod/nav/view.h"
+#include "pages/prod/prod_nav_page.h"
 #include "pages/actor/actor_nav_page.h"
 #include "pages/shop/shop_nav_page.h"
 
