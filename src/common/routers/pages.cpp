@@ -1,6 +1,6 @@
 #include "common/routers/pages.h"
 
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 #include "pages/prod/prod_nav_page.h"
 #include "pages/actor/actor_nav_page.h"
 #include "pages/shop/info/view.h"

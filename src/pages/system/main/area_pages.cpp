@@ -1,5 +1,5 @@
 #include "pages/requ/requ_nav_page.h"
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 

@@ -1,4 +1,4 @@
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 
 #include "common/frame/registry.h"
 #include "common/services/session.h"
