@@ -7,7 +7,7 @@
 #include "pages/actor/actor_nav_page.h"
 #include "pages/shop/shop_nav_page.h"
 
-#include "pages/ai/nav.h"
+#include "pages/ai/ai_nav_page.h"
 #include "pages/dash/index/view.h"
 
 // The pages behind the rail's destinations. An area whose screens have not

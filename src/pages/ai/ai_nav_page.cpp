@@ -1,4 +1,4 @@
-#include "pages/ai/nav.h"
+#include "pages/ai/ai_nav_page.h"
 
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"

@@ -1,4 +1,4 @@
-#include "pages/ai/app_bar.h"
+#include "pages/ai/ai_app_bar.h"
 
 #include "common/components/area/area_app_bar.h"
 
