@@ -2,7 +2,7 @@
 // (id 8) with the list, the application detail and a member's health card.
 #pragma once
 
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 namespace qor {
 

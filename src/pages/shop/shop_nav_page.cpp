@@ -1,9 +1,9 @@
 #include "pages/shop/shop_nav_page.h"
 
 #include "common/frame/registry.h"
-#include "pages/shop/shop_index_controller.h"
-#include "pages/shop/shop_index_page.h"
-#include "pages/shop/shop_info_page.h"
+#include "pages/shop/index/controller.h"
+#include "pages/shop/index/view.h"
+#include "pages/shop/info/view.h"
 
 namespace qor {
 

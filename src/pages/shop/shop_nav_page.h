@@ -2,7 +2,7 @@
 // when granted, hosts navigator 5 with the organisation grid and the editor.
 #pragma once
 
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 namespace qor {
 

@@ -3,7 +3,7 @@
 // detail, the health-card screen and the invitation.
 #pragma once
 
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 namespace qor {
 

@@ -1,6 +1,6 @@
 #include "pages/user/user_screen.h"
 
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include "common/frame/nav.h"
 #include "common/style/theme.h"

@@ -8,11 +8,11 @@
 #include "common/utils/loading.h"
 #include "common/widgets/check_widget.h"
 #include "common/widgets/text_widget.h"
-#include "pages/actor/act_nav_page.h"
-#include "pages/actor/actor_acl_controller.h"
-#include "pages/actor/actor_acl_page.h"
-#include "pages/actor/actor_index_controller.h"
-#include "pages/actor/actor_index_page.h"
+#include "pages/actor/actor_nav_page.h"
+#include "pages/actor/acl/controller.h"
+#include "pages/actor/acl/view.h"
+#include "pages/actor/index/controller.h"
+#include "pages/actor/index/view.h"
 
 #include <QtTest>
 

@@ -6,7 +6,7 @@
 #include "pages/ai/body/view.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
-#include "pages/ai/nav.h"
+#include "pages/ai/ai_nav_page.h"
 #include "pages/system/main/nav.h"
 #include "support/devhost.h"
 

@@ -1,11 +1,11 @@
 // The dashboard against the dev backend: the two loads, their error toasts,
 // and the tiles, the trend chart, the ring and the legend they fill.
-#include "pages/dash/ring_labels.h"
+#include "pages/dash/index/ring_labels.h"
 #include "../system/shell_fixture.h"
 #include "common/widgets/text_widget.h"
-#include "pages/dash/controller.h"
-#include "pages/dash/trend_chart.h"
-#include "pages/dash/view.h"
+#include "pages/dash/index/controller.h"
+#include "pages/dash/index/trend_chart.h"
+#include "pages/dash/index/view.h"
 #include "pages/system/main/nav.h"
 #include "support/devhost.h"
 

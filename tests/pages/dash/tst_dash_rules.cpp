@@ -1,9 +1,9 @@
 // The dashboard's display rules: number and rate texts, the week's change,
 // the trend chart's labels and how a key-figure history is taken.
-#include "pages/dash/controller.h"
-#include "pages/dash/ring_labels.h"
-#include "pages/dash/trend_chart.h"
-#include "pages/dash/view.h"
+#include "pages/dash/index/controller.h"
+#include "pages/dash/index/ring_labels.h"
+#include "pages/dash/index/trend_chart.h"
+#include "pages/dash/index/view.h"
 #include "common/widgets/text_widget.h"
 
 #include <QDateTime>

@@ -13,7 +13,7 @@
 #include "pages/hall/ad/view.h"
 #include "pages/hall/cata/controller.h"
 #include "pages/hall/cata/view.h"
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 #include "pages/system/main/nav.h"
 
 #include <QToolButton>

@@ -3,7 +3,7 @@
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/prod/info/controller.h"
 #include "pages/prod/info/view.h"
-#include "pages/prod/nav/view.h"
+#include "pages/prod/prod_nav_page.h"
 #include "pages/prod/pub/controller.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/my_app.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"

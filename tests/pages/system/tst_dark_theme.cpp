@@ -12,7 +12,7 @@
 #include "common/widgets/image_cache.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/text_widget.h"
-#include "pages/dash/trend_chart.h"
+#include "pages/dash/index/trend_chart.h"
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/system/main/appbar.h"
 #include "support/testing.h"

@@ -4,7 +4,7 @@
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
-#include "pages/ai/app_bar.h"
+#include "pages/ai/ai_app_bar.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
 

@@ -7,7 +7,7 @@
 #include "common/style/colors.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/widgets.h"
-#include "pages/ai/app_bar.h"
+#include "pages/ai/ai_app_bar.h"
 #include "pages/ai/check/controller.h"
 
 #include <QApplication>

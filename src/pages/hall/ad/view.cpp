@@ -1,6 +1,6 @@
 #include "pages/hall/ad/view.h"
 
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include "common/components/shop/pub_item_widget.h"
 #include "common/frame/registry.h"

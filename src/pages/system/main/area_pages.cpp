@@ -1,14 +1,14 @@
 #include "pages/requ/requ_nav_page.h"
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 
-#include "pages/prod/nav/view.h"
-#include "pages/actor/act_nav_page.h"
+#include "pages/prod/prod_nav_page.h"
+#include "pages/actor/actor_nav_page.h"
 #include "pages/shop/shop_nav_page.h"
 
-#include "pages/ai/nav.h"
-#include "pages/dash/view.h"
+#include "pages/ai/ai_nav_page.h"
+#include "pages/dash/index/view.h"
 
 // The pages behind the rail's destinations. An area whose screens have not
 // landed yet shows the empty AreaPage named after it.

@@ -4,11 +4,11 @@
 #include "pages/requ/index/controller.h"
 #include "pages/hall/cata/controller.h"
 #include "pages/ai/body/controller.h"
-#include "pages/dash/controller.h"
+#include "pages/dash/index/controller.h"
 #include "pages/system/main/controller.h"
 #include "pages/prod/index/controller.h"
-#include "pages/actor/actor_index_controller.h"
-#include "pages/shop/shop_index_controller.h"
+#include "pages/actor/index/controller.h"
+#include "pages/shop/index/controller.h"
 
 namespace qor {
 

@@ -9,7 +9,7 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/text_widget.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

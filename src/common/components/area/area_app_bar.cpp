@@ -1,4 +1,4 @@
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"

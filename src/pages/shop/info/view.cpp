@@ -1,4 +1,4 @@
-#include "pages/shop/shop_info_page.h"
+#include "pages/shop/info/view.h"
 
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
@@ -14,8 +14,8 @@
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/widgets/title_widget.h"
-#include "pages/shop/shop_info_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "pages/shop/info/controller.h"
+#include "common/components/area/area_app_bar.h"
 #include "pages/system/domain/controller.h"
 #include "pages/system/screen_window.h"
 

@@ -1,4 +1,4 @@
-#include "pages/prod/nav/view.h"
+#include "pages/prod/prod_nav_page.h"
 
 #include "pages/prod/index/view.h"
 #include "pages/prod/info/view.h"

@@ -1,9 +1,9 @@
-#include "pages/dash/trend_chart.h"
+#include "pages/dash/index/trend_chart.h"
 
 #include "common/style/chart_theme.h"
 #include "common/style/colors.h"
 
-#include "pages/dash/controller.h"
+#include "pages/dash/index/controller.h"
 
 #include <QCategoryAxis>
 #include <QChart>

@@ -10,7 +10,7 @@
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/utils/time.h"
-#include "hall_fixture.h"
+#include "pages/hall/hall_fixture.h"
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
 #include "support/dialog_clicks.h"

@@ -1,4 +1,4 @@
-#include "pages/shop/shop_info_controller.h"
+#include "pages/shop/info/controller.h"
 
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"

@@ -2,7 +2,7 @@
 // whose route generation chooses the grid or the editor by the route's path.
 #pragma once
 
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QString>
 

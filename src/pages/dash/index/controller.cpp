@@ -1,4 +1,4 @@
-#include "pages/dash/controller.h"
+#include "pages/dash/index/controller.h"
 
 #include "common/api/qorgate.h"
 #include "common/utils/loading.h"

@@ -1,4 +1,4 @@
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include "common/frame/registry.h"
 #include "common/services/session.h"

@@ -3,7 +3,7 @@
 // add-staff screen.
 #pragma once
 
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 namespace qor {
 

@@ -1,5 +1,5 @@
-#include "pages/dash/view.h"
-#include "pages/dash/ring_labels.h"
+#include "pages/dash/index/view.h"
+#include "pages/dash/index/ring_labels.h"
 
 #include "common/style/chart_theme.h"
 
@@ -12,9 +12,9 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/widgets.h"
-#include "pages/dash/controller.h"
-#include "pages/dash/trend_chart.h"
-#include "pages/system/area_nav_page.h"
+#include "pages/dash/index/controller.h"
+#include "pages/dash/index/trend_chart.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QChart>
 #include <QChartView>

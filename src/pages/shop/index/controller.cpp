@@ -1,4 +1,4 @@
-#include "pages/shop/shop_index_controller.h"
+#include "pages/shop/index/controller.h"
 
 #include "common/api/qorgate.h"
 #include "common/frame/debounce.h"

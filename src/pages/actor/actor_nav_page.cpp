@@ -1,10 +1,10 @@
-#include "pages/actor/act_nav_page.h"
+#include "pages/actor/actor_nav_page.h"
 
 #include "common/frame/registry.h"
-#include "pages/actor/actor_acl_page.h"
-#include "pages/actor/actor_index_controller.h"
-#include "pages/actor/actor_index_page.h"
-#include "pages/actor/actor_page.h"
+#include "pages/actor/acl/view.h"
+#include "pages/actor/index/controller.h"
+#include "pages/actor/index/view.h"
+#include "pages/actor/info/view.h"
 
 namespace qor {
 

@@ -1,4 +1,4 @@
-#include "pages/shop/shop_index_page.h"
+#include "pages/shop/index/view.h"
 
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/frame/registry.h"
@@ -9,8 +9,8 @@
 #include "common/widgets/check_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/paged_list.h"
-#include "pages/shop/shop_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "pages/shop/index/controller.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

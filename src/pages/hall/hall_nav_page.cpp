@@ -1,4 +1,4 @@
-#include "pages/hall/nav/view.h"
+#include "pages/hall/hall_nav_page.h"
 
 #include "common/frame/registry.h"
 #include "common/services/session.h"
@@ -7,7 +7,7 @@
 #include "pages/hall/ad/view.h"
 #include "pages/hall/cata/view.h"
 #include "pages/system/main/nav.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

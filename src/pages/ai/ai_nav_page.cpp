@@ -1,4 +1,4 @@
-#include "pages/ai/nav.h"
+#include "pages/ai/ai_nav_page.h"
 
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
@@ -8,7 +8,7 @@
 #include "common/widgets/text_widget.h"
 #include "pages/ai/body/view.h"
 #include "pages/ai/check/view.h"
-#include "pages/system/area_nav_page.h"
+#include "common/components/area/area_nav_page.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "pages/actor/actor_info_controller.h"
+#include "pages/actor/info/controller.h"
 
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
@@ -6,7 +6,7 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "pages/actor/actor_index_controller.h"
+#include "pages/actor/index/controller.h"
 
 #include <QPointer>
 

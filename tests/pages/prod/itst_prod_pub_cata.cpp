@@ -6,7 +6,7 @@
 #include "common/widgets/check_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
-#include "hall_fixture.h"
+#include "pages/hall/hall_fixture.h"
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
 

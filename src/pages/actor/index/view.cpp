@@ -1,4 +1,4 @@
-#include "pages/actor/actor_index_page.h"
+#include "pages/actor/index/view.h"
 
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -9,8 +9,8 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
-#include "pages/actor/actor_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "pages/actor/index/controller.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "pages/ai/app_bar.h"
+#include "pages/ai/ai_app_bar.h"
 
-#include "pages/system/area_app_bar.h"
+#include "common/components/area/area_app_bar.h"
 
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"

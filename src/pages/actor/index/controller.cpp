@@ -1,4 +1,4 @@
-#include "pages/actor/actor_index_controller.h"
+#include "pages/actor/index/controller.h"
 
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"

@@ -1,4 +1,4 @@
-#include "pages/actor/actor_acl_page.h"
+#include "pages/actor/acl/view.h"
 
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -10,9 +10,9 @@
 #include "common/widgets/check_widget.h"
 #include "common/widgets/list_tile_widget.h"
 #include "common/widgets/text_widget.h"
-#include "pages/actor/actor_acl_controller.h"
-#include "pages/actor/actor_index_controller.h"
-#include "pages/system/area_app_bar.h"
+#include "pages/actor/acl/controller.h"
+#include "pages/actor/index/controller.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QCheckBox>
 #include <QPalette>
