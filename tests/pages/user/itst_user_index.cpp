@@ -47,7 +47,12 @@ class ItstUserIndex : public QObject {
       if (r->memberId() == id) return r;
     return nullptr;
   }
-  bool loaded() const { return ctl() && !ctl()->pager.busy() && page()->list()->count() > 0; }
+  // The reply is in and every row of it built (the list builds its rows in
+  // slices, so a busy machine may still be building when the reply is in).
+  bool loaded() const {
+    return ctl() && !ctl()->pager.busy() && page()->list()->count() > 0 &&
+           page()->list()->builtCount() == page()->list()->count();
+  }
   void typeKeyword(const QString& text) {
     auto* field = area.find<InputWidget>("UserKeyword")->field()->findChild<QLineEdit*>();
     QVERIFY(field);
