@@ -74,6 +74,10 @@ QJsonObject shapeFault(const QString& method, Reply reply, int page, qint64 code
   return rule;
 }
 
+QJsonObject longTextFault(const QString& method, const QString& field, qint64 bytes) {
+  return {{"method", method}, {"reply", "long"}, {"field", field}, {"bytes", bytes}};
+}
+
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }
 
 }  // namespace qor::test

@@ -32,12 +32,18 @@ enum class Reply {
   empty,        // Code 0 without rows
   code,         // the rule's Code and Msg, without rows (after the last page: Code 4)
   undecodable,  // a reply the console cannot decode
-  rows,         // the reply's rows repeated to `rows` rows
+  rows,         // the reply's first row repeated to `rows` rows; a reply
+                // without rows gets Code 0 and `rows` blank ones (a list
+                // that never ends)
 };
 // A rule: calls of `method` (of page `page`, 0: any) get their reply
 // reshaped; `code` and `msg` for Reply::code, `rows` for Reply::rows.
 QJsonObject shapeFault(const QString& method, Reply reply, int page = 0, qint64 code = 0,
                        const QString& msg = {}, qint64 rows = 0);
+
+// A rule: calls of `method` get the string field `field` of their first row
+// made `bytes` bytes long (a hostile name, say).
+QJsonObject longTextFault(const QString& method, const QString& field, qint64 bytes);
 
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {

@@ -147,6 +147,8 @@ std::optional<Fault> Backend::fault(std::string_view method,
     f.msg = rule.value("msg", std::string());
     f.reply = rule.value("reply", std::string());
     f.rows = rule.value("rows", std::int64_t(0));
+    f.field = rule.value("field", std::string());
+    f.bytes = rule.value("bytes", std::int64_t(0));
     return f;
   }
   return std::nullopt;
@@ -171,20 +173,42 @@ void Backend::reshape(std::string_view method, const google::protobuf::Message& 
   } else if (f->reply == "undecodable") {
     // Invalid UTF-8 in a string field: the caller's parse of the reply fails.
     if (msg) r->SetString(&resp, msg, std::string("\xff\xfe\xfd", 3));
+  } else if (f->reply == "long" && data && data->cpp_type() == FD::CPPTYPE_MESSAGE) {
+    google::protobuf::Message* row = nullptr;
+    if (!data->is_repeated()) row = r->MutableMessage(&resp, data);
+    else if (r->FieldSize(resp, data) > 0) row = r->MutableRepeatedMessage(&resp, data, 0);
+    if (!row) return;
+    const auto* field = row->GetDescriptor()->FindFieldByName(f->field);
+    if (!field || field->is_repeated() || field->cpp_type() != FD::CPPTYPE_STRING) return;
+    // Whole characters of a name, over and over, to the length asked for.
+    const std::string piece = "超长的分类名称 ";
+    std::string text;
+    text.reserve(std::size_t(std::max<std::int64_t>(0, f->bytes)) + piece.size());
+    while (std::int64_t(text.size() + piece.size()) <= f->bytes) text += piece;
+    while (std::int64_t(text.size()) < f->bytes) text += 'x';
+    row->GetReflection()->SetString(row, field, std::move(text));
   } else if (f->reply == "rows" && data && data->is_repeated() &&
              data->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
     const int have = r->FieldSize(resp, data);
-    if (have == 0) return;
-    const auto first = std::unique_ptr<google::protobuf::Message>(r->GetRepeatedMessage(resp, data, 0).New());
-    first->CopyFrom(r->GetRepeatedMessage(resp, data, 0));
+    if (f->rows <= 0) return;
+    // A reply without rows (past the end, nothing found) gets blank rows and
+    // Code 0: a backend that never ends its list.
+    const auto first = std::unique_ptr<google::protobuf::Message>(
+        r->GetMessageFactory()->GetPrototype(data->message_type())->New());
+    if (have > 0) {
+      first->CopyFrom(r->GetRepeatedMessage(resp, data, 0));
+    } else {
+      if (code) r->SetInt64(&resp, code, 0);
+      if (msg) r->SetString(&resp, msg, std::string());
+    }
     const auto* idField = first->GetDescriptor()->FindFieldByName("ID");
-    std::int64_t id = idField && idField->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_INT64
-                          ? first->GetReflection()->GetInt64(*first, idField)
-                          : 0;
+    const bool numbered =
+        idField && idField->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_INT64 &&
+        (have == 0 || first->GetReflection()->GetInt64(*first, idField) != 0);
     for (std::int64_t i = have; i < f->rows; ++i) {
       google::protobuf::Message* row = r->AddMessage(&resp, data);
       row->CopyFrom(*first);
-      if (id) row->GetReflection()->SetInt64(row, idField, 1'000'000'000 + i);
+      if (numbered) row->GetReflection()->SetInt64(row, idField, 1'000'000'000 + i);
     }
   }
 }

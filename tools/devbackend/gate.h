@@ -70,7 +70,9 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
 //       emptied); "reply": "code" the rule's Code and Msg, without rows;
 //       "reply": "undecodable" a reply the caller cannot decode (a string
 //       that is not UTF-8); "reply": "rows", "rows": 100000 the reply's rows
-//       repeated (with ids counting on) to that many.
+//       repeated (with ids counting on) to that many (blank rows for a
+//       reply without any); "reply": "long", "field": "Alias", "bytes":
+//       1048576 the first row's string field of that name made that long.
 // Conditions: "page" the request's Page, "id" its ID or OID, "match" any
 // request fields as protobuf JSON (int64 values as text); left out, any.
 struct Fault {
@@ -79,6 +81,8 @@ struct Fault {
   std::string msg;
   std::string reply;     // how the reply is reshaped (see above); empty: not
   std::int64_t rows = 0;  // "rows": how many
+  std::string field;      // "long": the string field of the first row
+  std::int64_t bytes = 0; // "long": its length in bytes of UTF-8
 };
 
 class Backend {

@@ -52,7 +52,9 @@ CallFailure callFailure(const grpc::Status& status) {
     case grpc::StatusCode::INVALID_ARGUMENT:
       return CallFailure::Unsendable;
     case grpc::StatusCode::RESOURCE_EXHAUSTED:
-      return has(msg, "Sent message larger") ? CallFailure::Unsendable : CallFailure::Other;
+      if (has(msg, "Sent message larger")) return CallFailure::Unsendable;
+      if (has(msg, "Received message larger")) return CallFailure::TooLarge;
+      return CallFailure::Other;
     case grpc::StatusCode::INTERNAL:
       // The request's encoding failed before anything was sent.
       if (has(msg, "Failed to serialize")) return CallFailure::Unsendable;
@@ -75,6 +77,8 @@ QString causeText(CallFailure kind) {
       return QStringLiteral("服务器断开了连接，请稍后重试");
     case CallFailure::Unsendable:
       return QStringLiteral("提交的内容无法发送");
+    case CallFailure::TooLarge:
+      return QStringLiteral("服务器的回复过大，无法接收");
     case CallFailure::Other:
       break;
   }

@@ -52,6 +52,7 @@ enum class CallFailure {
   SecureRefused,  // the secure connection could not be set up for another reason
   Closed,         // the server closed the connection or the call
   Unsendable,     // the request could not be sent as it is
+  TooLarge,       // the reply is larger than the console takes in one message
   Other,
 };
 CallFailure callFailure(const grpc::Status& status);

@@ -10,10 +10,22 @@
 
 namespace qor {
 
+namespace {
+
+QString shownOf(const QString& text) {
+  if (text.size() <= TextWidget::kMaxShownChars) return text;
+  qsizetype cut = TextWidget::kMaxShownChars;
+  if (text.at(cut - 1).isHighSurrogate()) --cut;  // keep a character whole
+  return text.left(cut) + QChar(0x2026);
+}
+
+}  // namespace
+
 TextWidget::TextWidget(const QString& text, const TextStyle& style, const TextWidgetOptions& o,
                        QWidget* parent)
     : QWidget(parent),
       _text(text),
+      _shown(shownOf(text)),
       _style(style),
       _maxLines(o.maxLines),
       _softWrap(o.softWrap),
@@ -37,6 +49,8 @@ TextStyle TextWidget::labelStyle(const QColor& color) { return TextStyle::of(15,
 void TextWidget::setText(const QString& text) {
   if (text == _text) return;
   _text = text;
+  _shown = shownOf(text);
+  _dropLayouts();
   _refit();
   update();
 }
@@ -57,18 +71,36 @@ void TextWidget::_refit() {
   updateGeometry();
 }
 
+void TextWidget::_dropLayouts() {
+  for (auto& c : _cache) c.valid = false;
+}
+
 int TextWidget::_lineHeight() const {
   if (_style.lineHeight > 0) return _style.lineHeight;
   return int(std::ceil(QFontMetricsF(font()).height()));
 }
 
 QList<TextWidget::Line> TextWidget::_layout(qreal width, bool* truncated) const {
+  // Without wrapping the width changes nothing; the natural size (no width)
+  // and the current width each keep their own lines.
+  if (!_softWrap || width <= 0) width = -1;
+  auto& c = _cache[width < 0 ? 0 : 1];
+  if (!c.valid || c.width != width) {
+    c.lines = _layoutUncached(width, &c.truncated);
+    c.width = width;
+    c.valid = true;
+  }
+  if (truncated) *truncated = c.truncated;
+  return c.lines;
+}
+
+QList<TextWidget::Line> TextWidget::_layoutUncached(qreal width, bool* truncated) const {
   QList<Line> out;
   if (truncated) *truncated = false;
-  if (_text.isEmpty()) return out;
+  if (_shown.isEmpty()) return out;
   const int limit = _maxLines > 0 ? _maxLines : INT_MAX;
   const QFontMetricsF fm(font());
-  const QStringList paragraphs = _text.split(QLatin1Char('\n'));
+  const QStringList paragraphs = _shown.split(QLatin1Char('\n'));
   for (qsizetype pi = 0; pi < paragraphs.size(); ++pi) {
     const QString& para = paragraphs[pi];
     if (!_softWrap || width <= 0) {
@@ -163,7 +195,10 @@ void TextWidget::paintEvent(QPaintEvent*) {
 
 void TextWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::FontChange) updateGeometry();
+  if (e->type() == QEvent::FontChange) {
+    _dropLayouts();
+    updateGeometry();
+  }
 }
 
 }  // namespace qor

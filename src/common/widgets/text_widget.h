@@ -9,6 +9,10 @@
 // The empty text takes no space and shows nothing. Without soft wrapping each
 // line of the text ("\n") is one line; lines beyond `maxLines` are not shown,
 // and what does not fit the width is clipped (or ends in an ellipsis).
+//
+// A text longer than kMaxShownChars (a hostile name from a reply) shows its
+// first kMaxShownChars characters and an ellipsis; text() stays whole. So no
+// text costs more to lay out than a screenful, whatever its size.
 #pragma once
 
 #include "common/style/text.h"
@@ -44,7 +48,12 @@ class TextWidget : public QWidget {
   // leaves the colour to the palette.
   static TextStyle labelStyle(const QColor& color = {});
 
+  static constexpr qsizetype kMaxShownChars = 1024;
+
   QString text() const { return _text; }
+  // What is laid out: the text, or its first kMaxShownChars characters and
+  // an ellipsis.
+  const QString& shownText() const { return _shown; }
   void setText(const QString& text);
   // The style with the overrides applied.
   const TextStyle& style() const { return _style; }
@@ -75,15 +84,27 @@ class TextWidget : public QWidget {
   };
   // The lines shown at `width` (< 0: no limit); `truncated` tells whether text was left out.
   QList<Line> _layout(qreal width, bool* truncated = nullptr) const;
+  QList<Line> _layoutUncached(qreal width, bool* truncated) const;
   int _lineHeight() const;
   void _refit();
 
   QString _text;
+  QString _shown;
   TextStyle _style;
   int _maxLines;
   bool _softWrap;
   TextOverflow _overflow;
   Qt::Alignment _align = Qt::AlignLeft;
+  void _dropLayouts();
+  // The lines without a width and those of the last width asked for:
+  // layouts ask for both again and again.
+  struct Cached {
+    bool valid = false;
+    qreal width = 0;
+    QList<Line> lines;
+    bool truncated = false;
+  };
+  mutable Cached _cache[2];
 };
 
 }  // namespace qor

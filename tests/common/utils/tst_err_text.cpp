@@ -32,6 +32,7 @@ constexpr char kUntrusted[] = "无法建立安全连接：服务器证书不受�
 constexpr char kSecure[] = "无法建立安全连接，请稍后重试";
 constexpr char kClosed[] = "服务器断开了连接，请稍后重试";
 constexpr char kUnsendable[] = "提交的内容无法发送";
+constexpr char kTooLarge[] = "服务器的回复过大，无法接收";
 constexpr char kOther[] = "请求未能完成";
 
 // One call of a real method on a channel of its own to `target`, with the
@@ -175,7 +176,12 @@ class TstErrText : public QObject {
         QString(kUnsendable) + "（Sent message larger than max (5000000 vs. 4194304)）");
     row("reply too large", grpc::StatusCode::RESOURCE_EXHAUSTED,
         "Received message larger than max (5000000 vs. 4194304)",
-        QString(kOther) + "（Received message larger than max (5000000 vs. 4194304)）");
+        QString(kTooLarge) + "（Received message larger than max (5000000 vs. 4194304)）");
+    row("reply too large, other wording", grpc::StatusCode::RESOURCE_EXHAUSTED,
+        "grpc: received message larger than max (5000000 vs. 4194304)",
+        QString(kTooLarge) + "（grpc: received message larger than max (5000000 vs. 4194304)）");
+    row("server out of resources", grpc::StatusCode::RESOURCE_EXHAUSTED, "quota exceeded",
+        QString(kOther) + "（quota exceeded）");
     row("reply that does not decode", grpc::StatusCode::INTERNAL, "reply does not decode",
         QString(kOther) + "（reply does not decode）");
     row("unknown method", grpc::StatusCode::UNIMPLEMENTED, "", QString(kOther));

@@ -23,6 +23,9 @@ class TstTextWidgets : public QObject {
   void lineLimitAndOverflow_data();
   void lineLimitAndOverflow();
   void shrinksByClipping();
+  void hugeTextShowsItsStart_data();
+  void hugeTextShowsItsStart();
+  void layoutFollowsTextAndFont();
   void titleWidget();
   void titleTextWidget();
   void iconTextDefaults();
@@ -114,6 +117,66 @@ void TstTextWidgets::shrinksByClipping() {
   t.resize(60, t.sizeHint().height());
   t.show();
   t.repaint();  // eliding paints without trouble
+}
+
+// A text of any size (a hostile name from a reply) lays out its first
+// kMaxShownChars characters and an ellipsis; the text itself stays whole.
+void TstTextWidgets::hugeTextShowsItsStart_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("wrap");
+  QTest::addColumn<int>("shownChars");  // without the ellipsis
+  QTest::addColumn<bool>("cut");
+  const qsizetype max = TextWidget::kMaxShownChars;
+  QTest::newRow("1 MB name, wrapping") << QString(350000, QChar(0x540D)) << true << int(max) << true;
+  QTest::newRow("1 MB name, one line") << QString(350000, QChar(0x540D)) << false << int(max) << true;
+  QTest::newRow("line breaks") << QString("a\n").repeated(500000) << false << int(max) << true;
+  QTest::newRow("exactly the limit") << QString(max, QChar('x')) << true << int(max) << false;
+  // A character of two code units at the cut is left out whole.
+  QTest::newRow("pair at the cut") << QString(max - 1, QChar('x')) + QString::fromUtf8("\U0001F600").repeated(10)
+                                   << true << int(max - 1) << true;
+}
+
+void TstTextWidgets::hugeTextShowsItsStart() {
+  QFETCH(QString, text);
+  QFETCH(bool, wrap);
+  QFETCH(int, shownChars);
+  QFETCH(bool, cut);
+  TextWidget t(text, TextStyle::of(15), {.maxLines = 0, .softWrap = wrap});
+  QCOMPARE(t.text(), text);
+  const QString shown = t.shownText();
+  QCOMPARE(shown.size(), shownChars + (cut ? 1 : 0));
+  QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+  QVERIFY(text.startsWith(shown.left(shownChars)));
+  t.resize(300, 200);
+  // What is laid out is the shown text, line by line.
+  const QStringList lines = t.visibleLines();
+  QVERIFY(!lines.isEmpty());
+  QCOMPARE(lines.join(wrap ? "" : "\n"), shown);
+  QVERIFY(t.sizeHint().height() <= (shownChars + 1) * (t.fontMetrics().height() + 1));
+  t.show();
+  t.repaint();
+  // A short text again is shown whole.
+  t.setText("短");
+  QCOMPARE(t.shownText(), QString("短"));
+  QCOMPARE(t.visibleLines(), QStringList{"短"});
+}
+
+// The lines follow a new text and a new font at the same width.
+void TstTextWidgets::layoutFollowsTextAndFont() {
+  TextWidget t("word word word word", TextStyle::of(15), {.maxLines = 0, .softWrap = true});
+  t.resize(60, 200);
+  const int before = t.heightForWidth(60);
+  QVERIFY(t.visibleLines().size() > 1);
+  t.setText("word");
+  QCOMPARE(t.visibleLines(), QStringList{"word"});
+  QVERIFY(t.heightForWidth(60) < before);
+  t.setText("word word word word");
+  QCOMPARE(t.heightForWidth(60), before);
+  QFont big = t.font();
+  big.setPixelSize(30);
+  t.setFont(big);
+  QVERIFY(t.heightForWidth(60) > before);
+  QVERIFY(t.sizeHint().width() > 0);
 }
 
 void TstTextWidgets::titleWidget() {

@@ -8,6 +8,10 @@
 #include "pages/ai/check/view.h"
 #include "support/devhost.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 using namespace qor;
 using Kind = LoadingState::Kind;
 using aitest::kAdd;
@@ -101,6 +105,37 @@ class ItstAiCheck : public QObject {
     QCOMPARE(titles().size(), 3);
     QTest::qWait(300);
     QCOMPARE(aitest::count(kGet), g1 + 1);
+  }
+
+  // The item panel's title "题库" keeps its whole width beside the four add
+  // buttons, at the page's width in a full-size window and in a small one.
+  void bankTitleShowsWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("1600 wide window") << 1400;
+    QTest::newRow("1366 wide screen") << 1150;
+  }
+  void bankTitleShowsWhole() {
+    QFETCH(int, width);
+    QVERIFY(open());
+    page->resize(width, 800);
+    QTRY_VERIFY(shows("addAwe3"));
+    TextWidget* title = nullptr;
+    for (auto* t : page->findChildren<TextWidget*>("header"))
+      if (t->text() == "题库" && t->isVisibleTo(page.get())) title = t;
+    QVERIFY(title);
+    const int whole = int(std::ceil(QFontMetricsF(title->font()).horizontalAdvance("题库")));
+    QVERIFY2(title->width() >= whole,
+             qPrintable(QString("%1 px for %2 px of title").arg(title->width()).arg(whole)));
+    QCOMPARE(title->visibleLines(), QStringList{"题库"});
+    // The add buttons stand after it, all inside the window.
+    const int titleRight = title->mapTo(page.get(), QPoint(title->width(), 0)).x();
+    for (int tp = 0; tp < 4; ++tp) {
+      auto* b = page->findChild<QWidget*>(QString("addAwe%1").arg(tp));
+      QVERIFY(b && b->isVisibleTo(page.get()));
+      const QRect r(b->mapTo(page.get(), QPoint(0, 0)), b->size());
+      QVERIFY2(r.left() >= titleRight, qPrintable(QString("addAwe%1 at %2").arg(tp).arg(r.left())));
+      QVERIFY(page->rect().contains(r));
+    }
   }
 
   // "+", then "增加": AddCard with the owner, TP 2, the trimmed name and BTP

@@ -5,6 +5,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/text_field.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
 #include "hall_fixture.h"
 #include "pages/hall/cata/controller.h"
@@ -14,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 
 using namespace qor;
 using halltest::calls;
@@ -264,6 +266,53 @@ class ItstHallCata : public QObject {
     QCOMPARE(hall.shell.toasts(), QStringList{"分类图标上传失败"});
     QVERIFY(!c()->logo.isPicked());
     QCOMPARE(c()->logo.id(), 124);
+  }
+
+  // A 1 MB category name: the tree shows all its rows, the row shows the
+  // start of the name while the record keeps it whole, and the window goes
+  // on answering input: a tap on another row selects it, a tap on the long
+  // one fills the editor without a change to save.
+  void hugeNameKeepsTheTreeUsable() {
+    constexpr qint64 kBytes = 1 << 20;
+    test::DevHost::setFaults({test::longTextFault(kGetCata, "Alias", kBytes)});
+    const auto restore = qScopeGuard([this] {
+      halltest::clearFaults();
+      trigger("刷新");
+      QVERIFY(QTest::qWaitFor([this] { return idle(); }, 5000));
+    });
+    trigger("刷新");
+    qint64 longId = 0;
+    QTRY_VERIFY(idle() && [&] {
+      for (auto it = c()->cataMap.cbegin(); it != c()->cataMap.cend(); ++it)
+        if (qint64(it.value().alias().size()) == kBytes) longId = it.key();
+      return longId != 0;
+    }());
+    const QString longKey = QString::number(longId);
+    QVERIFY2(c()->treeCtl.getNode(longKey) && c()->treeCtl.getNode(longKey)->data.toInt() == 1,
+             "the first record is a top-level category");
+    QStringList top;
+    for (TreeNode* r : page->tree()->rows()) top << r->node().key;
+    QCOMPARE(top.size(), 4);
+    QCOMPARE(top.last(), QString("0"));
+    TreeNode* longRow = page->tree()->rowOf(longKey);
+    QVERIFY(longRow);
+    QCOMPARE(longRow->labelText()->text().toUtf8().size(), kBytes);
+    QVERIFY(longRow->labelText()->shownText().size() <= TextWidget::kMaxShownChars + 1);
+    QVERIFY(longRow->labelText()->shownText().endsWith(QChar(0x2026)));
+    // Another row answers a tap, as a person gives it.
+    const QString other = top.at(top.indexOf(longKey) == 0 ? 1 : 0);
+    QWidget* label = page->tree()->rowOf(other)->labelPart();
+    QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+    QTRY_COMPARE(c()->cataId, other.toLongLong());
+    QTRY_VERIFY(idle());
+    // The long row too: the editor holds the whole name, and nothing to save.
+    QWidget* longLabel = page->tree()->rowOf(longKey)->labelPart();
+    QTest::mouseClick(longLabel, Qt::LeftButton, {}, QPoint(20, 10));
+    QTRY_COMPARE(c()->cataId, longId);
+    QTRY_VERIFY(idle());
+    QVERIFY(!c()->nameChanged);
+    QVERIFY(!saveShown());
+    QVERIFY(hall.shell.toasts().isEmpty());
   }
 };
 

@@ -11,6 +11,7 @@
 #include "xlsx_reader.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QPushButton>
@@ -423,6 +424,34 @@ class ItstRequList : public QObject {
     QVERIFY(exportDone());
     QCOMPARE(shelltest::calls("/qcart.Requ/GetRequByShop").size(), again + 1);
     QCOMPARE(shell.successes().size(), 1);
+  }
+
+  // A backend whose every page has rows: the export stops at its page cap
+  // with the error and writes nothing. The cap is lowered to reach it in a
+  // few calls; the console's own is 10000 pages.
+  void exportStopsAtThePageCap() {
+    QCOMPARE(RequIndexController::kMaxExportPages, 10000);
+    QCOMPARE(RequIndexController::exportPageCap(), RequIndexController::kMaxExportPages);
+    RequIndexController::setExportPageCap(5);
+    const auto restore = qScopeGuard([] { RequIndexController::setExportPageCap(0); });
+    test::DevHost::setFaults(
+        {test::shapeFault(kList, test::Reply::rows, 0, 0, {}, RequIndexController::kPageSize)});
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QTemporaryDir dir;
+    ui->path = dir.filePath("out.xlsx");
+    const int from = int(shelltest::calls(kList).size());
+    QVERIFY(area.click("RequExport"));
+    QVERIFY(exportDone());
+    QCOMPARE(shell.errors(), QStringList{"导出excel错误:后台在5页后仍未结束列表"});
+    QVERIFY(shell.successes().isEmpty());
+    QStringList pages;
+    for (const auto& r : requtest::requests(kList).mid(from)) pages << r.value("Page").toString();
+    QCOMPARE(pages, (QStringList{"2", "3", "4", "5", "6"}));
+    QCOMPARE(c().pager.count(), 6 * RequIndexController::kPageSize);
+    QVERIFY(!QFile::exists(*ui->path));
+    // Back at the console's own cap, an export that ends writes its file.
+    RequIndexController::setExportPageCap(0);
+    QCOMPARE(RequIndexController::exportPageCap(), 10000);
   }
 
   // A refused page, a failed call or an unreadable Due ends the export with

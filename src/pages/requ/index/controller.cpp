@@ -279,6 +279,16 @@ Task<> RequIndexController::onRequTap(qint64 id) {
   co_await getData(true);
 }
 
+namespace {
+int g_exportPageCap = RequIndexController::kMaxExportPages;
+}  // namespace
+
+void RequIndexController::setExportPageCap(int pages) {
+  g_exportPageCap = pages > 0 ? pages : kMaxExportPages;
+}
+
+int RequIndexController::exportPageCap() { return g_exportPageCap; }
+
 Task<> RequIndexController::toExcel() {
   QPointer<RequIndexController> self(this);
   if (pager.isEmpty()) {
@@ -303,10 +313,11 @@ Task<> RequIndexController::toExcel() {
   if (self) {
     const quint64 gen = pager.generation();
     // A backend that never ends the list must not keep the export going.
+    const int cap = exportPageCap();
     int pages = 0;
     for (Load kind = Load::again;; kind = Load::next) {
-      if (++pages > kMaxExportPages) {
-        failure = QStringLiteral("后台在%1页后仍未结束列表").arg(kMaxExportPages);
+      if (++pages > cap) {
+        failure = QStringLiteral("后台在%1页后仍未结束列表").arg(cap);
         break;
       }
       const Outcome o = co_await _load(kind);

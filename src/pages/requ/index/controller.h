@@ -105,6 +105,11 @@ class RequIndexController : public Controller {
   static void setRangeDialog(RangeDialog dialog);
   static bool hasRangeDialog();
 
+  // The page cap of the export: kMaxExportPages, unless a test lowers it to
+  // reach it in a few calls (0 or less restores the constant).
+  static void setExportPageCap(int pages);
+  static int exportPageCap();
+
  signals:
   // A page was asked for; its reply arrived, before it is taken in (benchmarks).
   void pageRequested();

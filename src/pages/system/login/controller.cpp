@@ -27,6 +27,7 @@ QString LoginController::callFailureText(const grpc::Status& status) {
       return QStringLiteral("无法建立安全连接：服务器证书不受信任");
     case CallFailure::SecureRefused:
     case CallFailure::Unsendable:
+    case CallFailure::TooLarge:
       return QStringLiteral("登录失败：") + causeText(callFailure(status));
     case CallFailure::NoConnection:
     case CallFailure::Closed:
