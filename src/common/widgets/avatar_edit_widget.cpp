@@ -99,7 +99,8 @@ Task<bool> AvatarEditWidget::pickAndCrop(LogoInfo logo, double ratio, QWidget* c
 Task<AvatarEditWidget::Replaced> AvatarEditWidget::pickAndUpload(LogoInfo target, double ratio,
                                                                  std::function<bool()> picked,
                                                                  QString failText, QWidget* context) {
-  if (!co_await pickAndCrop(target, ratio, context)) co_return Replaced::none;
+  Task<bool> crop = pickAndCrop(target, ratio, context);
+  if (!co_await std::move(crop)) co_return Replaced::none;
   if (picked && !picked()) co_return Replaced::none;
   co_await target.upload();
   if (!target.isPicked()) co_return Replaced::uploaded;

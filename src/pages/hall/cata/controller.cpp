@@ -215,13 +215,14 @@ Task<> CataController::onChangLogo() {
   QPointer<CataController> self(this);
   LogoInfo target = logo;
   const qint64 id = cataId;
-  const auto replaced = co_await AvatarEditWidget::pickAndUpload(
-      target, 1,
-      [self] {
-        if (self) self->update({kPart});
-        return !self.isNull();
-      },
-      QStringLiteral("分类图标上传失败"));
+  // Named, not temporaries of the co_await expression (GCC 12 destroys those twice).
+  std::function<bool()> picked = [self] {
+    if (self) self->update({kPart});
+    return !self.isNull();
+  };
+  Task<AvatarEditWidget::Replaced> work =
+      AvatarEditWidget::pickAndUpload(target, 1, std::move(picked), QStringLiteral("分类图标上传失败"));
+  const auto replaced = co_await std::move(work);
   if (!self || replaced == AvatarEditWidget::Replaced::none) co_return;
   // On a failure the store keeps the former icon: show that one again.
   if (replaced == AvatarEditWidget::Replaced::failed && cataId == id) logo = LogoInfo(QorOss::cata, id);

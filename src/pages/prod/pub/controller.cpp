@@ -420,13 +420,14 @@ Task<> ProdPubController::_replacePicture(LogoInfo* logo, qint64 id, double rati
   if (tagBusy() || id <= 0) co_return;
   QPointer<ProdPubController> self(this);
   LogoInfo target = *logo;
-  const auto replaced = co_await AvatarEditWidget::pickAndUpload(
-      target, ratio,
-      [self] {
-        if (self) self->_tagCalls(1);  // the picked bytes show while they go up
-        return !self.isNull();
-      },
-      QStringLiteral("广告图上传失败, 仍为原图"));
+  // Named, not temporaries of the co_await expression (GCC 12 destroys those twice).
+  std::function<bool()> picked = [self] {
+    if (self) self->_tagCalls(1);  // the picked bytes show while they go up
+    return !self.isNull();
+  };
+  Task<AvatarEditWidget::Replaced> work = AvatarEditWidget::pickAndUpload(
+      target, ratio, std::move(picked), QStringLiteral("广告图上传失败, 仍为原图"));
+  const auto replaced = co_await std::move(work);
   if (!self || replaced == AvatarEditWidget::Replaced::none) co_return;
   if (replaced == AvatarEditWidget::Replaced::failed) {
     // Show the stored picture again, if the reference is still this tag's.
