@@ -6,7 +6,7 @@
 // failure shows before the user asks, and then the screen's own text.
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
-#include "pages/shop/shop_index_page.h"
+#include "pages/shop/index/view.h"
 #include "pages/user/index/user_item_widget.h"
 #include "pages/user/index/view.h"
 #include "pages/user/info/view.h"

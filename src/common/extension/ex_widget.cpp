@@ -157,36 +157,164 @@ class FocusRing : public QWidget {
   }
 };
 
-// Tap, long press and ink for the whole of its area. A target with a tap is
-// reached with Tab, shows a ring while focused and taps on Space and Enter.
-class GestureBox : public QWidget {
+// Tap, double tap and long press on one widget, read through an event filter so
+// that the widget keeps its own class, painting and children. Only the left
+// button gestures. A widget with a tap is reached with Tab, shows a ring while
+// focused and taps on Space and Enter.
+class Gesture : public QObject {
  public:
   std::function<void()> tap;
+  std::function<void()> doubleTap;
   std::function<void()> longPress;
+  // Told when a press starts (at its point) and when it ends, for the ink.
+  std::function<void(QPointF)> pressStarted;
+  std::function<void()> pressEnded;
 
-  void setTap(std::function<void()> fn) {
-    tap = std::move(fn);
-    setFocusPolicy(tap ? Qt::TabFocus : Qt::NoFocus);
-  }
-
-  GestureBox() : _hold(new QTimer) {
+  explicit Gesture(QWidget* target) : QObject(target), _target(target), _hold(new QTimer) {
     _hold->setSingleShot(true);
     _hold->setInterval(500);
     QObject::connect(_hold, &QTimer::timeout, _hold, [this] {
       _held = true;
-      _endInk();
+      if (pressEnded) pressEnded();
       if (longPress) {
-        auto fn = longPress;  // the call may delete this widget: nothing after it
+        auto fn = longPress;  // the call may delete the widget: nothing after it
         fn();
       }
     });
+    target->installEventFilter(this);
   }
-  ~GestureBox() override {
+  ~Gesture() override {
     // The timer outlives a deletion from inside its own timeout.
     _hold->stop();
     _hold->disconnect();
     _hold->deleteLater();
   }
+
+  // The gestures of `w`, made on first use.
+  static Gesture* of(QWidget* w) {
+    if (Gesture* g = find(w)) return g;
+    return new Gesture(w);
+  }
+  static Gesture* find(const QWidget* w) {
+    if (!w) return nullptr;
+    for (QObject* o : w->children())
+      if (auto* g = dynamic_cast<Gesture*>(o)) return g;
+    return nullptr;
+  }
+
+  void setTap(std::function<void()> fn) {
+    tap = std::move(fn);
+    _target->setFocusPolicy(tap ? Qt::TabFocus : Qt::NoFocus);
+  }
+
+  bool pressed() const { return _pressed; }
+  QPointF origin() const { return _origin; }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != _target) return false;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+        return _press(static_cast<QMouseEvent*>(e));
+      case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::LeftButton && doubleTap && _target->isEnabled()) {
+          me->accept();
+          auto fn = doubleTap;  // the call may delete the widget: nothing after it
+          fn();
+          return true;
+        }
+        // The second press of a double click is a press like the first.
+        return _press(me);
+      }
+      case QEvent::MouseMove:
+        return _move(static_cast<QMouseEvent*>(e));
+      case QEvent::MouseButtonRelease:
+        return _release(static_cast<QMouseEvent*>(e));
+      case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (!_target->hasFocus() || !tap || !isTapKey(ke)) return false;
+        ke->accept();
+        if (ke->isAutoRepeat()) return true;
+        auto fn = tap;  // the call may delete the widget: nothing after it
+        fn();
+        return true;
+      }
+      case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (!_target->hasFocus() || !tap || !isTapKey(ke)) return false;
+        ke->accept();
+        return true;
+      }
+      case QEvent::FocusIn:
+        if (!_ring) _ring = new FocusRing(_target);
+        _ring->setGeometry(_target->rect());
+        _ring->raise();
+        _ring->show();
+        return false;
+      case QEvent::FocusOut:
+        if (_ring) _ring->hide();
+        return false;
+      case QEvent::Resize:
+        if (_ring) _ring->setGeometry(_target->rect());
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool _press(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || (!tap && !longPress) || !_target->isEnabled()) return false;
+    e->accept();
+    _pressed = true;
+    _held = false;
+    _origin = e->position();
+    if (longPress) _hold->start();
+    if (pressStarted) pressStarted(_origin);
+    return true;
+  }
+
+  bool _move(QMouseEvent* e) {
+    if (!_pressed) return false;
+    // Moving away by more than a finger's slop is no long press.
+    if (_hold->isActive() && QLineF(_origin, e->position()).length() > 18) _hold->stop();
+    e->accept();
+    return true;
+  }
+
+  bool _release(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !_pressed) return false;
+    e->accept();
+    _pressed = false;
+    _hold->stop();
+    if (pressEnded) pressEnded();
+    if (_held || !tap || !_target->isEnabled() || !_target->rect().contains(e->position().toPoint()))
+      return true;
+    auto fn = tap;  // the call may delete the widget: nothing after it
+    fn();
+    return true;
+  }
+
+  static bool isTapKey(const QKeyEvent* e) {
+    if (e->modifiers() & ~(Qt::KeypadModifier)) return false;
+    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  }
+
+  QWidget* _target;
+  QTimer* _hold;
+  FocusRing* _ring = nullptr;
+  bool _pressed = false;
+  bool _held = false;
+  QPointF _origin;
+};
+
+// The wrapper of ex::onTap, ex::onLongPress and ex::inkWell: the gestures for
+// the whole of its area, and the ink drawn under its content.
+class GestureBox : public QWidget {
+ public:
+  GestureBox() : _g(new Gesture(this)) {}
+
+  Gesture* gesture() const { return _g; }
 
   void enableInk() {
     if (_ink) return;
@@ -203,85 +331,20 @@ class GestureBox : public QWidget {
     _fade->setEndValue(0.0);
     _fade->setDuration(200);
     QObject::connect(_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || (!tap && !longPress)) {
-      e->ignore();
-      return;
-    }
-    e->accept();
-    _pressed = true;
-    _held = false;
-    _origin = e->position();
-    if (longPress) _hold->start();
-    if (_ink) {
+    _g->pressStarted = [this](QPointF) {
       _fade->stop();
       _opacity = 1.0;
       _spread->stop();
       _spread->start();
-    }
+    };
+    _g->pressEnded = [this] {
+      _opacity = 0.0;
+      _fade->stop();
+      _fade->start();
+    };
   }
 
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (!_pressed) {
-      e->ignore();
-      return;
-    }
-    // Moving away by more than a finger's slop is no long press.
-    if (_hold->isActive() && QLineF(_origin, e->position()).length() > 18) _hold->stop();
-    e->accept();
-  }
-
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || !_pressed) {
-      e->ignore();
-      return;
-    }
-    e->accept();
-    _pressed = false;
-    _hold->stop();
-    _endInk();
-    if (_held || !tap || !rect().contains(e->position().toPoint())) return;
-    auto fn = tap;  // the call may delete this widget: nothing after it
-    fn();
-  }
-
-  void keyPressEvent(QKeyEvent* e) override {
-    if (!hasFocus() || !tap || !isTapKey(e)) {
-      QWidget::keyPressEvent(e);
-      return;
-    }
-    e->accept();
-    if (e->isAutoRepeat()) return;
-    auto fn = tap;  // the call may delete this widget: nothing after it
-    fn();
-  }
-
-  void keyReleaseEvent(QKeyEvent* e) override {
-    if (hasFocus() && tap && isTapKey(e)) e->accept();
-    else QWidget::keyReleaseEvent(e);
-  }
-
-  void focusInEvent(QFocusEvent* e) override {
-    if (!_ring) _ring = new FocusRing(this);
-    _ring->setGeometry(rect());
-    _ring->raise();
-    _ring->show();
-    QWidget::focusInEvent(e);
-  }
-
-  void focusOutEvent(QFocusEvent* e) override {
-    if (_ring) _ring->hide();
-    QWidget::focusOutEvent(e);
-  }
-
-  void resizeEvent(QResizeEvent* e) override {
-    if (_ring) _ring->setGeometry(rect());
-    QWidget::resizeEvent(e);
-  }
-
+ protected:
   void enterEvent(QEnterEvent* e) override {
     _hover = true;
     if (_ink) update();
@@ -303,7 +366,7 @@ class GestureBox : public QWidget {
       tint.setAlphaF(0.08f);
       p.fillRect(rect(), tint);
     }
-    const bool rippling = _pressed || _fade->state() == QAbstractAnimation::Running;
+    const bool rippling = _g->pressed() || _fade->state() == QAbstractAnimation::Running;
     if (!rippling) return;
     const double spread = _spread->state() == QAbstractAnimation::Running
                               ? _spread->currentValue().toDouble()
@@ -311,7 +374,7 @@ class GestureBox : public QWidget {
     const double opacity =
         _fade->state() == QAbstractAnimation::Running ? _fade->currentValue().toDouble() : _opacity;
     // Radius that reaches the farthest corner from the press.
-    const QPointF c = _origin;
+    const QPointF c = _g->origin();
     double reach = 0;
     for (const QPointF corner : {QPointF(0, 0), QPointF(width(), 0), QPointF(0, height()),
                                  QPointF(width(), height())}) {
@@ -326,26 +389,10 @@ class GestureBox : public QWidget {
   }
 
  private:
-  void _endInk() {
-    if (!_ink) return;
-    _opacity = 0.0;
-    _fade->stop();
-    _fade->start();
-  }
-
-  static bool isTapKey(const QKeyEvent* e) {
-    if (e->modifiers() & ~(Qt::KeypadModifier)) return false;
-    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  }
-
-  QTimer* _hold;
-  FocusRing* _ring = nullptr;
-  bool _pressed = false;
-  bool _held = false;
+  Gesture* _g;
   bool _ink = false;
   bool _hover = false;
   double _opacity = 0.0;
-  QPointF _origin;
   QVariantAnimation* _spread = nullptr;
   QVariantAnimation* _fade = nullptr;
 };
@@ -361,7 +408,7 @@ GestureBox* gestureBox(QWidget* w) {
 
 bool isTapTarget(const QWidget* w) {
   if (!w) return false;
-  auto* g = dynamic_cast<const GestureBox*>(w);
+  const Gesture* g = Gesture::find(w);
   return (g && g->tap) || w->property(kTapTargetProperty).toBool();
 }
 
@@ -376,7 +423,7 @@ bool activate(QWidget* w) {
     b->click();
     return true;
   }
-  if (auto* g = dynamic_cast<GestureBox*>(w); g && g->tap) {
+  if (Gesture* g = Gesture::find(w); g && g->tap) {
     auto fn = g->tap;  // the call may delete the widget
     fn();
     return true;
@@ -500,21 +547,31 @@ QWidget* card(QWidget* w, const QColor& color) {
 
 QWidget* onTap(QWidget* w, std::function<void()> fn) {
   GestureBox* g = gestureBox(w);
-  g->setTap(std::move(fn));
+  g->gesture()->setTap(std::move(fn));
   return g;
 }
 
 QWidget* onLongPress(QWidget* w, std::function<void()> fn) {
   GestureBox* g = gestureBox(w);
-  g->longPress = std::move(fn);
+  g->gesture()->longPress = std::move(fn);
   return g;
 }
 
 QWidget* inkWell(QWidget* w, std::function<void()> fn) {
   GestureBox* g = gestureBox(w);
-  g->setTap(std::move(fn));
+  g->gesture()->setTap(std::move(fn));
   g->enableInk();
   return g;
+}
+
+QWidget* tapOn(QWidget* w, std::function<void()> fn) {
+  if (w) Gesture::of(w)->setTap(std::move(fn));
+  return w;
+}
+
+QWidget* doubleTapOn(QWidget* w, std::function<void()> fn) {
+  if (w) Gesture::of(w)->doubleTap = std::move(fn);
+  return w;
 }
 
 QWidget* sizedBox(int w, int h) {

@@ -137,6 +137,12 @@ QWidget* onLongPress(QWidget* w, std::function<void()> fn);  // held 500 ms
 // A tap with a ripple (200 ms) and a hover tint drawn under the content, and
 // the pointing-hand cursor.
 QWidget* inkWell(QWidget* w, std::function<void()> fn);
+// The same gestures on `w` itself, not wrapped, for a widget that is its own
+// tap target (a row or a text that paints itself): `w` keeps its class and
+// name, and its children that take the mouse keep their clicks. Return `w`.
+// A double tap (left button) runs `fn` instead of a second tap.
+QWidget* tapOn(QWidget* w, std::function<void()> fn);
+QWidget* doubleTapOn(QWidget* w, std::function<void()> fn);
 
 // An empty widget of exactly w x h.
 QWidget* sizedBox(int w, int h);

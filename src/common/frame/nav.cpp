@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtDebug>
 
@@ -271,6 +272,32 @@ QVariantMap Nav::arguments() {
 }
 
 bool Nav::isOpen(const QString& key) { return detail::openKeys().contains(key); }
+
+int Nav::navigatorOf(const QString& key) {
+  static const QRegularExpression nested(QStringLiteral("^\\[(\\d+)\\]"));
+  const auto m = nested.match(key);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QVariantMap Nav::argumentsOf(const QString& key) {
+  const int nav = navigatorOf(key);
+  return nav >= 0 ? nestedArguments(nav) : arguments();
+}
+
+void Nav::close(const QString& key) {
+  if (key.isEmpty() || !isOpen(key)) return;
+  const int nav = navigatorOf(key);
+  if (nav < 0) {
+    if (currentKey() == key) back();
+    return;
+  }
+  // The route's name: "/info" of "[7]/info#12".
+  QString name = key.mid(key.indexOf(QLatin1Char(']')) + 1);
+  const int hash = name.lastIndexOf(QLatin1Char('#'));
+  if (hash >= 0) name = name.left(hash);
+  NestedNav* n = nested(nav);
+  if (n && n->current() == name) n->back();
+}
 
 void Nav::setView(NavView* view) { top().setView(view); }
 NavView* Nav::view() { return top().view(); }

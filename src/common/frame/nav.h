@@ -111,6 +111,19 @@ class Nav {
   // The arguments of navigator `id`'s current route (the one being built, while
   // its screen is built).
   static QVariantMap nestedArguments(int id);
+
+  // ---- by route key ("/card#3", "[7]/info#12") ----
+  // A screen keeps the key it was built as (Registry::buildingRoute()) and
+  // reads its arguments and leaves through it, whichever navigator opened it.
+  // The navigator a key was opened in; -1 for a top-level route.
+  static int navigatorOf(const QString& key);
+  // The arguments of the route being built as `key`: its navigator's current
+  // route, or the top-level route on top.
+  static QVariantMap argumentsOf(const QString& key);
+  // Closes the route opened as `key` when it is still the one on top of its
+  // navigator; nothing otherwise (it was closed already, or another route
+  // was opened over it meanwhile).
+  static void close(const QString& key);
 };
 
 }  // namespace qor

@@ -8,7 +8,7 @@ quint64 PagerBase::_beginRefresh() {
   _page = 1;
   _end = false;
   _busy = true;
-  return ++_generation;
+  return _generation.take();
 }
 
 quint64 PagerBase::_beginReload() {
@@ -21,7 +21,7 @@ std::optional<quint64> PagerBase::_beginLoadMore(bool evenAtEnd) {
   if (_busy || (_end && !evenAtEnd)) return std::nullopt;
   _busy = true;
   _failure.clear();
-  return _generation;
+  return _generation.latest();
 }
 
 bool PagerBase::_acceptPage(quint64 generation) {

@@ -36,6 +36,8 @@
 // state, and it ends the load.
 #pragma once
 
+#include "common/frame/latest_only.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -54,13 +56,13 @@ class PagerBase {
   int page() const { return _page; }
   int pageSize() const { return _pageSize; }
   // Raised by every refresh(); a view that sees it change rebuilds from scratch.
-  quint64 generation() const { return _generation; }
+  quint64 generation() const { return _generation.latest(); }
   // A load (fresh or next page) is under way.
   bool busy() const { return _busy; }
   // A reply other than code 0 ended the data; refresh() starts it again.
   bool atEnd() const { return _end; }
   // Whether a reply of `generation` is still wanted.
-  bool isCurrent(quint64 generation) const { return _busy && generation == _generation; }
+  bool isCurrent(quint64 generation) const { return _busy && _generation.current(generation); }
   // The rows are still those of the load before the one under way (reload()).
   bool keepsOldRows() const { return _keeping; }
   // Why the last load failed on its way (fail()); empty after a reply.
@@ -84,7 +86,7 @@ class PagerBase {
  private:
   int _pageSize;
   int _page = 1;
-  quint64 _generation = 0;
+  LatestOnly _generation;
   bool _busy = false;
   bool _end = false;
 };

@@ -1,7 +1,7 @@
 // Registry of controllers by type and optional tag.
 //
 // put():       registers an instance now (onInit runs at once); putIfAbsent()
-//              only when none is registered.
+//              only when none is registered; findOrPut() also returns it.
 // lazyPut():   registers a factory; the instance is created at the first find().
 //              A recreatable entry keeps its factory after release and is created
 //              anew at its next look-up; it then belongs to the next route that
@@ -43,6 +43,14 @@ class Registry {
   template <class T>
   static void putIfAbsent(const QString& tag = {}) {
     if (!isRegistered<T>(tag)) put<T>(tag);
+  }
+
+  // The registered T (made now when lazy), else a new T made from `args` and
+  // registered: what a screen does with its controller when it is built.
+  template <class T, class... A>
+  static T& findOrPut(const QString& tag = {}, A&&... args) {
+    if (T* t = tryFind<T>(tag)) return *t;
+    return put<T>(std::make_unique<T>(std::forward<A>(args)...), tag);
   }
 
   template <class T>

@@ -96,6 +96,18 @@ Task<bool> AvatarEditWidget::pickAndCrop(LogoInfo logo, double ratio, QWidget* c
   co_return ok;
 }
 
+Task<AvatarEditWidget::Replaced> AvatarEditWidget::pickAndUpload(LogoInfo target, double ratio,
+                                                                 std::function<bool()> picked,
+                                                                 QString failText, QWidget* context) {
+  Task<bool> crop = pickAndCrop(target, ratio, context);
+  if (!co_await std::move(crop)) co_return Replaced::none;
+  if (picked && !picked()) co_return Replaced::none;
+  co_await target.upload();
+  if (!target.isPicked()) co_return Replaced::uploaded;
+  Loading::toast(failText);
+  co_return Replaced::failed;
+}
+
 Task<> AvatarEditWidget::save() {
   if (_saving || _outcome != Outcome::open) co_return;
   _saving = true;

@@ -66,6 +66,20 @@ class AvatarEditWidget : public QWidget {
   // another pick and crop is under way.
   static Task<bool> pickAndCrop(LogoInfo logo, double ratio, QWidget* context = nullptr);
 
+  // What became of a picture that replaces a stored one at once.
+  enum class Replaced {
+    none,      // nothing was picked, or `picked` stopped it
+    uploaded,  // the store holds the new picture
+    failed,    // the upload did not take it; `failText` was shown
+  };
+  // Picks and crops a picture for `target`, then uploads it. `picked` runs
+  // once a cropped picture is there, before it goes up (the picked bytes show
+  // meanwhile); false from it stops here (its owner is gone). On a failed
+  // upload the toast `failText` shows and `target` still holds the picked
+  // bytes: the caller shows the stored picture again.
+  static Task<Replaced> pickAndUpload(LogoInfo target, double ratio, std::function<bool()> picked,
+                                      QString failText, QWidget* context = nullptr);
+
   LogoInfo logo() const { return _logo; }
   double ratio() const { return _ratio; }
   QString editorKey() const { return _editorKey; }

@@ -1,9 +1,9 @@
 #include "common/widgets/logos_widget.h"
 
+#include "common/extension/ex_widget.h"
 #include "common/widgets/gallery_widget.h"
 #include "common/widgets/image_widget.h"
 
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,25 +13,13 @@
 namespace qor {
 namespace {
 
-// A cell that calls back on a click released inside it.
-class TapCell : public QWidget {
- public:
-  TapCell(std::function<void()> onTap, QWidget* parent) : QWidget(parent), _onTap(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) {
-      auto fn = _onTap;
-      fn();
-    }
-  }
-
- private:
-  std::function<void()> _onTap;
-};
+// A cell that calls back on a tap inside it.
+QWidget* makeTapCell(std::function<void()> onTap, QWidget* parent) {
+  auto* cell = new QWidget(parent);
+  cell->setCursor(Qt::PointingHandCursor);
+  ex::tapOn(cell, std::move(onTap));
+  return cell;
+}
 
 }  // namespace
 
@@ -53,7 +41,7 @@ LogosWidget::LogosWidget(const QList<LogoInfo>& logos, QWidget* parent)
   _scroll->setWidget(_content);
 
   for (int i = 0; i < _logos.size(); ++i) {
-    auto* cell = new TapCell([this, i] { tapCell(i); }, _content);
+    QWidget* cell = makeTapCell([this, i] { tapCell(i); }, _content);
     cell->setObjectName(QStringLiteral("cell%1").arg(i));
     auto* image = new ImageWidget(_logos[i].url(), ImageWidgetType::network,
                                   {.fit = ImageFit::contain}, cell);

@@ -1,9 +1,10 @@
-// What the member area's screens share: the route a screen was opened as, its
-// arguments, closing it, and their app bar.
+// What the member area's screens share: their navigator, reading a number
+// argument, and their app bar.
 //
-// A screen reads its route when it is built: the member area's navigator
-// (7), the applications area's navigator (8) or the top-level route table may
-// have opened it, and the route key tells which ("[7]/info#12", "/card#3").
+// A screen keeps the route key it is built as (Registry::buildingRoute()): the
+// member area's navigator (7), the applications area's navigator (8) or the
+// top-level route table may have opened it, and Nav::argumentsOf and
+// Nav::close read and close it through that key whichever it was.
 #pragma once
 
 #include <QList>
@@ -18,14 +19,6 @@ namespace qor::user {
 // The member area's navigator.
 inline constexpr int kNavId = 7;
 
-// The navigator of a route key, -1 for a top-level route.
-int navigatorOf(const QString& routeKey);
-// The arguments of the route being built now (the current route of its
-// navigator, or the top-level route on top).
-QVariantMap routeArguments(const QString& routeKey);
-// Closes the route opened as `routeKey` when it is still the one on top of its
-// navigator; nothing otherwise.
-void closeRoute(const QString& routeKey);
 // The argument `name` as an integer; `fallback` when absent or not a number.
 qint64 intArgument(const QVariantMap& args, const QString& name, qint64 fallback = 0);
 

@@ -1,12 +1,14 @@
 // The layout helpers on one widget: padding, sizes, alignment, painting and
 // gestures, checked on laid-out widgets.
 #include "common/extension/ex_datetime.h"
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
 #include "common/style/theme.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -270,6 +272,81 @@ class TestExWidget : public QObject {
     QCOMPARE(box->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(1, 1));
     QCOMPARE(taps, 1);
+  }
+
+  // tapOn makes the widget itself the target: it keeps its class and name,
+  // only the left button taps, its own buttons keep their clicks, and it
+  // takes Tab and taps on Space.
+  void tapOnTheWidgetItself_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left click") << "left" << 1 << 0;
+    QTest::newRow("left click on a child label") << "child" << 1 << 0;
+    QTest::newRow("right click") << "right" << 0 << 0;
+    QTest::newRow("pressed inside, released outside") << "outside" << 0 << 0;
+    QTest::newRow("a click on its own button") << "button" << 0 << 1;
+    QTest::newRow("Space while focused") << "space" << 1 << 0;
+  }
+  void tapOnTheWidgetItself() {
+    QFETCH(QString, gesture);
+    QFETCH(int, taps);
+    QFETCH(int, clicks);
+    int tapped = 0, clicked = 0;
+    auto* row = new QWidget;
+    row->setObjectName("row");
+    auto* lay = new QHBoxLayout(row);
+    auto* text = label("text", "row");
+    auto* button = new QPushButton("go");
+    connect(button, &QPushButton::clicked, this, [&] { ++clicked; });
+    lay->addWidget(text);
+    lay->addWidget(button);
+    QCOMPARE(ex::tapOn(row, [&] { ++tapped; }), row);
+    auto win = host(row, QSize(300, 60));
+    QVERIFY(ex::isTapTarget(row));
+    QCOMPARE(row->focusPolicy(), Qt::TabFocus);
+    if (gesture == "left") QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(1, 1));
+    if (gesture == "child") QTest::mouseClick(text, Qt::LeftButton);
+    if (gesture == "right") QTest::mouseClick(row, Qt::RightButton, {}, QPoint(1, 1));
+    if (gesture == "outside") {
+      QTest::mousePress(row, Qt::LeftButton, {}, QPoint(1, 1));
+      QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(1, row->height() + 20));
+    }
+    if (gesture == "button") QTest::mouseClick(button, Qt::LeftButton);
+    if (gesture == "space") {
+      win->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(win.get()));
+      row->setFocus();
+      QVERIFY(row->hasFocus());
+      QTest::keyClick(row, Qt::Key_Space);
+    }
+    QCOMPARE(tapped, taps);
+    QCOMPARE(clicked, clicks);
+    QCOMPARE(row->objectName(), QString("row"));
+  }
+
+  // A double tap: the left button's double click, not a single click nor the
+  // right button's.
+  void doubleTapOn_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<int>("doubles");
+    QTest::newRow("left double click") << int(Qt::LeftButton) << true << 1;
+    QTest::newRow("left single click") << int(Qt::LeftButton) << false << 0;
+    QTest::newRow("right double click") << int(Qt::RightButton) << true << 0;
+  }
+  void doubleTapOn() {
+    QFETCH(int, button);
+    QFETCH(bool, twice);
+    QFETCH(int, doubles);
+    int got = 0;
+    QWidget* pic = fixedBox("pic", 80, 80);
+    QCOMPARE(ex::doubleTapOn(pic, [&] { ++got; }), pic);
+    auto win = host(ex::toColumn({pic}), QSize(200, 200));
+    if (twice) QTest::mouseDClick(pic, Qt::MouseButton(button));
+    else QTest::mouseClick(pic, Qt::MouseButton(button));
+    QCOMPARE(got, doubles);
+    QVERIFY(!ex::isTapTarget(pic));  // a double tap alone takes no focus
   }
 
   void positionedInStack() {

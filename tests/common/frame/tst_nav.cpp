@@ -251,6 +251,68 @@ class TstNav : public QObject {
     QVERIFY(!o->value.isValid());
   }
 
+  // ---- by route key ----
+
+  // A screen reads its arguments through the key it is built as, whichever
+  // navigator (or the top level) opened it.
+  void argumentsOfTheKeyBeingBuilt() {
+    FakeView inner;
+    QStringList keys;
+    QList<QVariantMap> seen;
+    auto record = [&](const RouteEntry&) {
+      keys << Registry::buildingRoute();
+      seen << Nav::argumentsOf(Registry::buildingRoute());
+    };
+    inner.onBuild = record;
+    view.onBuild = record;
+    NestedNav nav(7, &inner);
+    (void)Nav::to(7, "/info", {{"id", 12}});
+    (void)Nav::to("/actor", {{"id", 3}});
+    QCOMPARE(keys.size(), 2);
+    QCOMPARE(Nav::navigatorOf(keys.at(0)), 7);
+    QCOMPARE(Nav::navigatorOf(keys.at(1)), -1);
+    QCOMPARE(seen.at(0).value("id").toLongLong(), 12);
+    QCOMPARE(seen.at(1).value("id").toLongLong(), 3);
+  }
+
+  // close(key) closes that opening only while it is the one on top of its
+  // navigator: a later or repeated close does not close another route.
+  void closeClosesOnlyTheRouteOnTop_data() {
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("coveredFirst");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("top level, on top") << false << false << QStringList{"/", "/login"};
+    QTest::newRow("top level, covered") << false << true << QStringList{"/", "/login", "/actor", "/passwd"};
+    QTest::newRow("nested, on top") << true << false << QStringList{"/index"};
+    QTest::newRow("nested, covered") << true << true << QStringList{"/index", "/info", "/card"};
+  }
+  void closeClosesOnlyTheRouteOnTop() {
+    QFETCH(bool, nested);
+    QFETCH(bool, coveredFirst);
+    QFETCH(QStringList, after);
+    FakeView inner;
+    NestedNav nav(7, &inner);
+    QString key;
+    auto record = [&](const RouteEntry& e) {
+      if (e.name == "/actor" || e.name == "/info") key = Registry::buildingRoute();
+    };
+    inner.onBuild = record;
+    view.onBuild = record;
+    (void)Nav::to("/");
+    (void)Nav::to("/login");
+    (void)nav.to("/index");
+    if (nested) (void)nav.to("/info");
+    else (void)Nav::to("/actor");
+    QVERIFY(!key.isEmpty());
+    if (coveredFirst) {
+      if (nested) (void)nav.to("/card");
+      else (void)Nav::to("/passwd");
+    }
+    Nav::close(key);
+    Nav::close(key);  // a second time: nothing more
+    QCOMPARE(nested ? nav.stack() : Nav::stack(), after);
+  }
+
   void unknownNavigatorIsIgnored() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no navigator 42"));
     auto o = follow(Nav::to(42, "/index"));

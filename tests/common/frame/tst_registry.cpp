@@ -23,6 +23,13 @@ class Other : public Controller {
   Q_OBJECT
 };
 
+class Named : public Controller {
+  Q_OBJECT
+ public:
+  explicit Named(QString n) : name(std::move(n)) {}
+  const QString name;
+};
+
 class Svc : public Service {
   Q_OBJECT
  public:
@@ -131,6 +138,31 @@ class TstRegistry : public QObject {
     QVERIFY(c);
     flushDeletes();
     QVERIFY(!c);
+  }
+
+  // findOrPut: the one registered (a lazy one made at that look-up), else a new
+  // one built from the arguments; per tag.
+  void findOrPutKeepsTheRegisteredOne() {
+    Counted& made = Registry::findOrPut<Counted>();
+    QCOMPARE(Counted::made, 1);
+    QCOMPARE(&Registry::findOrPut<Counted>(), &made);
+    QCOMPARE(Counted::made, 1);
+    Counted& tagged = Registry::findOrPut<Counted>(QStringLiteral("t"));
+    QVERIFY(&tagged != &made);
+    QCOMPARE(Counted::made, 2);
+
+    int factoryRuns = 0;
+    Registry::lazyPut<Counted>([&] {
+      ++factoryRuns;
+      return std::make_unique<Counted>();
+    }, QStringLiteral("lazy"));
+    Counted& lazy = Registry::findOrPut<Counted>(QStringLiteral("lazy"));
+    QCOMPARE(factoryRuns, 1);  // the factory's, not a second one
+    QCOMPARE(&Registry::find<Counted>(QStringLiteral("lazy")), &lazy);
+
+    Named& n = Registry::findOrPut<Named>(QString(), QStringLiteral("first"));
+    QCOMPARE(n.name, QStringLiteral("first"));
+    QCOMPARE(Registry::findOrPut<Named>(QString(), QStringLiteral("second")).name, QStringLiteral("first"));
   }
 
   void lookUpOfNothingThrows() {

@@ -39,9 +39,9 @@ QWidget* areaAppBar(const QString& name, QWidget* title, const AreaAppBarOptions
   }
   if (title) {
     if (title->objectName().isEmpty()) title->setObjectName(name + QStringLiteral("Title"));
-    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addWidget(title, o.titleFills ? 1 : 0, Qt::AlignVCenter);
   }
-  row->addStretch(1);
+  if (!o.titleFills || !title) row->addStretch(1);
   for (QWidget* a : o.actions)
     if (a) row->addWidget(a, 0, Qt::AlignVCenter);
   return bar;

@@ -15,6 +15,7 @@ struct AreaAppBarOptions {
   std::function<void()> onBack{};  // none: no back control
   QList<QWidget*> actions{};
   int height = 56;
+  bool titleFills = false;  // the title takes the room before the actions (a search row)
 };
 
 // `name` prefixes the objectNames: name + "AppBar", name + "Title" (unless the

@@ -114,7 +114,12 @@ QColor PubItemWidget::frameColor() {
 
 PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptions& o,
                              QWidget* parent)
-    : QWidget(parent), _highlighted(o.highlighted), _showMove(o.showMove), _ratio(o.ratio), _item(item) {
+    : QWidget(parent),
+      _highlighted(o.highlighted),
+      _showMove(o.showMove),
+      _ratio(o.ratio),
+      _item(item),
+      _shown(_signature(item, o)) {
   setObjectName(QStringLiteral("PubItemWidget"));
 
   // Leading: the cover and, for a promotion, its picture with the caption.
@@ -172,13 +177,16 @@ PubItemWidget::PubItemWidget(const qcata::AdItem& item, const PubItemWidgetOptio
   layout->addWidget(box);
 }
 
-bool PubItemWidget::shows(const qcata::AdItem& item, const PubItemWidgetOptions& o) const {
+Signature PubItemWidget::_signature(const qcata::AdItem& item, const PubItemWidgetOptions& o) {
   // What the row shows: the order number (Hat) changes with every reorder
   // and is not shown.
-  return o.highlighted == _highlighted && o.showMove == _showMove && o.ratio == _ratio &&
-         item.id() == _item.id() && item.tp() == _item.tp() && item.oid() == _item.oid() &&
-         item.stat() == _item.stat() && item.alias() == _item.alias() &&
-         item.cata() == _item.cata();
+  return Signature() << o.highlighted << o.showMove << o.ratio << item.id() << item.tp() << item.oid()
+                     << item.stat() << QString::fromStdString(item.alias())
+                     << QString::fromStdString(item.cata());
+}
+
+bool PubItemWidget::shows(const qcata::AdItem& item, const PubItemWidgetOptions& o) const {
+  return _signature(item, o) == _shown;
 }
 
 void PubItemWidget::setActionsEnabled(bool on) {

@@ -4,6 +4,7 @@
 // online or offline, to move it and to delete it.
 #pragma once
 
+#include "common/frame/signature.h"
 #include "qorcata.pb.h"
 
 #include <QColor>
@@ -67,10 +68,13 @@ class PubItemWidget : public QWidget {
   static QColor frameColor();
 
  private:
+  static Signature _signature(const qcata::AdItem& item, const PubItemWidgetOptions& o);
+
   bool _highlighted = false;
   bool _showMove = false;
   double _ratio = 1;
   qcata::AdItem _item;
+  Signature _shown;  // what the row was built from
   ListTileWidget* _tile = nullptr;
   AvatarWidget* _cover = nullptr;
   AvatarWidget* _promotion = nullptr;

@@ -5,6 +5,7 @@
 #include "common/frame/view_binding.h"
 #include "common/i18n/translation.h"
 #include "common/services/session.h"
+#include "common/style/swatch.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
@@ -24,17 +25,17 @@ namespace qor {
 
 ActorAclPage::ActorAclPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ActorAclPage"));
+  const QString route = Registry::buildingRoute();
   const qshop::ActorItem item = ActorIndexController::actorFromArgument(
-      Nav::nestedArguments(kActorNav).value(QStringLiteral("actor")));
-  _c = &Registry::put<ActorAclController>(std::make_unique<ActorAclController>(item),
-                                          Registry::buildingRoute());
+      Nav::argumentsOf(route).value(QStringLiteral("actor")));
+  _c = &Registry::put<ActorAclController>(std::make_unique<ActorAclController>(item), route);
   QPointer<ActorAclController> ctl(_c);
 
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(areaAppBar(QStringLiteral("ActorAcl"), QStringLiteral("权限设置"),
-                            {.onBack = [] { Nav::back(kActorNav); }}));
+                            {.onBack = [route] { Nav::close(route); }}));
 
   auto* parts = new PartSet(this, _c);
   auto* area = new QScrollArea;
@@ -75,7 +76,7 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
     });
     row->setObjectName(QStringLiteral("AclRow_") + modName(mod));
     QPalette pal = row->box()->palette();
-    pal.setColor(QPalette::Highlight, QColor(0x1e, 0x88, 0xe5));  // blue when checked
+    pal.setColor(QPalette::Highlight, QColor(swatch::strongBlue));  // blue when checked
     row->box()->setPalette(pal);
     row->setContentsMargins(10, 0, 0, 0);
     col->addWidget(row, 0, Qt::AlignLeft);

@@ -39,13 +39,13 @@ Task<> ActorIndexController::initData() {
 
 Task<bool> ActorIndexController::getData(bool afterDelete) {
   QPointer<ActorIndexController> self(this);
-  const quint64 load = ++_loads;
+  const quint64 load = _loads.take();
   qshop::GetActorsReq req;
   const Session* session = Registry::tryFind<Session>();
   req.set_sid(session ? session->sid() : 0);
   auto r = co_await QorShop::to().getActors(req);
   // A later load has been asked for: its reply decides.
-  if (!self || load != _loads) co_return false;
+  if (!self || !_loads.current(load)) co_return false;
   if (!r) co_return false;  // a load that failed on the way changes nothing
   if (afterDelete && r->code() == 4) {
     // The last record is gone: nothing to show, nothing failed.

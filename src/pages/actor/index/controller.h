@@ -4,6 +4,7 @@
 
 #include "common/consts/mods.h"
 #include "common/frame/controller.h"
+#include "common/frame/latest_only.h"
 #include "common/frame/task.h"
 #include "qorshop.pb.h"
 
@@ -50,7 +51,7 @@ class ActorIndexController : public Controller {
   bool isDeleting(qint64 id) const { return _deleting.contains(id); }
 
  private:
-  quint64 _loads = 0;  // the latest load; older replies are dropped
+  LatestOnly _loads;  // the latest load; older replies are dropped
   QSet<qint64> _deleting;
 };
 

@@ -1,5 +1,6 @@
 #include "pages/actor/index/view.h"
 
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -13,7 +14,6 @@
 #include "common/components/area/area_app_bar.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -114,28 +114,15 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
   del->setObjectName(QStringLiteral("ActorDelete"));
   del->setToolTip(QStringLiteral("删除"));
   row->addWidget(del, 0, Qt::AlignVCenter);
+  if (_onTap) ex::tapOn(this, _onTap);
 }
 
-void ActorItemWidget::mousePressEvent(QMouseEvent* e) {
-  // The row takes the press, so that its release comes back here.
-  if (e->button() == Qt::LeftButton) e->accept();
-  else QWidget::mousePressEvent(e);
-}
-
-void ActorItemWidget::mouseReleaseEvent(QMouseEvent* e) {
-  QWidget::mouseReleaseEvent(e);
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onTap) {
-    auto fn = _onTap;
-    fn();
-  }
-}
 
 // ---- ActorIndexPage ----
 
 ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ActorIndexPage"));
-  _c = Registry::tryFind<ActorIndexController>();
-  if (!_c) _c = &Registry::put<ActorIndexController>(std::make_unique<ActorIndexController>());
+  _c = &Registry::findOrPut<ActorIndexController>();
   QPointer<ActorIndexController> ctl(_c);
 
   auto* lay = new QVBoxLayout(this);

@@ -44,10 +44,6 @@ class ActorItemWidget : public QWidget {
   const qshop::ActorItem& item() const { return _item; }
   AclChipsWidget* chips() const { return _chips; }
 
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
  private:
   qshop::ActorItem _item;
   AclChipsWidget* _chips = nullptr;

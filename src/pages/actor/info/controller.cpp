@@ -23,7 +23,7 @@ ActorInfoController::ActorInfoController() {
 Validator ActorInfoController::acctValidator() { return valRequired(20, {.min = 2}); }
 
 void ActorInfoController::_onEdited() {
-  ++_searches;  // a search still on its way no longer answers for the field
+  _searches.drop();  // a search still on its way no longer answers for the field
   const bool changed = found || canAdd || userId != 0;
   found = false;
   canAdd = false;
@@ -34,11 +34,11 @@ void ActorInfoController::_onEdited() {
 Task<> ActorInfoController::onSearch() {
   if (validateForm && !validateForm()) co_return;
   QPointer<ActorInfoController> self(this);
-  const quint64 search = ++_searches;
+  const quint64 search = _searches.take();
   quser::AcctReq req;
   req.set_acct(acctCtl().toStdString());  // as typed
   auto r = co_await QorUser::to().hasAcct(req);
-  if (!self || search != _searches) co_return;
+  if (!self || !_searches.current(search)) co_return;
   if (!r) {
     Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
     co_return;
@@ -62,7 +62,7 @@ Task<> ActorInfoController::onSearch() {
   const Session* session = Registry::tryFind<Session>();
   acl.set_sid(session ? session->sid() : 0);
   auto a = co_await QorShop::to().getACL(acl);
-  if (!self || search != _searches) co_return;
+  if (!self || !_searches.current(search)) co_return;
   found = true;
   userId = uid;
   nick = foundNick;

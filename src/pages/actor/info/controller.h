@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/frame/controller.h"
+#include "common/frame/latest_only.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "common/utils/validator.h"
@@ -43,7 +44,7 @@ class ActorInfoController : public Controller {
   // An edit of the account: the last result no longer belongs to the field.
   void _onEdited();
 
-  quint64 _searches = 0;  // raised by every search and every edit
+  LatestOnly _searches;  // taken by every search, dropped by every edit
   bool _adding = false;
 };
 

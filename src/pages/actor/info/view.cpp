@@ -23,15 +23,15 @@ namespace qor {
 ActorPage::ActorPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ActorPage"));
   // One per opening of the screen.
-  _c = &Registry::put<ActorInfoController>(std::make_unique<ActorInfoController>(),
-                                           Registry::buildingRoute());
+  const QString route = Registry::buildingRoute();
+  _c = &Registry::put<ActorInfoController>(std::make_unique<ActorInfoController>(), route);
   QPointer<ActorInfoController> ctl(_c);
 
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(areaAppBar(QStringLiteral("ActorPage"), QStringLiteral("添加管理用户"),
-                            {.onBack = [] { Nav::back(kActorNav); }}));
+                            {.onBack = [route] { Nav::close(route); }}));
 
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("ActorForm"));

@@ -7,6 +7,7 @@
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/style/text.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/image_cache.h"
@@ -347,7 +348,7 @@ QWidget* backButton(const AiTap& onTap) {
                                     if (tap) tap(0);
                                   },
                               .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 18,
-                                                        QColor(0xFF2196F3)),
+                                                        QColor(swatch::blue)),
                               .width = 30,
                               .height = 30});
   return named(b, QStringLiteral("AiDiagramBack"));
@@ -406,7 +407,7 @@ void AiBodyWidget::_apply() {
     }
     delete it;
   }
-  const QColor color = _sex == 2 ? QColor(0xFFE91E63) : QColor(0xFF2196F3);
+  const QColor color = _sex == 2 ? QColor(swatch::pink) : QColor(swatch::blue);
   QPointer<AiBodyWidget> self(this);
   auto* sw = ButtonWidget::textIcon(labelOr(genderTable(), _sex, QString()), genderIconWidget(_sex),
                                     [self] {

@@ -18,8 +18,7 @@ constexpr int kDiagramWidth = 320;
 AiBodyPage::AiBodyPage(QWidget* parent)
     : QWidget(parent), AweEditorView({.topicWidth = 300, .infoWidth = 320}) {
   setObjectName(QStringLiteral("AiBodyPage"));
-  _c = Registry::tryFind<AiBodyController>();
-  if (!_c) _c = &Registry::put<AiBodyController>(std::make_unique<AiBodyController>());
+  _c = &Registry::findOrPut<AiBodyController>();
   QPointer<AiBodyController> c = _c;
 
   auto* lay = new QVBoxLayout(this);

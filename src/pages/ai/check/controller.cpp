@@ -41,11 +41,11 @@ void AiCheckController::onReady() { getData(); }
 Task<bool> AiCheckController::getData(bool reset) {
   QPointer<AiCheckController> self(this);
   if (reset) {
-    ++_gen;
+    _gen.drop();
     page = 1;
     tpls.clear();
   }
-  const quint64 gen = _gen;
+  const quint64 gen = _gen.latest();
   quser::KeyPageReq req;
   req.set_id(0);
   req.set_tp(2);
@@ -54,7 +54,7 @@ Task<bool> AiCheckController::getData(bool reset) {
   auto r = co_await QorCard::to().getCards(req);
   if (!self) co_return false;
   // A fresh load started meanwhile: this page belongs to the list before it.
-  if (gen != _gen) co_return false;
+  if (!_gen.current(gen)) co_return false;
   bool more = false;
   if (!r) {
     Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/components/awe/awe_controller.h"
+#include "common/frame/latest_only.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "qoruser.pb.h"
@@ -59,7 +60,7 @@ class AiCheckController : public AweController {
   void loadEnded(bool hasMore);
 
  private:
-  quint64 _gen = 0;  // fresh loads so far; a reply of an older one is dropped
+  LatestOnly _gen;  // dropped by every fresh load; a reply of an older one is dropped
   bool _adding = false;
   bool _renaming = false;
   bool _deleting = false;

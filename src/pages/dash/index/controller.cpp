@@ -1,6 +1,7 @@
 #include "pages/dash/index/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/style/swatch.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
 #include "common/utils/time.h"
@@ -29,7 +30,7 @@ bool isRise(double rate) { return std::isnan(rate) || rate >= 0; }
 
 QString arrowOf(double rate) { return isRise(rate) ? QStringLiteral("↑") : QStringLiteral("↓"); }
 
-QColor rateColor(double rate) { return isRise(rate) ? QColor(0xFF4CAF50) : QColor(0xFFF44336); }
+QColor rateColor(double rate) { return isRise(rate) ? QColor(swatch::green) : QColor(swatch::red); }
 
 std::optional<double> changeRate(qint64 latest, qint64 old) {
   if (old == 0) return std::nullopt;
@@ -51,16 +52,17 @@ QString bottomTitle(qint64 seconds) { return TimeUtil::getTime(seconds, QStringL
 }  // namespace dash
 
 DashController::DashController()
-    : colors{QColor(0xFFF44336), QColor(0xFFFF9800), QColor(0xFFFFC107), QColor(0xFFCDDC39),
-             QColor(0xFF4CAF50), QColor(0xFF009688), QColor(0xFF00BCD4), QColor(0xFF2196F3),
-             QColor(0xFF3F51B5), QColor(0xFF9C27B0)} {}
+    : colors{QColor(swatch::red),   QColor(swatch::orange), QColor(swatch::amber),
+             QColor(swatch::lime),  QColor(swatch::green),  QColor(swatch::teal),
+             QColor(swatch::cyan),  QColor(swatch::blue),   QColor(swatch::indigo),
+             QColor(swatch::purple)} {}
 
 const QList<DashFigure>& DashController::figures() {
   static const QList<DashFigure> list{
-      {QStringLiteral("项目数"), QStringLiteral("widgets"), QColor(0xFF2196F3)},
-      {QStringLiteral("用户数"), QStringLiteral("group"), QColor(0xFF4CAF50)},
-      {QStringLiteral("申请数"), QStringLiteral("shopping_cart"), QColor(0xFFFFC107)},
-      {QStringLiteral("反馈数"), QStringLiteral("comment"), QColor(0xFF9C27B0)},
+      {QStringLiteral("项目数"), QStringLiteral("widgets"), QColor(swatch::blue)},
+      {QStringLiteral("用户数"), QStringLiteral("group"), QColor(swatch::green)},
+      {QStringLiteral("申请数"), QStringLiteral("shopping_cart"), QColor(swatch::amber)},
+      {QStringLiteral("反馈数"), QStringLiteral("comment"), QColor(swatch::purple)},
   };
   return list;
 }

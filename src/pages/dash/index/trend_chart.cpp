@@ -3,6 +3,7 @@
 #include "common/style/chart_theme.h"
 #include "common/style/colors.h"
 
+#include "common/style/swatch.h"
 #include "pages/dash/index/controller.h"
 
 #include <QCategoryAxis>
@@ -146,7 +147,7 @@ void TrendChart::mouseMoveEvent(QMouseEvent* e) {
   const QPointF top = c->mapToScene(c->mapToPosition(QPointF(x, 0)));
   if (!_marker) {
     _marker = new QGraphicsLineItem;
-    _marker->setPen(QPen(QColor(0xFF2196F3), 1.5));
+    _marker->setPen(QPen(QColor(swatch::blue), 1.5));
     _marker->setZValue(10);
     scene()->addItem(_marker);
   }
@@ -166,7 +167,7 @@ void TrendChart::mouseMoveEvent(QMouseEvent* e) {
       continue;
     }
     const QPointF p = c->mapToScene(c->mapToPosition(_lines.at(i).points.at(best)));
-    _dots[i]->setBrush(QColor(0xFF2196F3));
+    _dots[i]->setBrush(QColor(swatch::blue));
     _dots[i]->setPen(QPen(AppColors::background(), 1));
     _dots[i]->setPos(p);
     _dots[i]->show();

@@ -84,8 +84,7 @@ DashPage::DashPage(QWidget* parent) : QWidget(parent) {
   if (!_granted) return;
   // The main window's binding registers the controller; opened on its own
   // route, the page makes one for that route.
-  DashController* c = Registry::tryFind<DashController>();
-  if (!c) c = &Registry::put<DashController>(std::make_unique<DashController>());
+  DashController* c = &Registry::findOrPut<DashController>();
   auto* parts = new PartSet(this, c);
   QPointer<DashController> ctl(c);
   lay->addWidget(parts->box(QStringLiteral("dash"), [ctl] { return _build(ctl.data()); }));

@@ -215,16 +215,17 @@ Task<> CataController::onChangLogo() {
   QPointer<CataController> self(this);
   LogoInfo target = logo;
   const qint64 id = cataId;
-  if (!co_await AvatarEditWidget::pickAndCrop(target, 1)) co_return;
-  if (!self) co_return;
-  update({kPart});
-  co_await target.upload();
-  if (!self) co_return;
-  if (target.isPicked()) {
-    // The store keeps the former icon: say so, and show that one again.
-    Loading::toast(QStringLiteral("分类图标上传失败"));
-    if (cataId == id) logo = LogoInfo(QorOss::cata, id);
-  }
+  // Named, not temporaries of the co_await expression (GCC 12 destroys those twice).
+  std::function<bool()> picked = [self] {
+    if (self) self->update({kPart});
+    return !self.isNull();
+  };
+  Task<AvatarEditWidget::Replaced> work =
+      AvatarEditWidget::pickAndUpload(target, 1, std::move(picked), QStringLiteral("分类图标上传失败"));
+  const auto replaced = co_await std::move(work);
+  if (!self || replaced == AvatarEditWidget::Replaced::none) co_return;
+  // On a failure the store keeps the former icon: show that one again.
+  if (replaced == AvatarEditWidget::Replaced::failed && cataId == id) logo = LogoInfo(QorOss::cata, id);
   update({kPart});
 }
 

@@ -3,6 +3,7 @@
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
@@ -25,9 +26,6 @@
 namespace qor {
 namespace {
 
-constexpr QRgb kBlue = 0xFF2196F3;
-constexpr QRgb kOrange = 0xFFFF9800;
-constexpr QRgb kGreen = 0xFF4CAF50;
 
 TextWidget* caption(const QString& text) {
   return new TextWidget(text, TextWidget::labelStyle());
@@ -37,8 +35,7 @@ TextWidget* caption(const QString& text) {
 
 CataPage::CataPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CataPage"));
-  CataController* c = Registry::tryFind<CataController>();
-  if (!c) c = &Registry::put<CataController>(std::make_unique<CataController>());
+  CataController* c = &Registry::findOrPut<CataController>();
   _c = c;
   QPointer<CataController> ctl(c);
 
@@ -166,7 +163,7 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
   const bool busy = ctl->treeBusy();
   auto add = [&](const char* glyph, QRgb color, const QString& text, const QString& name,
                  std::function<void()> fn) {
-    QAction* a = menu->addAction(icons::icon(glyph, QColor::fromRgba(color), 20), text);
+    QAction* a = menu->addAction(icons::icon(glyph, QColor(color), 20), text);
     a->setObjectName(name);
     a->setEnabled(!busy);
     // The menu closes first, then the item acts.
@@ -175,22 +172,22 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
       fn();
     });
   };
-  add("folder", kBlue, QStringLiteral("加根分类"), QStringLiteral("CataAddRoot"), [ctl] {
+  add("folder", swatch::blue, QStringLiteral("加根分类"), QStringLiteral("CataAddRoot"), [ctl] {
     if (ctl) ctl->onAddCata(false);
   });
   if (ctl->cataId != 0 && ctl->selectedLevel() < 3)
-    add("create_new_folder", kBlue, QStringLiteral("加子分类"), QStringLiteral("CataAddChild"),
+    add("create_new_folder", swatch::blue, QStringLiteral("加子分类"), QStringLiteral("CataAddChild"),
         [ctl] {
           if (ctl) ctl->onAddCata();
         });
   if (ctl->cataId != 0) {
     menu->addSeparator();
-    add("delete_sweep", kOrange, QStringLiteral("删除"), QStringLiteral("CataDelete"), [ctl] {
+    add("delete_sweep", swatch::orange, QStringLiteral("删除"), QStringLiteral("CataDelete"), [ctl] {
       if (ctl) ctl->onDelCata();
     });
   }
   menu->addSeparator();
-  add("sync", kGreen, QStringLiteral("刷新"), QStringLiteral("CataReload"), [ctl] {
+  add("sync", swatch::green, QStringLiteral("刷新"), QStringLiteral("CataReload"), [ctl] {
     if (ctl) ctl->initCata();
   });
   return menu;
@@ -210,15 +207,9 @@ void CataPage::_syncEditor() {
   _saveRow->setVisible(some && c->anyChange());
   _save->setEnabled(!c->treeBusy());
   const bool leaf = some && c->selectedLevel() == 3;
-  const QString sig = QStringLiteral("%1/%2/%3/%4/%5/%6")
-                          .arg(c->cataId)
-                          .arg(leaf)
-                          .arg(c->isQuick)
-                          .arg(c->stat)
-                          .arg(c->logo.isPicked())
-                          .arg(quintptr(c->logo.rawBytes().constData()));
-  if (sig == _detailsShown) return;
-  _detailsShown = sig;
+  if (_detailsShown.same(Signature() << c->cataId << leaf << c->isQuick << c->stat
+                                     << c->logo.isPicked() << c->logo.rawBytes().constData()))
+    return;
   QLayout* dl = _details->layout();
   while (QLayoutItem* it = dl->takeAt(0)) {
     if (QWidget* w = it->widget()) {

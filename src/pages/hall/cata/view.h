@@ -3,6 +3,8 @@
 // category's entries on the right.
 #pragma once
 
+#include "common/frame/signature.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -43,7 +45,7 @@ class CataPage : public QWidget {
   QWidget* _details = nullptr;
   QWidget* _saveRow = nullptr;
   ButtonWidget* _save = nullptr;
-  QString _detailsShown;
+  SkipSame _detailsShown;  // what the details were built from
   PlacementListView* _list = nullptr;
 };
 

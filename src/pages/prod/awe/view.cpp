@@ -5,9 +5,11 @@
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/divider_widget.h"
 #include "common/widgets/icon_widget.h"
+#include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
 #include "pages/prod/awe/controller.h"
 
@@ -48,23 +50,12 @@ ProdAwePage::~ProdAwePage() {
 }
 
 QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("ProdAweAppBar"));
-  bar->setFixedHeight(40);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, QColor(0xE8, 0xF5, 0xE9));
-  bar->setPalette(pal);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(15, 0, 15, 0);
-  row->setSpacing(8);
-  auto* title = new TextWidget(QStringLiteral("用户下单前，须先填报该项，可不设置"), TextStyle::of(16, 500));
+  const QString name = QStringLiteral("ProdAweAppBar");
+  TextWidget* title = tabBarTitle(QStringLiteral("用户下单前，须先填报该项，可不设置"));
   title->setObjectName(QStringLiteral("ProdAweTitle"));
-  row->addWidget(title, 0, Qt::AlignVCenter);
-  row->addStretch(1);
-  if (!c) return bar;
+  if (!c) return tabAppBar(name, title, {.spacing = 8});
   QPointer<ProdAweController> ctl(c);
-  const QColor blue(0x21, 0x96, 0xF3);
+  const QColor blue(swatch::blue);
   auto* refresh = new ButtonWidget(ButtonWidgetType::icon,
                                    {.onPressed = [ctl] {
                                       if (ctl) (void)ctl->getData();
@@ -73,20 +64,18 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
                                     .width = 30,
                                     .height = 30});
   refresh->setObjectName(QStringLiteral("ProdAweRefresh"));
-  row->addWidget(refresh);
+  QWidget* last = nullptr;
   if (!c->isUnreadable()) {
-    auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
+    last = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
       if (ctl) (void)ctl->onSave();
     }, {.color = blue});
-    save->setObjectName(QStringLiteral("ProdAweSave"));
-    row->addWidget(save);
+    last->setObjectName(QStringLiteral("ProdAweSave"));
   } else {
-    auto* note = new TextWidget(QStringLiteral("申请表数据无法读取, 不能保存"), TextStyle::of(13),
-                                {.color = QColor(0xF4, 0x43, 0x36)});
-    note->setObjectName(QStringLiteral("ProdAweUnreadable"));
-    row->addWidget(note);
+    last = new TextWidget(QStringLiteral("申请表数据无法读取, 不能保存"), TextStyle::of(13),
+                          {.color = QColor(swatch::red)});
+    last->setObjectName(QStringLiteral("ProdAweUnreadable"));
   }
-  return bar;
+  return tabAppBar(name, title, {.actions = {refresh, last}, .spacing = 8});
 }
 
 QWidget* ProdAwePage::_buildTopicsBlock(AweController* base) {

@@ -1,4 +1,5 @@
 #include "pages/prod/index/prod_logo_widget.h"
+#include "common/style/swatch.h"
 #include "pages/prod/prod_stat.h"
 
 #include "common/extension/ex_focus.h"
@@ -47,9 +48,9 @@ ProdLogoWidget::ProdLogoWidget(const qshop::ProdItem& item, OnTap onTap, QWidget
 QString ProdLogoWidget::badgeText(qint64 stat) { return prodStatLabel(stat); }
 
 QColor ProdLogoWidget::badgeColor(qint64 stat) {
-  if (stat == -1) return QColor(0xF4, 0x43, 0x36);  // red
-  if (stat == 0) return QColor(0x4C, 0xAF, 0x50);   // green
-  return QColor(0x21, 0x96, 0xF3);                  // blue
+  if (stat == -1) return QColor(swatch::red);
+  if (stat == 0) return QColor(swatch::green);
+  return QColor(swatch::blue);
 }
 
 QString ProdLogoWidget::alias() const { return QString::fromStdString(_item.alias()); }
@@ -132,7 +133,7 @@ QImage scaledCover(const QImage& img, const QSize& px, qreal radius) {
     p.drawImage(QRectF((px.width() - s.width()) / 2.0, (px.height() - s.height()) / 2.0, s.width(), s.height()),
                 small);
   } else {
-    p.fillRect(QRect(QPoint(0, 0), px), QColor(0xEE, 0xEE, 0xEE));
+    p.fillRect(QRect(QPoint(0, 0), px), QColor(swatch::paleGrey));
   }
   p.end();
   return out;

@@ -17,8 +17,7 @@ namespace qor {
 
 ProdIndexPage::ProdIndexPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ProdIndexPage"));
-  ProdIndexController* c = Registry::tryFind<ProdIndexController>();
-  if (!c) c = &Registry::put<ProdIndexController>(std::make_unique<ProdIndexController>());
+  ProdIndexController* c = &Registry::findOrPut<ProdIndexController>();
   QPointer<ProdIndexController> ctl(c);
 
   auto* lay = new QVBoxLayout(this);

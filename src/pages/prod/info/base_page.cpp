@@ -5,6 +5,7 @@
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/style/text.h"
 #include "common/utils/validator.h"
 #include "common/widgets/avatar_widget.h"
@@ -13,6 +14,7 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "common/widgets/title_widget.h"
@@ -22,16 +24,14 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qor {
 namespace {
 
-const QColor kPaleGreen(0xE8, 0xF5, 0xE9);
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kBlue(swatch::blue);
+const QColor kRed(swatch::red);
 
 QWidget* hbox(const QList<QWidget*>& items, int spacing = 10) {
   auto* w = new QWidget;
@@ -54,23 +54,6 @@ QWidget* vbox(const QList<QWidget*>& items, int spacing = 5) {
   col->addStretch(1);
   return w;
 }
-
-// Calls `fn` on a double click anywhere on the widget it watches.
-class DoubleTap : public QObject {
- public:
-  DoubleTap(QWidget* w, std::function<void()> fn) : QObject(w), _fn(std::move(fn)) { w->installEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonDblClick && _fn) {
-      auto fn = _fn;
-      fn();
-      return true;
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  std::function<void()> _fn;
-};
 
 template <class T>
 QWidget* radios(const QString& name, const QList<std::pair<QString, T>>& options, std::optional<T> group,
@@ -111,13 +94,11 @@ ItemDelWidget::ItemDelWidget(const QString& name, bool selected, std::function<v
   del->setObjectName(QStringLiteral("ItemDelButton"));
   _del = del;
   row->addWidget(del);
-}
-
-void ItemDelWidget::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _onSelect) {
-    auto fn = _onSelect;
-    fn(_name);
-  }
+  ex::tapOn(this, [this] {
+    if (!_onSelect) return;
+    auto fn = _onSelect;  // the call may rebuild this row
+    fn(QString(_name));
+  });
 }
 
 // ---- ProdBasePage ----
@@ -129,8 +110,7 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
   _granted = session && session->hasAcl(QorMods::goodsBase);
   setProperty("granted", _granted);
   if (!_granted) return;
-  ProdInfoController* c = Registry::tryFind<ProdInfoController>(tag);
-  if (!c) c = &Registry::put<ProdInfoController>(std::make_unique<ProdInfoController>(id, tp), tag);
+  ProdInfoController* c = &Registry::findOrPut<ProdInfoController>(tag, id, tp);
   _c = c;
   QPointer<ProdInfoController> ctl(c);
 
@@ -203,34 +183,24 @@ ProdBasePage::~ProdBasePage() {
 }
 
 QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("ProdBaseAppBar"));
-  bar->setFixedHeight(40);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, kPaleGreen);
-  bar->setPalette(pal);
-  if (!c) return bar;
+  const QString name = QStringLiteral("ProdBaseAppBar");
+  if (!c) return tabAppBar(name, nullptr);
   QPointer<ProdInfoController> ctl(c);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(15, 0, 15, 0);
-  auto* title = new TextWidget(ProdInfoController::caption(c->prod.tp()), TextStyle::of(16, 500));
+  TextWidget* title = tabBarTitle(ProdInfoController::caption(c->prod.tp()));
   title->setObjectName(QStringLiteral("ProdBaseTitle"));
-  row->addWidget(title, 0, Qt::AlignVCenter);
-  row->addStretch(1);
   auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
     if (ctl) (void)ctl->onSave();
   }, {.color = kBlue});
   save->setObjectName(QStringLiteral("ProdSave"));
-  row->addWidget(save);
+  QList<QWidget*> actions{save};
   if (!c->newMode()) {
     auto* del = ButtonWidget::flat(QStringLiteral("delete"), QStringLiteral("删除"), [ctl] {
       if (ctl) (void)ctl->onDel();
     }, {.color = kRed});
     del->setObjectName(QStringLiteral("ProdDel"));
-    row->addWidget(del);
+    actions << del;
   }
-  return bar;
+  return tabAppBar(name, title, {.actions = actions});
 }
 
 QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
@@ -255,7 +225,7 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
     pics << new TitleWidget(QStringLiteral("轮播图"));
     if (c->bannerUnreadable) {
       auto* note = new TextWidget(QStringLiteral("轮播图数据无法读取, 保存时保持原样"), TextStyle::of(13),
-                                  {.color = QColor(0xF4, 0x43, 0x36)});
+                                  {.color = kRed});
       note->setObjectName(QStringLiteral("ProdBannerUnreadable"));
       pics << note;
     } else {
@@ -334,7 +304,7 @@ QWidget* ProdBasePage::_buildBodyPic(ProdInfoController* c) {
 
   auto* pic = new AvatarWidget(c->bodyPic, {.size = 120});
   pic->setObjectName(QStringLiteral("ProdBodyPicShown"));
-  new DoubleTap(pic, [ctl] {
+  ex::doubleTapOn(pic, [ctl] {
     if (ctl) ctl->onInsertPic();
   });
 

@@ -45,9 +45,6 @@ class ItemDelWidget : public QWidget {
   bool isSelected() const { return _selected; }
   QWidget* deleteButton() const { return _del; }
 
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
  private:
   QString _name;
   bool _selected;

@@ -329,7 +329,7 @@ Task<> ProdInfoController::onSave() {
   else Loading::success();
   _busy = false;
   if (closeEditor) {
-    Nav::back(kNavId);
+    Nav::close(routeKey);
   } else {
     update({QStringLiteral("prod_base")});
   }

@@ -46,6 +46,8 @@ class ProdInfoController : public Controller {
   Obs<QString> tipCtl{QStringLiteral("0")};
   Obs<QString> bodyCtl;
   QString markdown;
+  // The route the editor was opened as; saving a new product closes it.
+  QString routeKey;
 
   // Body illustrations.
   QStringList listBodyPic;

@@ -49,6 +49,7 @@ ProdInfoPage::ProdInfoPage(const QString& id, const QString& tp, QWidget* parent
   _tag = id + QLatin1Char('#') + QString::number(nextOpening());
   _tabs = tabsFor(id, tp);
   auto& c = Registry::put<ProdInfoController>(std::make_unique<ProdInfoController>(id, tp), _tag);
+  c.routeKey = Registry::buildingRoute();
   _c = &c;
 
   auto* lay = new QVBoxLayout(this);
@@ -80,7 +81,7 @@ QWidget* ProdInfoPage::_buildAppBar() {
   row->setSpacing(8);
   auto* back = new ButtonWidget(
       ButtonWidgetType::icon,
-      {.onPressed = [] { Nav::back(ProdInfoController::kNavId); },
+      {.onPressed = [route = _c ? _c->routeKey : QString()] { Nav::close(route); },
        .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 24, AppColors::scheme().onSurface),
        .width = 40,
        .height = 40});

@@ -1,5 +1,6 @@
 #include "pages/prod/markdown/markdown_preview.h"
 
+#include "common/style/swatch.h"
 #include "common/widgets/image_cache.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,7 +52,7 @@ class PreviewDocument : public QTextDocument {
     if (isWebUrl(url) && !_failed.contains(url) && !missing.contains(url)) missing << url;
     // A small grey box where the picture will be.
     QImage box(40, 30, QImage::Format_ARGB32_Premultiplied);
-    box.fill(QColor(0xE0, 0xE0, 0xE0));
+    box.fill(QColor(swatch::lightGrey));
     return box;
   }
 
@@ -114,13 +115,14 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("MarkdownPreviewScroll"));
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: #F1F8E9; border: 1px solid #C5E1A5;"
-                                        " border-radius: 4px; }"));
+  _scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border: 1px solid %2;"
+                                        " border-radius: 4px; }")
+                             .arg(swatch::css(swatch::faintGreen), swatch::css(swatch::lightGreen)));
   _canvas = new Canvas(nullptr);
   _canvas->parts = &_parts;
   _canvas->setFixedSize(width - 4, 10);
   _scroll->setWidget(_canvas);
-  _scroll->viewport()->setStyleSheet(QStringLiteral("background: #F1F8E9;"));
+  _scroll->viewport()->setStyleSheet(QStringLiteral("background: %1;").arg(swatch::css(swatch::faintGreen)));
   lay->addWidget(_scroll);
   _pause = new QTimer(this);
   _pause->setSingleShot(true);
@@ -130,7 +132,7 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
 
 MarkdownPreview::~MarkdownPreview() {
   _canvas->parts = nullptr;
-  ++_generation;  // a render still running is dropped when it ends
+  _generation.drop();  // a render still running is dropped when it ends
 }
 
 QString MarkdownPreview::plainText() const {
@@ -194,7 +196,7 @@ void MarkdownPreview::_start() {
   }
   _again = false;
   _running = true;
-  const quint64 gen = ++_generation;
+  const quint64 gen = _generation.take();
   const QStringList texts = sections(_wanted);
 
   // Parts rendered before (same text, no picture arrived since) are reused.
@@ -262,7 +264,7 @@ void MarkdownPreview::_start() {
 
 void MarkdownPreview::_finished(quint64 generation, QList<std::shared_ptr<Part>> parts, QStringList missing) {
   _running = false;
-  if (generation != _generation) return;  // the preview went on without these
+  if (!_generation.current(generation)) return;  // the preview went on without these
   _parts = parts;
   _cache.clear();
   _shown = 0;

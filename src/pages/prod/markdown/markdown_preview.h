@@ -8,6 +8,8 @@
 //   p->setMarkdown(c->markdown, true);    // renders now (first show, a load)
 #pragma once
 
+#include "common/frame/latest_only.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -72,7 +74,7 @@ class MarkdownPreview : public QWidget {
   // The rendered parts in order, and those kept for the next render by text.
   QList<std::shared_ptr<Part>> _parts;
   QHash<QString, std::shared_ptr<Part>> _cache;
-  quint64 _generation = 0;
+  LatestOnly _generation;  // of the render running
   bool _running = false;
   bool _again = false;
   int _shown = 0;

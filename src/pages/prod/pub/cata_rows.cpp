@@ -1,6 +1,8 @@
 #include "pages/prod/pub/cata_rows.h"
 
+#include "common/extension/ex_widget.h"
 #include "common/frame/view_binding.h"
+#include "common/style/swatch.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
@@ -12,7 +14,6 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -21,9 +22,6 @@
 namespace qor {
 namespace {
 
-constexpr QRgb kLightBlue = 0xFFBBDEFB;
-constexpr QRgb kPaleBlue = 0xFFE3F2FD;
-constexpr QRgb kDarkRed = 0xFFB71C1C;
 
 // "广告图", small and dark red, turned 45 degrees counter-clockwise over a picture.
 class AdMark : public QWidget {
@@ -41,7 +39,7 @@ class AdMark : public QWidget {
     f.setPixelSize(11);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor::fromRgba(kDarkRed));
+    p.setPen(QColor(swatch::darkRed));
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(-45);
     const QFontMetricsF fm(f);
@@ -50,27 +48,12 @@ class AdMark : public QWidget {
   }
 };
 
-// A tap anywhere on a widget.
-class TapArea : public QWidget {
- public:
-  TapArea(QWidget* content, std::function<void()> fn) : _fn(std::move(fn)) {
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(content);
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _fn && isEnabled()) {
-      auto fn = _fn;
-      fn();
-    }
-  }
-
- private:
-  std::function<void()> _fn;
-};
+// A tap anywhere on `content`, with the pointing hand.
+QWidget* tapArea(QWidget* content, std::function<void()> fn) {
+  QWidget* tap = ex::onTap(content, std::move(fn));
+  tap->setCursor(Qt::PointingHandCursor);
+  return tap;
+}
 
 // A promotion picture, 100 high, with the mark over it; a tap replaces it.
 QWidget* adPicture(const LogoInfo& logo, double ratio, const QString& name,
@@ -78,7 +61,7 @@ QWidget* adPicture(const LogoInfo& logo, double ratio, const QString& name,
   auto* pic = new AvatarWidget(logo, {.size = 100, .cache = false, .ratio = ratio, .radius = 4});
   auto* mark = new AdMark(pic);
   mark->setGeometry(0, 0, int(100 * ratio), 100);
-  auto* tap = new TapArea(pic, std::move(onTap));
+  QWidget* tap = tapArea(pic, std::move(onTap));
   tap->setObjectName(name);
   tap->setEnabled(enabled);
   auto* row = new QWidget;
@@ -98,9 +81,10 @@ QWidget* chip(ProdPubController* c, int index) {
   box->setProperty("cid", qlonglong(t.cid()));
   box->setProperty("selected", selected);
   box->setAttribute(Qt::WA_StyledBackground);
-  box->setStyleSheet(QStringLiteral("#PubChip { border: 1px solid #BBDEFB; border-radius: 14px; "
-                                    "background: %1; }")
-                         .arg(selected ? QStringLiteral("#BBDEFB") : QStringLiteral("transparent")));
+  box->setStyleSheet(QStringLiteral("#PubChip { border: 1px solid %1; border-radius: 14px; "
+                                    "background: %2; }")
+                         .arg(swatch::css(swatch::lightBlue),
+                              selected ? swatch::css(swatch::lightBlue) : QStringLiteral("transparent")));
   auto* h = new QHBoxLayout(box);
   h->setContentsMargins(4, 2, 4, 2);
   h->setSpacing(4);
@@ -119,7 +103,7 @@ QWidget* chip(ProdPubController* c, int index) {
   del->setObjectName(QStringLiteral("PubChipDelete"));
   del->setEnabled(!c->tagBusy());
   h->addWidget(del, 0, Qt::AlignVCenter);
-  auto* tap = new TapArea(box, [ctl, index] { if (ctl) ctl->onSelectAd(index); });
+  QWidget* tap = tapArea(box, [ctl, index] { if (ctl) ctl->onSelectAd(index); });
   tap->setObjectName(QStringLiteral("PubChipTap"));
   return tap;
 }
@@ -139,13 +123,12 @@ constexpr SlotRow kSlots[] = {
 
 }  // namespace
 
-QString cataRowsState(const ProdPubController* c) {
-  QString s = QStringLiteral("%1/%2/%3/%4/").arg(c->adIndex).arg(c->isCataAd).arg(c->tagBusy())
-                  .arg(quintptr(c->adLogo.rawBytes().constData()));
-  for (const auto& t : c->cataAd) s += QStringLiteral("%1:%2:%3,").arg(t.id()).arg(t.tp()).arg(t.cid());
+Signature cataRowsState(const ProdPubController* c) {
+  Signature s;
+  s << c->adIndex << c->isCataAd << c->tagBusy() << c->adLogo.rawBytes().constData() << c->cataAd.size();
+  for (const auto& t : c->cataAd) s << t.id() << t.tp() << t.cid();
   for (const auto& slot : kSlots)
-    s += QStringLiteral("|%1:%2:%3").arg(c->slotOn(slot.cid)).arg(c->slotId(slot.cid))
-             .arg(quintptr(c->slotLogo(slot.cid).rawBytes().constData()));
+    s << c->slotOn(slot.cid) << c->slotId(slot.cid) << c->slotLogo(slot.cid).rawBytes().constData();
   return s;
 }
 
@@ -239,7 +222,7 @@ QWidget* openCataPicker(ProdPubController* c, QWidget* parent) {
   box->setFixedSize(500, 400);
   box->setAutoFillBackground(true);
   QPalette pal = box->palette();
-  pal.setColor(QPalette::Window, QColor::fromRgba(kPaleBlue));
+  pal.setColor(QPalette::Window, QColor(swatch::paleBlue));
   box->setPalette(pal);
   auto* bl = new QVBoxLayout(box);
   bl->setContentsMargins(4, 4, 4, 4);
@@ -278,7 +261,7 @@ QWidget* openCataPicker(ProdPubController* c, QWidget* parent) {
     if (addBtn) {
       const bool ok = ctl->pickerCanAdd();
       addBtn->setProperty("greyed", !ok);
-      addBtn->setStyleSheet(ok ? QString() : QStringLiteral("color: #9E9E9E;"));
+      addBtn->setStyleSheet(ok ? QString() : QStringLiteral("color: %1;").arg(swatch::css(swatch::grey)));
     }
   });
   dialogs::run(dlg);  // goes once closed

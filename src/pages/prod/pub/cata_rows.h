@@ -2,6 +2,8 @@
 // the picker, the category promotion and the three slots.
 #pragma once
 
+#include "common/frame/signature.h"
+
 #include <QWidget>
 
 namespace qor {
@@ -12,7 +14,7 @@ class ProdPubController;
 QWidget* buildCataRows(ProdPubController* c);
 // A signature of what the rows show, so that a view rebuilds them only when
 // it changes (their pictures load over the network).
-QString cataRowsState(const ProdPubController* c);
+Signature cataRowsState(const ProdPubController* c);
 // The category picker dialog ("选择分类"), open until closed.
 QWidget* openCataPicker(ProdPubController* c, QWidget* parent);
 

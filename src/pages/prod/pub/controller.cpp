@@ -1,4 +1,5 @@
 #include "pages/prod/pub/controller.h"
+#include "common/style/swatch.h"
 #include "pages/prod/prod_stat.h"
 
 #include "common/api/qorgate.h"
@@ -50,10 +51,10 @@ QString ProdPubController::stateLabel(qint64 stat) { return prodStatLabel(stat);
 
 QColor ProdPubController::stateColor(qint64 stat) {
   switch (stat) {
-    case -1: return QColor(0xFF, 0x98, 0x00);
-    case 0: return QColor(0x4C, 0xAF, 0x50);
-    case 1: return QColor(0x21, 0x96, 0xF3);
-    default: return QColor(0x75, 0x75, 0x75);
+    case -1: return QColor(swatch::orange);
+    case 0: return QColor(swatch::green);
+    case 1: return QColor(swatch::blue);
+    default: return QColor(swatch::darkGrey);
   }
 }
 
@@ -419,13 +420,16 @@ Task<> ProdPubController::_replacePicture(LogoInfo* logo, qint64 id, double rati
   if (tagBusy() || id <= 0) co_return;
   QPointer<ProdPubController> self(this);
   LogoInfo target = *logo;
-  if (!co_await AvatarEditWidget::pickAndCrop(target, ratio)) co_return;
-  if (!self) co_return;
-  _tagCalls(1);  // the picked bytes show while they go up
-  co_await target.upload();
-  if (!self) co_return;
-  if (target.isPicked()) {
-    Loading::toast(QStringLiteral("广告图上传失败, 仍为原图"));
+  // Named, not temporaries of the co_await expression (GCC 12 destroys those twice).
+  std::function<bool()> picked = [self] {
+    if (self) self->_tagCalls(1);  // the picked bytes show while they go up
+    return !self.isNull();
+  };
+  Task<AvatarEditWidget::Replaced> work = AvatarEditWidget::pickAndUpload(
+      target, ratio, std::move(picked), QStringLiteral("广告图上传失败, 仍为原图"));
+  const auto replaced = co_await std::move(work);
+  if (!self || replaced == AvatarEditWidget::Replaced::none) co_return;
+  if (replaced == AvatarEditWidget::Replaced::failed) {
     // Show the stored picture again, if the reference is still this tag's.
     const LogoInfo fresh(QorOss::tag, id);
     if (adLogo.id() == id) adLogo = fresh;

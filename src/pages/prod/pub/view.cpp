@@ -1,95 +1,69 @@
 #include "pages/prod/pub/view.h"
 
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
+#include "common/style/swatch.h"
 #include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/qr_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "pages/prod/pub/cata_rows.h"
 #include "pages/prod/pub/controller.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace qor {
 namespace {
 
-constexpr QRgb kBarGreen = 0xFFE8F5E9;
-constexpr QRgb kBlue = 0xFF2196F3;
 
 const QString kPart = QStringLiteral("prod_pub");
 
-// A text that reports taps.
-class TapText : public TextWidget {
- public:
-  TapText(const QString& text, std::function<void()> fn)
-      : TextWidget(text, TextWidget::labelStyle(QColor::fromRgba(kBlue))), _fn(std::move(fn)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && _fn) {
-      auto fn = _fn;
-      fn();
-    }
-  }
-
- private:
-  std::function<void()> _fn;
-};
+// A blue text that reports taps.
+TextWidget* tapText(const QString& text, std::function<void()> fn) {
+  auto* t = new TextWidget(text, TextWidget::labelStyle(QColor(swatch::blue)));
+  t->setCursor(Qt::PointingHandCursor);
+  ex::tapOn(t, std::move(fn));
+  return t;
+}
 
 QWidget* appBar(ProdPubController* c) {
   QPointer<ProdPubController> ctl(c);
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("PubAppBar"));
-  bar->setFixedHeight(40);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, QColor::fromRgba(kBarGreen));
-  bar->setPalette(pal);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(12, 0, 0, 0);
-  row->setSpacing(0);
-  auto* title = new TextWidget(
-      QStringLiteral("发布流程   [上架/下架] 本地=>平台        [上线/下线] 平台=>网上"),
-      TextStyle::of(16, 500));
+  TextWidget* title = tabBarTitle(
+      QStringLiteral("发布流程   [上架/下架] 本地=>平台        [上线/下线] 平台=>网上"));
   title->setObjectName(QStringLiteral("PubTitle"));
-  row->addWidget(title, 1, Qt::AlignVCenter);
   const qint64 stat = c->prod.stat();
-  row->addWidget(new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()), 0,
-                 Qt::AlignVCenter);
   auto* state = new TextWidget(ProdPubController::stateLabel(stat),
                                TextWidget::labelStyle(ProdPubController::stateColor(stat)));
   state->setObjectName(QStringLiteral("PubState"));
-  row->addWidget(state, 0, Qt::AlignVCenter);
-  row->addSpacing(10);
   ButtonWidget* shelf =
       stat == 0 ? ButtonWidget::flat(QStringLiteral("upload"), QStringLiteral("上架"),
                                      [ctl] { if (ctl) ctl->onPub(1); })
                 : ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("下架"),
                                      [ctl] { if (ctl) ctl->onPub(0); });
   shelf->setObjectName(QStringLiteral("PubShelf"));
-  row->addWidget(shelf, 0, Qt::AlignVCenter);
-  row->addSpacing(90);
+  // "保存" shows only with changes; its place stays when it does not.
+  QWidget* save = ex::sizedBox(80, 0);
   if (c->dirty) {
-    auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
-                                    [ctl] { if (ctl) ctl->onSave(); },
-                                    {.color = QColor::fromRgba(kBlue), .width = 80});
+    save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
+                              [ctl] { if (ctl) ctl->onSave(); },
+                              {.color = QColor(swatch::blue), .width = 80});
     save->setObjectName(QStringLiteral("PubSave"));
-    row->addWidget(save, 0, Qt::AlignVCenter);
-  } else {
-    row->addSpacing(80);
   }
-  row->addSpacing(10);
-  return bar;
+  return tabAppBar(QStringLiteral("PubAppBar"), title,
+                   {.actions = {new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()),
+                                state, ex::sizedBox(10, 0), shelf, ex::sizedBox(90, 0), save,
+                                ex::sizedBox(10, 0)},
+                    .margins = {12, 0, 0, 0},
+                    .spacing = 0,
+                    .titleFills = true});
 }
 
 QWidget* termPart(ProdPubController* c) {
@@ -109,11 +83,11 @@ QWidget* termPart(ProdPubController* c) {
   }
   if (c->hasTerm) {
     const qint64 term = c->prod.term();
-    auto* day = new TapText(TimeUtil::getTime(term, QStringLiteral("yyyy年MM月dd日")),
+    auto* day = tapText(TimeUtil::getTime(term, QStringLiteral("yyyy年MM月dd日")),
                             [ctl] { if (ctl) ctl->onDatePicker(); });
     day->setObjectName(QStringLiteral("PubTermDate"));
     h->addWidget(day);
-    auto* time = new TapText(TimeUtil::getTime(term, QStringLiteral("HH:mm:ss")),
+    auto* time = tapText(TimeUtil::getTime(term, QStringLiteral("HH:mm:ss")),
                              [ctl] { if (ctl) ctl->onTimePicker(); });
     time->setObjectName(QStringLiteral("PubTermTime"));
     h->addWidget(time);
@@ -230,16 +204,15 @@ void ProdPubPage::_build() {
   col->addWidget(stockRow);
 
   // The category and promotion rows, made anew only when what they show changes.
-  auto shown = std::make_shared<QString>();
+  auto shown = std::make_shared<SkipSame>();
   auto* rowsBox = new QWidget;
   auto* rl = new QVBoxLayout(rowsBox);
   rl->setContentsMargins(0, 0, 0, 0);
   QPointer<QWidget> rowsHolder(rowsBox);
   auto syncRows = [ctl, rowsHolder, shown] {
     if (!ctl || !rowsHolder) return;
-    const QString now = cataRowsState(ctl);
-    if (now == *shown && rowsHolder->layout()->count() > 0) return;
-    *shown = now;
+    if (rowsHolder->layout()->count() == 0) shown->forget();
+    if (shown->same(cataRowsState(ctl))) return;
     while (QLayoutItem* it = rowsHolder->layout()->takeAt(0)) {
       if (QWidget* w = it->widget()) {
         w->hide();

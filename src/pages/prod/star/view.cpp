@@ -1,16 +1,18 @@
 #include "pages/prod/star/view.h"
 
 #include "common/components/shop/star_item_widget.h"
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/paged_list.h"
+#include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
 #include "pages/prod/star/controller.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -18,24 +20,6 @@ namespace qor {
 namespace {
 
 constexpr int kDeleteColumn = 30;  // the rows' delete button, at their right end
-
-// A tap on a row selects its review (the delete button takes its own taps).
-class TapRow : public QObject {
- public:
-  TapRow(QWidget* w, std::function<void()> fn) : QObject(w), _fn(std::move(fn)) { w->installEventFilter(this); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    // Only the left button taps; a right click selects nothing.
-    if (e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && _fn) {
-      auto fn = _fn;
-      fn();
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  std::function<void()> _fn;
-};
 
 }  // namespace
 
@@ -50,24 +34,13 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
 
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("ProdStarAppBar"));
-  bar->setFixedHeight(40);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, QColor(0xE8, 0xF5, 0xE9));
-  bar->setPalette(pal);
-  auto* br = new QHBoxLayout(bar);
-  br->setContentsMargins(15, 0, 15, 0);
-  auto* title = new TextWidget(QStringLiteral("用户评价"), TextStyle::of(16, 500), {.color = QColor(0x21, 0x96, 0xF3)});
-  br->addWidget(title, 0, Qt::AlignVCenter);
-  br->addStretch(1);
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
     if (ctl) (void)ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("ProdStarRefresh"));
-  br->addWidget(refresh);
-  lay->addWidget(bar);
+  lay->addWidget(tabAppBar(QStringLiteral("ProdStarAppBar"),
+                           tabBarTitle(QStringLiteral("用户评价"), QColor(swatch::blue)),
+                           {.actions = {refresh}}));
 
   auto* head = new QWidget;
   head->setObjectName(QStringLiteral("ProdStarHeader"));
@@ -100,7 +73,8 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
       if (ctl) (void)ctl->onDel(starId);
     });
     const qint64 starId = s.id();
-    new TapRow(row, [ctl, starId] {
+    // A (left) tap on a row selects its review; the delete button takes its own.
+    ex::tapOn(row, [ctl, starId] {
       if (ctl) ctl->onSelect(starId);
     });
     return row;

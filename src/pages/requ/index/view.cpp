@@ -13,6 +13,7 @@
 #include "common/widgets/text_widget.h"
 #include "pages/requ/index/controller.h"
 #include "pages/requ/index/date_range_dialog.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -218,19 +219,13 @@ RequView::RequView(QWidget* parent) : QWidget(parent) {
   lay->setSpacing(0);
 
   // App bar: the search row as its title, "导出excel" as its action.
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("RequAppBar"));
-  bar->setFixedHeight(56);
-  auto* barLay = new QHBoxLayout(bar);
-  barLay->setContentsMargins(16, 0, 15, 0);
-  barLay->setSpacing(10);
-  barLay->addWidget(parts->box(QStringLiteral("requ_index"), [this] { return _buildSearch(); }), 1);
   auto* excel = ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("导出excel"), [ctl] {
     if (ctl) ctl->toExcel();
   });
   excel->setObjectName(QStringLiteral("RequExport"));
-  barLay->addWidget(excel, 0, Qt::AlignVCenter);
-  lay->addWidget(bar);
+  lay->addWidget(areaAppBar(QStringLiteral("Requ"),
+                            parts->box(QStringLiteral("requ_index"), [this] { return _buildSearch(); }),
+                            {.actions = {excel}, .titleFills = true}));
 
   // Tab bar: one filled button per tab.
   auto* tabBar = new QWidget;

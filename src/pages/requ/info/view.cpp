@@ -1,6 +1,5 @@
 #include "pages/requ/info/view.h"
 
-#include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 
 #include "common/components/awe/awe_show_widget.h"
@@ -17,17 +16,18 @@
 #include "common/models/logo.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/style/text.h"
 #include "common/utils/time.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/divider_widget.h"
-#include "common/widgets/icon_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/requ/info/controller.h"
+#include "common/components/area/area_app_bar.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -40,33 +40,33 @@
 namespace qor {
 namespace {
 
-constexpr int kNavId = 8;
 enum DialogKind { kPlatformReject, kMerchantReject, kShip };
 
-const QColor kGreen(0x2E7D32);
-const QColor kRed(0xC62828);
-const QColor kBlue(0x1565C0);
+const QColor kGreen(swatch::darkGreen);
+const QColor kRed(swatch::strongRed);
+const QColor kBlue(swatch::darkBlue);
 
 TextWidget* section(const QString& text) {
   auto* t = new TextWidget(text, TextStyle::of(15, 600, AppColors::primary()));
   return t;
 }
 
-QWidget* card(int width, const QString& name) {
-  auto* w = new QFrame;
-  w->setObjectName(name);
-  w->setFixedWidth(width);
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, AppColors::scheme().surfaceContainerLow);
-  w->setPalette(pal);
-  auto* lay = new QVBoxLayout(w);
+// A card of `width` on the low surface, named `name`, and the column its
+// content goes into.
+struct Card {
+  QWidget* box;
+  QVBoxLayout* body;
+};
+Card card(int width, const QString& name) {
+  auto* content = new QWidget;
+  auto* lay = new QVBoxLayout(content);
   lay->setContentsMargins(12, 12, 12, 12);
   lay->setSpacing(6);
-  return w;
+  QWidget* box = ex::card(content, AppColors::scheme().surfaceContainerLow);
+  box->setObjectName(name);
+  box->setFixedWidth(width);
+  return {box, lay};
 }
-
-QVBoxLayout* body(QWidget* card) { return static_cast<QVBoxLayout*>(card->layout()); }
 
 TitleTextWidget* row(const QString& title, const QString& value, int width) {
   auto* r = new TitleTextWidget(title, value, width - 24 - 90);
@@ -97,8 +97,9 @@ Task<> confirmAwaited(QPointer<QDialog> dialog, QPointer<QPushButton> ok,
 
 RequInfoPage::RequInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("RequInfoPage"));
-  const qint64 id = Nav::nestedArguments(kNavId).value(QStringLiteral("id")).toLongLong();
   const QString tag = Registry::buildingRoute();
+  const qint64 id = Nav::argumentsOf(tag).value(QStringLiteral("id")).toLongLong();
+  _route = tag;
   _c = &Registry::put<RequInfoController>(std::make_unique<RequInfoController>(id), tag);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
@@ -134,27 +135,12 @@ QWidget* RequInfoPage::_build() {
 
 QWidget* RequInfoPage::_buildBar() {
   QPointer<RequInfoController> c(_c);
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("RequInfoBar"));
-  bar->setFixedHeight(56);
-  auto* lay = new QHBoxLayout(bar);
-  lay->setContentsMargins(8, 0, 15, 0);
-  lay->setSpacing(10);
-  auto* back = new ButtonWidget(
-      ButtonWidgetType::icon,
-      {.onPressed = [] { Nav::back(kNavId); },
-       .icon = IconWidget::glyph(QStringLiteral("arrow_back"), 22, AppColors::onSurface()),
-       .width = 36,
-       .height = 36});
-  back->setObjectName(QStringLiteral("RequInfoBack"));
-  ex::markEscape(back);
-  lay->addWidget(back, 0, Qt::AlignVCenter);
-  auto* title = new TextWidget(QStringLiteral("申请单详情"), TextStyle::of(20, 500, AppColors::onSurface()));
-  title->setObjectName(QStringLiteral("RequInfoTitle"));
-  lay->addWidget(title, 0, Qt::AlignVCenter);
-  lay->addStretch(1);
-  if (!_c->requ) return bar;
+  const QString name = QStringLiteral("RequInfo");
+  const QString title = QStringLiteral("申请单详情");
+  auto onBack = [route = _route] { Nav::close(route); };
+  if (!_c->requ) return areaAppBar(name, title, {.onBack = onBack});
 
+  QList<QWidget*> actions;
   auto button = [&](const QString& name, const QString& text, const QColor& color,
                     std::function<void()> fn, bool enabled) {
     auto* b = new ButtonWidget(ButtonWidgetType::primary,
@@ -162,7 +148,7 @@ QWidget* RequInfoPage::_buildBar() {
                                 .width = 90, .height = 34});
     b->setObjectName(name);
     b->setEnabled(enabled && !_c->acting);
-    lay->addWidget(b, 0, Qt::AlignVCenter);
+    actions << b;
   };
   const qcart::RequInfo& q = *_c->requ;
   Session* session = Registry::tryFind<Session>();
@@ -194,7 +180,7 @@ QWidget* RequInfoPage::_buildBar() {
       if (c) c->exp2PDF();
     }, true);
   }
-  return bar;
+  return areaAppBar(name, title, {.onBack = onBack, .actions = actions});
 }
 
 void RequInfoPage::_openDialog(int kind) {
@@ -245,8 +231,7 @@ void RequInfoPage::_openDialog(int kind) {
 QWidget* RequInfoPage::_baseCard() {
   const int w = 500;
   const qcart::RequInfo& q = *_c->requ;
-  QWidget* box = card(w, QStringLiteral("RequBaseCard"));
-  QVBoxLayout* lay = body(box);
+  const auto [box, lay] = card(w, QStringLiteral("RequBaseCard"));
   lay->addWidget(section(QStringLiteral("【申请信息】")));
   lay->addWidget(row(QStringLiteral("申请单号"), QString::fromStdString(q.sn()), w));
   lay->addWidget(row(QStringLiteral("类型"),
@@ -307,8 +292,7 @@ QWidget* RequInfoPage::_baseCard() {
 }
 
 QWidget* RequInfoPage::_userCard() {
-  QWidget* box = card(500, QStringLiteral("RequUserCard"));
-  QVBoxLayout* lay = body(box);
+  const auto [box, lay] = card(500, QStringLiteral("RequUserCard"));
   lay->addWidget(section(QStringLiteral("【受助者】")));
   lay->addWidget(new HDUserWidget(*_c->due.user));
   lay->addWidget(new DividerWidget(1));
@@ -327,8 +311,7 @@ QWidget* RequInfoPage::_userCard() {
 
 QWidget* RequInfoPage::_cardsCard() {
   QPointer<RequInfoController> c(_c);
-  QWidget* box = card(300, QStringLiteral("RequHealthCards"));
-  QVBoxLayout* lay = body(box);
+  const auto [box, lay] = card(300, QStringLiteral("RequHealthCards"));
   lay->addWidget(section(QStringLiteral("【健康档案】")));
   for (const auto& hd : _c->userHD)
     lay->addWidget(new HDCardWidget(hd, [c](qint64 id) {

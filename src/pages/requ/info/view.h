@@ -3,6 +3,7 @@
 // the applicant's health cards, and the actions in the app bar.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace qor {
@@ -24,6 +25,7 @@ class RequInfoPage : public QWidget {
   void _openDialog(int kind);
 
   RequInfoController* _c = nullptr;
+  QString _route;  // the route this screen was opened as
 };
 
 }  // namespace qor

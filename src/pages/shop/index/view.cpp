@@ -5,6 +5,7 @@
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
 #include "common/widgets/input_widget.h"
@@ -20,8 +21,7 @@ namespace qor {
 
 ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ShopIndexPage"));
-  _c = Registry::tryFind<ShopIndexController>();
-  if (!_c) _c = &Registry::put<ShopIndexController>(std::make_unique<ShopIndexController>());
+  _c = &Registry::findOrPut<ShopIndexController>();
   QPointer<ShopIndexController> ctl(_c);
 
   auto* lay = new QVBoxLayout(this);
@@ -54,7 +54,7 @@ ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
   if (!session || session->sid() == 0) {
     auto* add = ButtonWidget::flat(QStringLiteral("add_business"), QStringLiteral("新增"),
                                    [ctl] { if (ctl) ctl->onAdd(); },
-                                   {.color = QColor(0x1e, 0x88, 0xe5)});
+                                   {.color = QColor(swatch::strongBlue)});
     add->setObjectName(QStringLiteral("ShopAdd"));
     actions << add;
   }

@@ -29,6 +29,7 @@ ShopInfoController::ShopInfoController(qshop::ShopInfo record, int navId)
     : logo(QorOss::shop, record.id()),
       _record(std::move(record)),
       _navId(navId),
+      _route(Registry::buildingRoute()),
       _isNew(_record.id() < 0) {}
 
 ShopInfoModel ShopInfoController::readInfo(const QString& info) {
@@ -75,10 +76,7 @@ Task<> ShopInfoController::onChangLogo() {
   if (cropped) update({kPart});
 }
 
-void ShopInfoController::leave() {
-  if (_navId >= 0) Nav::back(_navId);
-  else Nav::back();
-}
+void ShopInfoController::leave() { Nav::close(_route); }
 
 bool ShopInfoController::canGoBack() const {
   if (_navId >= 0) {

@@ -54,7 +54,7 @@ class ShopInfoController : public Controller {
   // True when the organisation was deleted.
   Task<bool> onDel();
   void onWindowClose();
-  // Leaves the editor: pops it from the navigator that shows it.
+  // Leaves the editor: closes the route it was opened as, while it is on top.
   void leave();
   // Whether that navigator can go back (the back control shows).
   bool canGoBack() const;
@@ -64,6 +64,7 @@ class ShopInfoController : public Controller {
  private:
   qshop::ShopInfo _record;
   int _navId;
+  QString _route;  // the route being built when the editor was made
   bool _isNew;
   bool _busy = false;
 };

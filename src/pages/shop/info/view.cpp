@@ -45,7 +45,7 @@ Validator nameValidator() {
 ShopInfoPage::ShopInfoPage(int navId, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ShopInfoPage"));
   setScreenWindow(1600, 900);
-  const QVariantMap args = navId >= 0 ? Nav::nestedArguments(navId) : Nav::arguments();
+  const QVariantMap args = Nav::argumentsOf(Registry::buildingRoute());
   qshop::ShopInfo record;
   if (args.contains(QStringLiteral("shop")))
     record = DomainController::shopFromArgument(args.value(QStringLiteral("shop")));

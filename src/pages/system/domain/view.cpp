@@ -99,8 +99,7 @@ void AspectGridLayout::setGeometry(const QRect& rect) {
 DomainPage::DomainPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DomainPage"));
   setScreenWindow(1000, 350);
-  DomainController* c = Registry::tryFind<DomainController>();
-  if (!c) c = &Registry::put<DomainController>(std::make_unique<DomainController>());
+  DomainController* c = &Registry::findOrPut<DomainController>();
 
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);

@@ -27,8 +27,7 @@ namespace qor {
 LoginPage::LoginPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("LoginPage"));
   setScreenWindow(350, 500);
-  LoginController* c = Registry::tryFind<LoginController>();
-  if (!c) c = &Registry::put<LoginController>(std::make_unique<LoginController>());
+  LoginController* c = &Registry::findOrPut<LoginController>();
 
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "pages/user/add/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
 #include "common/services/session.h"
@@ -64,7 +65,7 @@ Task<> UserAddController::onSave() {
     Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
   } else {
     Loading::success();
-    if (self) user::closeRoute(route);
+    if (self) Nav::close(route);
   }
   co_await Loading::dismiss();
 }

@@ -2,6 +2,7 @@
 
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -77,7 +78,7 @@ UserAddPage::UserAddPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.title = QStringLiteral("添加用户"),
-                               .onBack = [route] { user::closeRoute(route); },
+                               .onBack = [route] { Nav::close(route); },
                                .actions = {save, gap}}));
 
   // Only the radio rows are rebuilt, so that the fields keep their focus.

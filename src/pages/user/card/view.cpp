@@ -4,6 +4,7 @@
 #include "common/consts/tables.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/utils/time.h"
@@ -31,7 +32,7 @@ QWidget* titleRow(const QString& title, const QString& text, const QString& name
 UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("UserCardPage"));
   const QString route = Registry::buildingRoute();
-  const qint64 id = user::intArgument(user::routeArguments(route), QStringLiteral("id"));
+  const qint64 id = user::intArgument(Nav::argumentsOf(route), QStringLiteral("id"));
   _c = &Registry::put<UserCardController>(std::make_unique<UserCardController>(id), route);
   QPointer<UserCardController> ctl(_c);
 
@@ -44,7 +45,7 @@ UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.title = QStringLiteral("健康卡"),
-                               .onBack = [route] { user::closeRoute(route); },
+                               .onBack = [route] { Nav::close(route); },
                                .actions = {refresh}}));  // the bar keeps 15 at its right
 
   auto* parts = new PartSet(this, _c);

@@ -1,14 +1,15 @@
 #include "pages/user/index/user_item_widget.h"
 
 #include "common/consts/tables.h"
+#include "common/extension/ex_widget.h"
 #include "common/models/logo.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/style/text.h"
 #include "common/utils/time.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace qor {
@@ -21,13 +22,13 @@ constexpr int kHeaderPad = 5;  // above and below the header's labels
 
 enum Column { cAvatar, cNick, cGender, cAcct, cCert, cReview, cReg, cCreate, cLast, cState, cOps };
 
-const QColor kDeepOrange(0xFF5722);
-const QColor kGrey(0x9E9E9E);
-const QColor kLime(0xCDDC39);
-const QColor kGreen(0x4CAF50);
-const QColor kTeal(0x009688);
-const QColor kBlue(0x2196F3);
-const QColor kRed(0xF44336);
+const QColor kDeepOrange(swatch::deepOrange);
+const QColor kGrey(swatch::grey);
+const QColor kLime(swatch::lime);
+const QColor kGreen(swatch::green);
+const QColor kTeal(swatch::teal);
+const QColor kBlue(swatch::blue);
+const QColor kRed(swatch::red);
 
 TextStyle cellStyle() { return TextStyle::of(15, 500); }
 
@@ -153,6 +154,7 @@ UserItemWidget::UserItemWidget(const quser::UserItem* member, UserItemHandlers h
     b->move(_cellX(col), (h30 - b->height()) / 2);
     b->show();
   }
+  if (auto fn = _h.onTap) ex::tapOn(this, [fn, id] { fn(id); });  // may rebuild (delete) this row
 }
 
 int UserItemWidget::_cellX(int column) const {
@@ -188,24 +190,5 @@ void UserItemWidget::paintEvent(QPaintEvent*) {
   }
 }
 
-void UserItemWidget::mousePressEvent(QMouseEvent* e) {
-  if (_member && e->button() == Qt::LeftButton) {
-    _pressed = true;
-    e->accept();
-    return;
-  }
-  QWidget::mousePressEvent(e);
-}
-
-void UserItemWidget::mouseReleaseEvent(QMouseEvent* e) {
-  const bool tap = _pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-  _pressed = false;
-  if (!tap) {
-    QWidget::mouseReleaseEvent(e);
-    return;
-  }
-  e->accept();
-  if (auto fn = _h.onTap) fn(_member->id());  // may rebuild (delete) this row
-}
 
 }  // namespace qor

@@ -65,8 +65,6 @@ class UserItemWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   int _cellX(int column) const;
@@ -77,7 +75,6 @@ class UserItemWidget : public QWidget {
   QColor _certColor;
   ButtonWidget* _cert = nullptr;
   ButtonWidget* _state = nullptr;
-  bool _pressed = false;
 };
 
 }  // namespace qor

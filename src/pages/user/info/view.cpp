@@ -3,9 +3,11 @@
 #include "common/components/hd/hd_card_widget.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/models/logo.h"
+#include "common/style/swatch.h"
 #include "common/utils/time.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/icon_widget.h"
@@ -72,7 +74,7 @@ QWidget* idPicture(const QString& file, const QString& name) {
 UserInfoPage::UserInfoPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("UserInfoPage"));
   const QString route = Registry::buildingRoute();
-  const qint64 id = user::intArgument(user::routeArguments(route), QStringLiteral("id"));
+  const qint64 id = user::intArgument(Nav::argumentsOf(route), QStringLiteral("id"));
   _c = &Registry::put<UserInfoController>(std::make_unique<UserInfoController>(id), route);
   QPointer<UserInfoController> ctl(_c);
 
@@ -80,7 +82,7 @@ UserInfoPage::UserInfoPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.title = QStringLiteral("用户信息"),
-                               .onBack = [route] { user::closeRoute(route); }}));
+                               .onBack = [route] { Nav::close(route); }}));
 
   auto* parts = new PartSet(this, _c);
   // The QR code depends on the id alone: drawn once.
@@ -154,7 +156,7 @@ QWidget* UserInfoPage::_buildProfile(UserInfoController* c, const QImage& qrCode
       IconWidgetType::svg,
       {.path = male ? QStringLiteral("assets/svgs/id_male.svg") : QStringLiteral("assets/svgs/id_female.svg"),
        .size = 24,
-       .color = male ? QColor(0x2196F3) : QColor(0xE91E63)});
+       .color = male ? QColor(swatch::blue) : QColor(swatch::pink)});
   gender->setObjectName(QStringLiteral("UserInfoGender"));
   // A birth date never given (0) shows no age.
   const QString age = info.birth != 0 ? QString::number(TimeUtil::getAge(info.birth)) : QString();

@@ -1,6 +1,7 @@
 #include "pages/user/passwd/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
 #include "common/services/session.h"
@@ -63,7 +64,7 @@ Task<> UserPwdController::_initData() {
   }
   if (r->code() == 4) {
     Loading::toast(trKey(QStringLiteral("acct_no_regist")));
-    user::closeRoute(route);
+    Nav::close(route);
     co_return;
   }
   Loading::error(trKey(QStringLiteral("err_database")));
@@ -149,7 +150,7 @@ Task<> UserPwdController::onSetPwd() {
       Loading::toast(trKey(QStringLiteral("user_pwd_ok")));
       countdown.stop();
       _wipe();
-      user::closeRoute(route);
+      Nav::close(route);
     }
   }
   co_await Loading::dismiss();

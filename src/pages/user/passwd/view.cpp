@@ -2,10 +2,12 @@
 
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/i18n/translation.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_field.h"
@@ -68,7 +70,7 @@ QWidget* buildStep(UserPwdController* c, PartBox** sendBox) {
   *sendBox = send;
   QList<QWidget*> codeRow{code};
   if (step2) {
-    auto* ok = IconWidget::glyph(QStringLiteral("check"), 24, QColor(0x4CAF50));
+    auto* ok = IconWidget::glyph(QStringLiteral("check"), 24, QColor(swatch::green));
     ok->setObjectName(QStringLiteral("PwdVerified"));
     codeRow << ok;
   }
@@ -126,7 +128,7 @@ QString UserPwdPage::sendText(int countdown) {
 UserPwdPage::UserPwdPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("UserPwdPage"));
   const QString route = Registry::buildingRoute();
-  const QString acct = user::routeArguments(route).value(QStringLiteral("acct")).toString();
+  const QString acct = Nav::argumentsOf(route).value(QStringLiteral("acct")).toString();
   _c = &Registry::put<UserPwdController>(std::make_unique<UserPwdController>(acct), route);
   _c->route = route;
   QPointer<UserPwdController> ctl(_c);
@@ -135,7 +137,7 @@ UserPwdPage::UserPwdPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.title = trKey(QStringLiteral("user_passwd_setup")),
-                               .onBack = [route] { user::closeRoute(route); }}));
+                               .onBack = [route] { Nav::close(route); }}));
 
   // The fields are made anew only when the step changes, so that typing
   // keeps its focus while the countdown runs; each second remakes the send
