@@ -16,6 +16,14 @@
 //          (the longest stall of the UI thread) and how long after the last
 //          keystroke the preview showed the final text.
 //
+//          The stall covers the typing and the render after the last key
+//          (the pause, the cut into parts, the worker, the swap of the parts
+//          and the paint). Past the 20th picture the parts repeat the same
+//          text, as bodies with a recurring heading do. With BENCH_DETAIL the
+//          stalls over 30 ms are listed, and the events right after the first
+//          render are timed on their own (that render is not part of the
+//          typing figure).
+//
 //          Leaves out the product page around the editor (its controller
 //          only stores the text and asks the preview to follow it).
 //
@@ -235,27 +243,49 @@ int preview(int kb) {
   while (pv->renderedMarkdown().isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   std::printf("preview: first render of %lld KB: %lld ms after asking (off the UI thread)\n",
               static_cast<long long>(ctl().size() / 1024), static_cast<long long>(first.elapsed()));
+  if (std::getenv("BENCH_DETAIL")) {
+    first.restart();
+    pv->findChild<QWidget*>(QStringLiteral("MarkdownCanvas"))->repaint();
+    std::printf("  first paint of the preview: %.1f ms\n", first.nsecsElapsed() / 1e6);
+    first.restart();
+    QCoreApplication::processEvents();
+    std::printf("  events after the first render: %.1f ms\n", first.nsecsElapsed() / 1e6);
+  }
 
   QElapsedTimer clock;
   clock.start();
   qint64 last = clock.elapsed(), worst = 0;
   QTimer tick;
+  const bool detail = std::getenv("BENCH_DETAIL") != nullptr;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
+    if (detail && now - last > 30)
+      std::printf("  stall %lld ms ending at %lld ms\n", static_cast<long long>(now - last),
+                  static_cast<long long>(now));
     worst = std::max(worst, now - last);
     last = now;
   });
   tick.start(5);
+  QElapsedTimer step;
+  step.start();
   input->editor()->setFocus();
   QTextCursor c = input->editor()->textCursor();
   c.setPosition(ctl().size() / 2);
   input->editor()->setTextCursor(c);
+  if (detail) std::printf("  caret placed: %.1f ms\n", step.nsecsElapsed() / 1e6);
+  step.restart();
+  QCoreApplication::processEvents();
+  if (detail) std::printf("  events after it: %.1f ms\n", step.nsecsElapsed() / 1e6);
   int typed = 0;
   qint64 lastKey = 0;
   QTimer typist;
+  std::vector<double> keyMs;
   QObject::connect(&typist, &QTimer::timeout, [&] {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QElapsedTimer key;
+    key.start();
     QCoreApplication::sendEvent(input->editor(), &press);
+    keyMs.push_back(key.nsecsElapsed() / 1e6);
     lastKey = clock.elapsed();
     if (++typed == 200) typist.stop();
   });
@@ -265,8 +295,12 @@ int preview(int kb) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const qint64 shown = clock.elapsed() - lastKey;
   tick.stop();
-  std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms; final text shown %lld ms after the last key\n",
+  std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms (target <= 50); final text shown %lld ms "
+              "after the last key (target <= 1000)\n",
               static_cast<long long>(worst), static_cast<long long>(shown));
+  std::sort(keyMs.begin(), keyMs.end());
+  std::printf("preview: one keystroke handled by the editor: median %.1f ms, worst %.1f ms\n",
+              keyMs[keyMs.size() / 2], keyMs.back());
   return 0;
 }
 

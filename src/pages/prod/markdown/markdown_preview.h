@@ -71,6 +71,7 @@ class MarkdownPreview : public QWidget {
   QTimer* _pause = nullptr;
   // The rendered parts in order, and those kept for the next render by text.
   QList<std::shared_ptr<Part>> _parts;
+  QList<qreal> _tops;  // where each part begins on the canvas
   QHash<QString, std::shared_ptr<Part>> _cache;
   quint64 _generation = 0;
   bool _running = false;
