@@ -14,7 +14,10 @@
 //          the body editor with its preview; 200 characters typed at 10 per
 //          second. Reports the longest gap between the ticks of a 5 ms timer
 //          (the longest stall of the UI thread) and how long after the last
-//          keystroke the preview showed the final text.
+//          keystroke the preview showed the final text. Beside the longest
+//          stall, the UI thread's CPU time in it and the most CPU time it
+//          spent between two ticks: on a loaded machine a long gap can be
+//          the thread waiting for a core, which the CPU figure tells apart.
 //
 //          The stall covers the typing and the render after the last key
 //          (the pause, the cut into parts, the worker, the swap of the parts
@@ -248,22 +251,33 @@ int preview(int kb) {
     pv->findChild<QWidget*>(QStringLiteral("MarkdownCanvas"))->repaint();
     std::printf("  first paint of the preview: %.1f ms\n", first.nsecsElapsed() / 1e6);
     first.restart();
+    const double cpu0 = uiCpuMs();
     QCoreApplication::processEvents();
-    std::printf("  events after the first render: %.1f ms\n", first.nsecsElapsed() / 1e6);
+    std::printf("  events after the first render: %.1f ms, %.1f ms of it UI-thread CPU\n",
+                first.nsecsElapsed() / 1e6, uiCpuMs() - cpu0);
   }
 
   QElapsedTimer clock;
   clock.start();
   qint64 last = clock.elapsed(), worst = 0;
+  // On a busy machine a wall-clock gap may be the thread waiting for a core:
+  // the UI thread's own CPU time between two ticks is kept beside it.
+  double lastCpu = uiCpuMs(), worstCpu = 0, worstGapCpu = 0;
   QTimer tick;
   const bool detail = std::getenv("BENCH_DETAIL") != nullptr;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
+    const double cpu = uiCpuMs();
     if (detail && now - last > 30)
-      std::printf("  stall %lld ms ending at %lld ms\n", static_cast<long long>(now - last),
-                  static_cast<long long>(now));
-    worst = std::max(worst, now - last);
+      std::printf("  stall %lld ms ending at %lld ms, %.1f ms UI-thread CPU\n", static_cast<long long>(now - last),
+                  static_cast<long long>(now), cpu - lastCpu);
+    if (now - last > worst) {
+      worst = now - last;
+      worstGapCpu = cpu - lastCpu;
+    }
+    worstCpu = std::max(worstCpu, cpu - lastCpu);
     last = now;
+    lastCpu = cpu;
   });
   tick.start(5);
   QElapsedTimer step;
@@ -298,6 +312,8 @@ int preview(int kb) {
   std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms (target <= 50); final text shown %lld ms "
               "after the last key (target <= 1000)\n",
               static_cast<long long>(worst), static_cast<long long>(shown));
+  std::printf("preview: UI-thread CPU in that stall %.1f ms; most UI-thread CPU between two ticks %.1f ms\n",
+              worstGapCpu, worstCpu);
   std::sort(keyMs.begin(), keyMs.end());
   std::printf("preview: one keystroke handled by the editor: median %.1f ms, worst %.1f ms\n",
               keyMs[keyMs.size() / 2], keyMs.back());
