@@ -3,7 +3,11 @@
 // the reload, with the real AdAreaView shown over the controller, beside the
 // same reorder with the controller alone. The UI thread is watched with a
 // 10 ms timer; the largest gap between its ticks is its worst stall. Three
-// rounds of each, side by side; best and median are printed.
+// rounds of each, side by side; best and median are printed. Every round
+// checks that all entries were loaded before it reorders (a round that
+// reordered nothing once passed for a fast one).
+//
+// Leaves out nothing of the reorder; the entries are made beforehand.
 //
 //   bench_hall_reorder       (runs the dev backend itself; ports as for the tests)
 #include "pages/hall/ad/controller.h"
@@ -55,10 +59,22 @@ Run reorder(King8Controller& c) {
   return {f.total, f.worst};
 }
 
-void loadAll(King8Controller& c) {
+// Every entry loaded. A shown view first loads on its own (its controller is
+// marked ready from the event loop after the first show): that load is let
+// end first, else it makes this one's reply stale and the reorder would find
+// no rows and do nothing.
+void loadAll(King8Controller& c, bool shown) {
+  if (shown) {
+    QElapsedTimer t;
+    t.start();
+    while ((!c.isReady() || c.pager.busy()) && t.elapsed() < 30000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   test::await(c.getData());
   while (test::await(c.getData(false))) {
   }
+  // The list may ask for more while it is shown: that load ends too.
+  while (c.pager.busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 using bench::median;
@@ -81,11 +97,22 @@ int main(int argc, char** argv) {
     } else {
       std::vector<qint64> bare, shown, bareStall, shownStall;
       int n = 0;
-      for (int round = 0; round < 3; ++round) {
+      // A round that did not load every entry measures no reorder.
+      auto complete = [&](const King8Controller& c, const char* which) {
+        if (int(c.items().size()) == n && n >= 2) return true;
+        std::fprintf(stderr, "%s: %lld of %d entries loaded; no reorder measured\n", which,
+                     qlonglong(c.items().size()), n);
+        return false;
+      };
+      for (int round = 0; round < 3 && code == 0; ++round) {
         {
           King8Controller c;
-          loadAll(c);
-          n = int(c.items().size());
+          loadAll(c, false);
+          if (round == 0) n = int(c.items().size());
+          if (!complete(c, "controller alone")) {
+            code = 1;
+            break;
+          }
           const Run r = reorder(c);
           bare.push_back(r.total);
           bareStall.push_back(r.worst);
@@ -95,12 +122,20 @@ int main(int argc, char** argv) {
           AdAreaView view(&c, QStringLiteral("排序"));
           view.resize(1000, 800);
           view.show();
-          loadAll(c);
+          loadAll(c, true);
           QCoreApplication::processEvents();
+          if (!complete(c, "view shown")) {
+            code = 1;
+            break;
+          }
           const Run r = reorder(c);
           shown.push_back(r.total);
           shownStall.push_back(r.worst);
         }
+      }
+      if (code != 0 || shown.empty()) {
+        hall.stop();
+        return 1;
       }
       const double ratio = double(*std::min_element(shown.begin(), shown.end())) /
                            double(std::max<qint64>(1, *std::min_element(bare.begin(), bare.end())));

@@ -14,7 +14,18 @@
 //          the body editor with its preview; 200 characters typed at 10 per
 //          second. Reports the longest gap between the ticks of a 5 ms timer
 //          (the longest stall of the UI thread) and how long after the last
-//          keystroke the preview showed the final text.
+//          keystroke the preview showed the final text. Beside the longest
+//          stall, the UI thread's CPU time in it and the most CPU time it
+//          spent between two ticks: on a loaded machine a long gap can be
+//          the thread waiting for a core, which the CPU figure tells apart.
+//
+//          The stall covers the typing and the render after the last key
+//          (the pause, the cut into parts, the worker, the swap of the parts
+//          and the paint). Past the 20th picture the parts repeat the same
+//          text, as bodies with a recurring heading do. With BENCH_DETAIL the
+//          stalls over 30 ms are listed, and the events right after the first
+//          render are timed on their own (that render is not part of the
+//          typing figure).
 //
 //          Leaves out the product page around the editor (its controller
 //          only stores the text and asks the preview to follow it).
@@ -235,27 +246,60 @@ int preview(int kb) {
   while (pv->renderedMarkdown().isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   std::printf("preview: first render of %lld KB: %lld ms after asking (off the UI thread)\n",
               static_cast<long long>(ctl().size() / 1024), static_cast<long long>(first.elapsed()));
+  if (std::getenv("BENCH_DETAIL")) {
+    first.restart();
+    pv->findChild<QWidget*>(QStringLiteral("MarkdownCanvas"))->repaint();
+    std::printf("  first paint of the preview: %.1f ms\n", first.nsecsElapsed() / 1e6);
+    first.restart();
+    const double cpu0 = uiCpuMs();
+    QCoreApplication::processEvents();
+    std::printf("  events after the first render: %.1f ms, %.1f ms of it UI-thread CPU\n",
+                first.nsecsElapsed() / 1e6, uiCpuMs() - cpu0);
+  }
 
   QElapsedTimer clock;
   clock.start();
   qint64 last = clock.elapsed(), worst = 0;
+  // On a busy machine a wall-clock gap may be the thread waiting for a core:
+  // the UI thread's own CPU time between two ticks is kept beside it.
+  double lastCpu = uiCpuMs(), worstCpu = 0, worstGapCpu = 0;
   QTimer tick;
+  const bool detail = std::getenv("BENCH_DETAIL") != nullptr;
   QObject::connect(&tick, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
-    worst = std::max(worst, now - last);
+    const double cpu = uiCpuMs();
+    if (detail && now - last > 30)
+      std::printf("  stall %lld ms ending at %lld ms, %.1f ms UI-thread CPU\n", static_cast<long long>(now - last),
+                  static_cast<long long>(now), cpu - lastCpu);
+    if (now - last > worst) {
+      worst = now - last;
+      worstGapCpu = cpu - lastCpu;
+    }
+    worstCpu = std::max(worstCpu, cpu - lastCpu);
     last = now;
+    lastCpu = cpu;
   });
   tick.start(5);
+  QElapsedTimer step;
+  step.start();
   input->editor()->setFocus();
   QTextCursor c = input->editor()->textCursor();
   c.setPosition(ctl().size() / 2);
   input->editor()->setTextCursor(c);
+  if (detail) std::printf("  caret placed: %.1f ms\n", step.nsecsElapsed() / 1e6);
+  step.restart();
+  QCoreApplication::processEvents();
+  if (detail) std::printf("  events after it: %.1f ms\n", step.nsecsElapsed() / 1e6);
   int typed = 0;
   qint64 lastKey = 0;
   QTimer typist;
+  std::vector<double> keyMs;
   QObject::connect(&typist, &QTimer::timeout, [&] {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QElapsedTimer key;
+    key.start();
     QCoreApplication::sendEvent(input->editor(), &press);
+    keyMs.push_back(key.nsecsElapsed() / 1e6);
     lastKey = clock.elapsed();
     if (++typed == 200) typist.stop();
   });
@@ -265,8 +309,14 @@ int preview(int kb) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const qint64 shown = clock.elapsed() - lastKey;
   tick.stop();
-  std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms; final text shown %lld ms after the last key\n",
+  std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms (target <= 50); final text shown %lld ms "
+              "after the last key (target <= 1000)\n",
               static_cast<long long>(worst), static_cast<long long>(shown));
+  std::printf("preview: UI-thread CPU in that stall %.1f ms; most UI-thread CPU between two ticks %.1f ms\n",
+              worstGapCpu, worstCpu);
+  std::sort(keyMs.begin(), keyMs.end());
+  std::printf("preview: one keystroke handled by the editor: median %.1f ms, worst %.1f ms\n",
+              keyMs[keyMs.size() / 2], keyMs.back());
   return 0;
 }
 

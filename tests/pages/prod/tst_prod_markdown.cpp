@@ -280,6 +280,41 @@ class TstProdMarkdown : public QObject {
     QVERIFY(p.isPending());
     QTRY_COMPARE(p.renderedMarkdown(), QString("two"));
   }
+  // Parts of the same text (the same heading and body more than once) are
+  // each painted at their own place, also when a later render reuses them:
+  // the canvas after an edit looks as a fresh render of the edited text.
+  void previewRepeatedParts_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    const QString same = QStringLiteral("# 注意\n\n同样的一段说明文字。\n\n");
+    QTest::newRow("last part edited") << same + same + same + "# 结尾\n\n完" << same + same + same + "# 结尾\n\n完了";
+    QTest::newRow("first part edited") << "# 开头\n\n一\n\n" + same + same << "# 开头\n\n一二\n\n" + same + same;
+    QTest::newRow("a repeat added") << same + same << same + same + same;
+    QTest::newRow("a repeat removed") << same + same + same + "# 结尾" << same + "# 结尾";
+  }
+  void previewRepeatedParts() {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    auto canvasOf = [](MarkdownPreview& p) { return p.findChild<QWidget*>(QStringLiteral("MarkdownCanvas")); };
+    MarkdownPreview edited(372, 900);
+    edited.show();
+    edited.setMarkdown(before, true);
+    QTRY_COMPARE(edited.renderedMarkdown(), before);
+    edited.setMarkdown(after);
+    QTRY_COMPARE(edited.renderedMarkdown(), after);
+    QVERIFY(!edited.isPending());
+
+    MarkdownPreview fresh(372, 900);
+    fresh.show();
+    fresh.setMarkdown(after, true);
+    QTRY_COMPARE(fresh.renderedMarkdown(), after);
+
+    QCOMPARE(edited.plainText(), fresh.plainText());
+    const QImage a = canvasOf(edited)->grab().toImage();
+    const QImage b = canvasOf(fresh)->grab().toImage();
+    QCOMPARE(a.size(), b.size());
+    QVERIFY(a == b);
+  }
 };
 
 QTEST_MAIN(TstProdMarkdown)

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace qor {
 namespace {
 
@@ -66,12 +68,13 @@ class PreviewDocument : public QTextDocument {
 
 // One rendered part: its document, laid out at the preview's width, and the
 // pictures it showed (a part is rendered again once a missing one arrived).
+// Parts of the same text share one: where each is shown is kept beside the
+// list (MarkdownPreview::_tops), not in the part.
 struct MarkdownPreview::Part {
   std::unique_ptr<QTextDocument> doc;
   QString text;
   QStringList missing;
   int shown = 0;
-  qreal top = 0;
   qreal height = 0;
 };
 
@@ -89,18 +92,23 @@ class MarkdownPreview::Canvas : public QWidget {
  public:
   explicit Canvas(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("MarkdownCanvas")); }
   const QList<std::shared_ptr<Part>>* parts = nullptr;
+  const QList<qreal>* tops = nullptr;  // where each of `parts` begins
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    if (!parts) return;
+    if (!parts || !tops || tops->size() != parts->size()) return;
     QPainter p(this);
     const QRect clip = e->rect();
-    for (const auto& part : *parts) {
-      if (part->top > clip.bottom()) break;
-      if (part->top + part->height < clip.top()) continue;
+    // The first part that reaches into the clip, then on until one starts below it.
+    qsizetype i = std::upper_bound(tops->begin(), tops->end(), qreal(clip.top())) - tops->begin();
+    for (i = std::max<qsizetype>(0, i - 1); i < parts->size(); ++i) {
+      const Part& part = *parts->at(i);
+      const qreal top = tops->at(i);
+      if (top > clip.bottom()) break;
+      if (top + part.height < clip.top()) continue;
       p.save();
-      p.translate(0, part->top);
-      part->doc->drawContents(&p, QRectF(clip).translated(0, -part->top));
+      p.translate(0, top);
+      part.doc->drawContents(&p, QRectF(clip).translated(0, -top));
       p.restore();
     }
   }
@@ -120,6 +128,7 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
                              .arg(swatch::css(swatch::faintGreen), swatch::css(swatch::lightGreen)));
   _canvas = new Canvas(nullptr);
   _canvas->parts = &_parts;
+  _canvas->tops = &_tops;
   _canvas->setFixedSize(width - 4, 10);
   _scroll->setWidget(_canvas);
   _scroll->viewport()->setStyleSheet(QStringLiteral("background: %1;").arg(swatch::css(swatch::faintGreen)));
@@ -132,12 +141,14 @@ MarkdownPreview::MarkdownPreview(int width, int height, QWidget* parent)
 
 MarkdownPreview::~MarkdownPreview() {
   _canvas->parts = nullptr;
+  _canvas->tops = nullptr;
   _generation.drop();  // a render still running is dropped when it ends
 }
 
 QString MarkdownPreview::plainText() const {
   QStringList out;
-  for (const auto& part : _parts) out << part->doc->toPlainText();
+  for (const auto& part : _parts)
+    if (part) out << part->doc->toPlainText();
   return out.join(QLatin1Char('\n'));
 }
 
@@ -199,11 +210,17 @@ void MarkdownPreview::_start() {
   const quint64 gen = _generation.take();
   const QStringList texts = sections(_wanted);
 
-  // Parts rendered before (same text, no picture arrived since) are reused.
+  // Parts rendered before (same text, no picture arrived since) are reused;
+  // a text that comes more than once is rendered once.
   QList<std::shared_ptr<Part>> parts;
   QList<std::pair<int, QString>> todo;
   QHash<QString, QImage> images;
+  QHash<QString, int> queued;  // the texts to render, by the first index showing them
   for (int i = 0; i < texts.size(); ++i) {
+    if (queued.contains(texts[i])) {
+      parts << nullptr;
+      continue;
+    }
     std::shared_ptr<Part> hit = _cache.value(texts[i]);
     if (hit) {
       bool stale = false;
@@ -213,6 +230,7 @@ void MarkdownPreview::_start() {
     }
     parts << hit;
     if (!hit) {
+      queued.insert(texts[i], i);
       todo << std::pair{i, texts[i]};
       for (const QString& url : pictureUrls(texts[i])) {
         const QImage img = ImageCache::instance().cached(url);
@@ -234,6 +252,7 @@ void MarkdownPreview::_start() {
       return;
     }
     QStringList missing;
+    QHash<QString, std::shared_ptr<Part>> made;
     for (const auto& r : done) {
       auto part = std::make_shared<Part>();
       part->doc.reset(r.doc);
@@ -241,7 +260,11 @@ void MarkdownPreview::_start() {
       part->missing = r.missing;
       part->shown = r.shown;
       parts[r.index] = part;
+      made.insert(part->text, part);
     }
+    // The later places of a text rendered once.
+    for (qsizetype i = 0; i < parts.size(); ++i)
+      if (!parts[i]) parts[i] = made.value(texts[i]);
     for (const auto& part : parts)
       for (const QString& url : part->missing)
         if (!missing.contains(url)) missing << url;
@@ -265,10 +288,12 @@ void MarkdownPreview::_start() {
 void MarkdownPreview::_finished(quint64 generation, QList<std::shared_ptr<Part>> parts, QStringList missing) {
   _running = false;
   if (!_generation.current(generation)) return;  // the preview went on without these
+  // Parts no longer shown go with the old lists (one by one: most are kept).
   _parts = parts;
   _cache.clear();
   _shown = 0;
   for (const auto& part : _parts) {
+    if (!part) continue;
     _cache.insert(part->text, part);
     _shown += part->shown;
   }
@@ -280,11 +305,13 @@ void MarkdownPreview::_finished(quint64 generation, QList<std::shared_ptr<Part>>
 }
 
 void MarkdownPreview::_relayout() {
+  // A part shown in several places is measured once.
+  for (const auto& part : std::as_const(_cache)) part->height = part->doc->size().height();
   qreal y = 0;
-  for (const auto& part : _parts) {
-    part->top = y;
-    part->height = part->doc->size().height();
-    y += part->height;
+  _tops.resize(_parts.size());
+  for (qsizetype i = 0; i < _parts.size(); ++i) {
+    _tops[i] = y;
+    y += _parts[i] ? _parts[i]->height : 0;
   }
   _canvas->setFixedHeight(std::max(10, int(std::ceil(y))));
   _canvas->update();

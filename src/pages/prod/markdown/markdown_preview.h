@@ -73,6 +73,7 @@ class MarkdownPreview : public QWidget {
   QTimer* _pause = nullptr;
   // The rendered parts in order, and those kept for the next render by text.
   QList<std::shared_ptr<Part>> _parts;
+  QList<qreal> _tops;  // where each part begins on the canvas
   QHash<QString, std::shared_ptr<Part>> _cache;
   LatestOnly _generation;  // of the render running
   bool _running = false;
