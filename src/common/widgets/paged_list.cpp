@@ -1,5 +1,6 @@
 #include "common/widgets/paged_list.h"
 
+#include "common/extension/ex_focus.h"
 #include "common/style/colors.h"
 #include "common/utils/err_text.h"
 #include "common/widgets/icons.h"
@@ -137,6 +138,26 @@ class PagedBody : public QWidget {
   // The bottom of the last row built, in body coordinates.
   int builtBottom() const { return items.isEmpty() ? 0 : items.last()->geometry().bottom(); }
 
+  // Whether the keyboard may stop at the footer: shown, and something to ask.
+  bool footerSelectable() const {
+    return painted() && !footer->isHidden() && !_owner->_end && rows > 0;
+  }
+  int lastSelectable() const { return rows - 1 + (footerSelectable() ? 1 : 0); }
+  // Where the keyboard's row stands (the footer's line for the footer).
+  QRect currentRect() const {
+    if (current < 0) return {};
+    if (current < rows) return rowRect(current);
+    if (current == rows && footerSelectable()) return footer->geometry().adjusted(0, -4, 0, 4);
+    return {};
+  }
+  void setCurrent(int i) {
+    const QRect was = currentRect();
+    current = i;
+    if (!was.isNull()) update(was.adjusted(-2, -2, 2, 2));
+    const QRect now = currentRect();
+    if (!now.isNull()) update(now.adjusted(-2, -2, 2, 2));
+  }
+
   QList<QWidget*> items;
   int target = 0;  // rows wanted; items holds the first of them
   // Painted rows: how many, their height, the painter and the tap.
@@ -146,6 +167,8 @@ class PagedBody : public QWidget {
   std::function<void(int)> onTap;
   int hovered = -1;
   int pressed = -1;
+  // The keyboard's row (painted rows): 0..rows-1, rows for the footer; -1 none.
+  int current = -1;
   TextWidget* footer = nullptr;
   TextWidget* empty = nullptr;
   QToolButton* retry = nullptr;
@@ -176,6 +199,7 @@ class PagedBody : public QWidget {
       painter(p, r, i, i == hovered);
       p.restore();
     }
+    _paintRing(p);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     _hover(rowAt(e->position().toPoint()));
@@ -187,6 +211,8 @@ class PagedBody : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     pressed = e->button() == Qt::LeftButton ? rowAt(e->position().toPoint()) : -1;
+    // The keyboard goes on from the row pressed.
+    if (pressed >= 0) setCurrent(pressed);
     QWidget::mousePressEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
@@ -202,6 +228,18 @@ class PagedBody : public QWidget {
   }
 
  private:
+  // The ring over the keyboard's row while the list has focus: a frame in the
+  // primary colour, unlike the hover's fill.
+  void _paintRing(QPainter& p) {
+    const QRect r = currentRect();
+    if (r.isNull() || !_owner->hasFocus()) return;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
+    p.setBrush(Qt::NoBrush);
+    const qreal inset = ex::kFocusRingWidth / 2.0;
+    p.drawRoundedRect(QRectF(r).adjusted(inset, inset, -inset, -inset), 4, 4);
+  }
+
   void _hover(int i) {
     if (i == hovered) return;
     if (hovered >= 0 && hovered < rows) update(rowRect(hovered));
@@ -317,7 +355,12 @@ void PagedList::setRowPainter(int rowHeight, RowPainter paint, std::function<voi
   _body->rowHeight = std::max(1, rowHeight);
   _body->painter = std::move(paint);
   _body->onTap = std::move(onTap);
+  _body->current = -1;
   _body->setMouseTracking(bool(_body->painter));
+  // Painted rows take the keyboard in the list itself (a click on one too),
+  // not in the scroll area around them.
+  _scroll->setFocusPolicy(_body->painter ? Qt::NoFocus : Qt::StrongFocus);
+  setProperty(ex::kTapTargetProperty, false);
   _updateState();
 }
 
@@ -355,7 +398,7 @@ void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
     _body->rows = n;
     _body->hovered = -1;
     _updateState();
-    _body->update();
+    _clampCurrent(fresh);
   } else if (_updater) {
     _reuse(n, fresh);
     _updateState();
@@ -439,7 +482,7 @@ void PagedList::_build(int n, bool toTop) {
     _body->rows = n;
     _body->hovered = -1;
     _body->relayout();
-    _body->update();
+    _clampCurrent(toTop);
     bar->setValue(std::min(keep, bar->maximum()));
     return;
   }
@@ -471,7 +514,7 @@ void PagedList::_append(int n) {
   if (_body->painted()) {
     _body->rows = n;
     _body->relayout();
-    _body->update();
+    _clampCurrent(false);
     return;
   }
   _body->target = n;
@@ -546,6 +589,12 @@ void PagedList::_updateState() {
   else e->setText(_emptyText);
   _body->retry->setVisible(!hasRows && failed);
   _body->relayout();
+  // The footer stops being a row of its own at the end of the data.
+  if (_body->painted() && _body->current > _body->lastSelectable()) {
+    _body->setCurrent(_body->lastSelectable());
+  } else if (_body->painted() && _body->current == _body->rows) {
+    _body->update();  // the footer's ring follows its line
+  }
 }
 
 void PagedList::_requestMore() {
@@ -597,13 +646,125 @@ bool PagedList::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+int PagedList::currentRow() const { return _body->painted() ? _body->current : -1; }
+
+void PagedList::setCurrentRow(int index) {
+  if (!_body->painted()) return;
+  _body->setCurrent(std::clamp(index, -1, _body->lastSelectable()));
+  _revealCurrent();
+}
+
+void PagedList::_revealCurrent() {
+  const QRect r = _body->currentRect();
+  if (r.isNull()) return;
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  const int vh = _scroll->viewport()->height();
+  int v = bar->value();
+  const int gap = _body->spacing;
+  if (r.top() - gap < v) v = r.top() - gap;
+  else if (r.bottom() + gap >= v + vh) v = r.bottom() + gap - vh + 1;
+  // A scroll made for the keyboard's row asks for nothing: on the footer,
+  // Enter is the gesture that asks for the next page.
+  ++_quiet;
+  bar->setValue(std::clamp(v, bar->minimum(), bar->maximum()));
+  --_quiet;
+  _noteFooter();
+}
+
+void PagedList::_clampCurrent(bool fresh) {
+  detail::PagedBody* b = _body;
+  if (!b->painted()) return;
+  setProperty(ex::kTapTargetProperty, b->rows > 0);
+  int c = b->current;
+  if (fresh) c = b->rows > 0 && hasFocus() ? 0 : -1;
+  else if (c > b->lastSelectable()) c = b->lastSelectable();
+  if (c != b->current) b->setCurrent(c);
+  b->update();
+}
+
+namespace {
+
+bool isTapKey(const QKeyEvent* e) {
+  if (e->modifiers() & ~Qt::KeypadModifier) return false;
+  return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+bool PagedList::_rowKey(QKeyEvent* e) {
+  detail::PagedBody* b = _body;
+  if (!b->painted() || b->rows == 0) return false;
+  if (isTapKey(e)) {
+    if (e->isAutoRepeat()) return true;
+    const int at = b->current;
+    if (at >= 0 && at < b->rows) {
+      if (b->onTap) {
+        auto fn = b->onTap;  // the tap may lead to this list's rebuild
+        fn(at);
+      }
+    } else if (at == b->rows && b->footerSelectable()) {
+      _requestMore();
+    }
+    return true;
+  }
+  if (e->modifiers() & ~Qt::KeypadModifier) return false;
+  const int step = b->rowHeight + b->spacing;
+  const int page = std::max(1, _scroll->viewport()->height() / std::max(1, step));
+  const int last = b->lastSelectable();
+  const int at = b->current;
+  int to = at;
+  switch (e->key()) {
+    case Qt::Key_Up: to = at < 0 ? 0 : at - 1; break;
+    case Qt::Key_Down: to = at < 0 ? 0 : at + 1; break;
+    case Qt::Key_PageUp: to = at < 0 ? 0 : at - page; break;
+    case Qt::Key_PageDown: to = at < 0 ? 0 : at + page; break;
+    case Qt::Key_Home: to = 0; break;
+    case Qt::Key_End: to = last; break;
+    default: return false;
+  }
+  setCurrentRow(std::clamp(to, 0, last));
+  return true;
+}
+
 void PagedList::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier) {
     e->accept();
     refresh();
     return;
   }
+  if (_rowKey(e)) {
+    e->accept();
+    return;
+  }
   QWidget::keyPressEvent(e);
+}
+
+void PagedList::keyReleaseEvent(QKeyEvent* e) {
+  if (_body->painted() && _body->rows > 0 && isTapKey(e)) {
+    e->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(e);
+}
+
+void PagedList::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  if (!_body->painted()) return;
+  // Back on the row the keyboard left, else on the first row in view.
+  if (_body->current < 0 && _body->rows > 0 && e->reason() != Qt::MouseFocusReason) {
+    const int step = _body->rowHeight + _body->spacing;
+    const int top = _scroll->verticalScrollBar()->value() - _body->padding.top();
+    int first = std::max(0, (top + step - 1) / std::max(1, step));
+    if (first >= _body->rows) first = _body->rows - 1;
+    _body->setCurrent(first);
+  }
+  if (e->reason() != Qt::MouseFocusReason) _revealCurrent();
+  _body->update();
+}
+
+void PagedList::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  if (_body->painted()) _body->update();
 }
 
 }  // namespace qor

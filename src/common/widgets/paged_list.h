@@ -41,6 +41,13 @@
 //     paintRow(p, r, c->rows()[i], hover);
 //   }, [c](int i) { c->onTap(i); });
 //
+// Painted rows are used from the keyboard too: the list takes focus with Tab
+// (or a click) and rings its current row; Up, Down, Page Up, Page Down, Home
+// and End move that row and scroll it into view, Enter and Space tap it as a
+// click does. Below the last row the footer is a row of its own while there
+// may be more: Enter on it asks for the next page, which is the user's
+// gesture (moving onto it asks for nothing).
+//
 // A list without rows shows the empty text ("暂无数据" unless set) after a
 // reply; after a load that failed on its way (Pager::fail(), setFailure()) it
 // shows "加载失败" with the cause instead, and a "刷新" button. It never asks
@@ -105,6 +112,10 @@ class PagedList : public QWidget {
   bool isPainted() const;
   // Where row `index` stands in the scrolled content (painted rows).
   QRect rowRect(int index) const;
+  // The keyboard's row of painted rows: count() for the footer, -1 for none.
+  int currentRow() const;
+  // Makes `index` the keyboard's row and scrolls it into view.
+  void setCurrentRow(int index);
   // Space between rows (list mode).
   void setSpacing(int px);
   // Grid mode with these tiles; none: one row per line (the default).
@@ -156,6 +167,9 @@ class PagedList : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void showEvent(QShowEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -175,6 +189,12 @@ class PagedList : public QWidget {
   void _noteFooter();
   void _onScrolled();
   void _updateState();
+  // The keys of painted rows; false for any other key.
+  bool _rowKey(QKeyEvent* e);
+  void _revealCurrent();
+  // After the rows changed: the keyboard's row stays within them (back to
+  // the first on a fresh load).
+  void _clampCurrent(bool fresh);
 
   Builder _builder;
   Updater _updater;

@@ -1,6 +1,8 @@
 // The category tree editor against the dev backend: the first load, the
 // context menu by level, the selection after add and delete, the editor's
-// change flags and the save, and a refused save that keeps the kept record.
+// change flags and the save, a refused save that keeps the kept record, and
+// the tree used from the keyboard.
+#include "common/extension/ex_focus.h"
 #include "common/frame/registry.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/input_widget.h"
@@ -313,6 +315,63 @@ class ItstHallCata : public QObject {
     QVERIFY(!c()->nameChanged);
     QVERIFY(!saveShown());
     QVERIFY(hall.shell.toasts().isEmpty());
+  }
+
+  // Keyboard only: Tab reaches the tree; Right opens a category and goes to
+  // its first child, Enter selects it as a tap does (the editor and the
+  // entries follow), Left goes up and closes, Space selects.
+  void keyboardWalksTheTree() {
+    page = hall.host_(new CataPage);
+    QTRY_VERIFY(idle() && !c()->nodes.isEmpty());
+    QWidget* w = hall.window.get();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    TreeView* tree = page->tree();
+    const QList<QWidget*> stops = ex::tabStops(page);
+    QVERIFY(stops.contains(tree));
+    QVERIFY(stops.first() != tree);
+    stops.first()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 30 && !tree->hasFocus(); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(tree->hasFocus());
+    auto current = [tree] { return tree->currentRow() ? tree->currentRow()->node().key : QString(); };
+    auto opened = [this](const QString& key) { return c()->treeCtl.getNode(key)->expanded; };
+
+    QTest::keyClick(tree, Qt::Key_Home);
+    QCOMPARE(current(), QString("101"));
+    if (opened("101")) {
+      QTest::keyClick(tree, Qt::Key_Left);
+      QTRY_VERIFY(!opened("101"));
+    }
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTRY_VERIFY(opened("101"));
+    QTRY_VERIFY(!tree->rowOf("101")->childRows().isEmpty());
+    QTest::keyClick(tree, Qt::Key_Right);
+    const Node child = tree->rowOf("101")->childRows().first()->node();
+    QCOMPARE(current(), child.key);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTRY_VERIFY(idle() && c()->cataId == child.key.toLongLong());
+    QCOMPARE(c()->treeCtl.selectedKey(), child.key);
+    QCOMPARE(lastRequest(kGetAd).value("CID").toString(), child.key);
+    QTRY_COMPARE(nameField()->text(), child.label);
+    QVERIFY(tree->hasFocus());
+    QVERIFY(tree->rowOf(child.key)->isSelected());
+
+    if (tree->rowOf(child.key)->isOpen()) {  // an open child closes first
+      QTest::keyClick(tree, Qt::Key_Left);
+      QTRY_VERIFY(!opened(child.key));
+      QCOMPARE(current(), child.key);
+    }
+    QTest::keyClick(tree, Qt::Key_Left);
+    QCOMPARE(current(), QString("101"));
+    QTest::keyClick(tree, Qt::Key_Left);
+    QTRY_VERIFY(!opened("101"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    const QString next = current();
+    QCOMPARE(next, c()->nodes.at(1).key);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QTRY_VERIFY(idle() && c()->cataId == next.toLongLong());
+    QCOMPARE(lastRequest(kGetAd).value("CID").toString(), next);
   }
 };
 

@@ -1,6 +1,7 @@
 // The application list against the dev backend (250 applications): the
 // first load, the query of the filters and its snapshot, the status tabs,
-// the failure texts, the row tap, and the export read back by openpyxl.
+// the failure texts, the row tap (by the pointer and by the keyboard), and
+// the export read back by openpyxl.
 #include "common/widgets/check_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
@@ -10,6 +11,7 @@
 #include "support/dialog_clicks.h"
 #include "xlsx_reader.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -338,6 +340,48 @@ class ItstRequList : public QObject {
     QVERIFY(area.settled());
     QCOMPARE(lastRequest().value("Page").toString(), QString("1"));
     QCOMPARE(c().pager.count(), 100);
+  }
+
+  // Keyboard only: Tab reaches the rows, Down moves, Enter opens the row's
+  // detail; End reaches the footer, which asks for nothing until Enter.
+  void keyboardOpensARowAndPagesOn() {
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // "全部", then Tab goes on from its button to the rows.
+    QTest::mouseClick(area.view()->tabButton(7), Qt::LeftButton);
+    PagedList* list = area.view()->tabPage(7)->list();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->count(), 100);
+    for (int i = 0; i < 40 && !list->hasFocus(); ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->currentRow(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    const qint64 id = c().pager.items().at(2).id();
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(Nav::nested(8)->current(), QString("/info"));
+    QCOMPARE(Nav::nested(8)->arguments().value("id").toLongLong(), id);
+    const int reloads = int(shelltest::calls(kList).size());
+    Nav::back(8);  // the list loads page 1 again
+    QTRY_VERIFY(int(shelltest::calls(kList).size()) > reloads);
+    QVERIFY(area.settled());
+    QTRY_VERIFY(list->isVisible());
+    list->setFocus(Qt::TabFocusReason);
+    const int before = int(shelltest::calls(kList).size());
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentRow(), list->count());
+    QTest::qWait(300);  // a page asked for by mistake would be logged by now
+    QCOMPARE(int(shelltest::calls(kList).size()), before);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(int(shelltest::calls(kList).size()), before + 1);
+    QCOMPARE(lastRequest().value("Page").toString(), QString("2"));
+    QVERIFY(area.settled());
+    QTRY_COMPARE(list->count(), 200);
+    QCOMPARE(list->currentRow(), 100);  // on the first row of the new page
   }
 
   // Without "requView" the area is an empty page and loads nothing.

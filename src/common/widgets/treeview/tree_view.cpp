@@ -1,5 +1,7 @@
 #include "common/widgets/treeview/tree_view.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/style/colors.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
 
@@ -7,6 +9,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,6 +23,41 @@
 namespace qor {
 
 namespace detail {
+
+// The ring over the keyboard's row while the tree has focus; it covers the
+// row it is put on and lets the mouse through.
+class TreeFocusRing : public QWidget {
+ public:
+  TreeFocusRing() {
+    setObjectName(QStringLiteral("TreeFocusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+  void putOn(QWidget* row) {
+    if (parentWidget() != row) {
+      if (parentWidget()) parentWidget()->removeEventFilter(this);
+      setParent(row);
+      if (row) row->installEventFilter(this);
+    }
+    if (row) setGeometry(row->rect());
+    raise();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(o, e);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
+    p.setBrush(Qt::NoBrush);
+    const qreal inset = ex::kFocusRingWidth / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 3, 3);
+  }
+};
 
 // The plus or minus sign in front of a parent row.
 class TreeExpander : public QWidget {
@@ -46,6 +84,7 @@ class TreeExpander : public QWidget {
   }
   void mousePressEvent(QMouseEvent* e) override {
     _pressed = e->button() == Qt::LeftButton;
+    if (_pressed && _row->_view) _row->_view->_setCurrent(_row);
     e->accept();
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
@@ -76,6 +115,7 @@ class TreeLabelPart : public QWidget {
   void mousePressEvent(QMouseEvent* e) override {
     _pressed = e->button() == Qt::LeftButton;
     _swallow = false;
+    if (_pressed && _row->_view) _row->_view->_setCurrent(_row);
     e->accept();
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
@@ -415,9 +455,12 @@ TreeView::TreeView(TreeViewController controller, ExpansionFn onExpansionChanged
       _theme(std::move(theme)),
       _opts(o) {
   setObjectName(QStringLiteral("TreeView"));
+  // The tree takes the keyboard itself (a click on a row too), not its scroll area.
+  setFocusPolicy(Qt::StrongFocus);
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   _scroll = new QScrollArea;
+  _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->setObjectName(QStringLiteral("scroll"));
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setWidgetResizable(true);
@@ -477,6 +520,165 @@ void TreeView::_sync() {
     gone->hide();
     gone->deleteLater();
   }
+  // A tree with rows is what its screen focuses first.
+  setProperty(ex::kTapTargetProperty, !_rows.isEmpty());
+  // A new selection (a tap, the owner's choice) takes the keyboard's row along.
+  const std::optional<QString>& sel = _controller.selectedKey();
+  if (sel != _selectedSeen) {
+    _selectedSeen = sel;
+    if (sel && !sel->isEmpty() && rowOf(*sel)) _current = *sel;
+  }
+  _placeRing();
+}
+
+QList<TreeNode*> TreeView::visibleRows() const {
+  QList<TreeNode*> out;
+  QList<TreeNode*> stack(_rows.rbegin(), _rows.rend());
+  while (!stack.isEmpty()) {
+    TreeNode* r = stack.takeLast();
+    if (r->isHidden()) continue;
+    out << r;
+    if (!r->isOpen() || !r->node().isParent()) continue;
+    const QList<TreeNode*> kids = r->childRows();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.append(*it);
+  }
+  return out;
+}
+
+TreeNode* TreeView::currentRow() const {
+  if (_current.isNull()) return nullptr;
+  for (TreeNode* r : visibleRows())
+    if (r->node().key == _current) return r;
+  return nullptr;
+}
+
+void TreeView::setCurrentKey(const QString& key) {
+  _current = key;
+  _placeRing();
+  if (TreeNode* r = currentRow()) _scroll->ensureWidgetVisible(r->row(), 0, 4);
+}
+
+void TreeView::_setCurrent(TreeNode* row) {
+  if (!row) return;
+  _current = row->node().key;
+  _placeRing();
+}
+
+void TreeView::_placeRing() {
+  TreeNode* r = currentRow();
+  if (!r && !_rows.isEmpty() && !_current.isNull()) {
+    // The row went (its parent closed, the model changed): the selected row
+    // when it shows, else the first.
+    const auto& sel = _controller.selectedKey();
+    TreeNode* s = sel ? rowOf(*sel) : nullptr;
+    const QList<TreeNode*> shown = visibleRows();
+    r = s && shown.contains(s) ? s : (shown.isEmpty() ? nullptr : shown.first());
+    _current = r ? r->node().key : QString();
+  }
+  if (!r) {
+    if (_ring) _ring->hide();
+    return;
+  }
+  if (!_ring) _ring = new detail::TreeFocusRing;
+  _ring->putOn(r->row());
+  _ring->setVisible(hasFocus());
+}
+
+void TreeView::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  if (!currentRow()) {
+    // The selected row when it shows, else the first row.
+    const auto& sel = _controller.selectedKey();
+    TreeNode* s = sel ? rowOf(*sel) : nullptr;
+    const QList<TreeNode*> shown = visibleRows();
+    TreeNode* r = s && shown.contains(s) ? s : (shown.isEmpty() ? nullptr : shown.first());
+    _current = r ? r->node().key : QString();
+  }
+  _placeRing();
+  if (TreeNode* r = currentRow(); r && e->reason() != Qt::MouseFocusReason)
+    _scroll->ensureWidgetVisible(r->row(), 0, 4);
+}
+
+void TreeView::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  if (_ring) _ring->hide();
+}
+
+namespace {
+
+bool isTapKey(const QKeyEvent* e) {
+  if (e->modifiers() & ~Qt::KeypadModifier) return false;
+  return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// The row whose children's area holds `row`; none for a top row.
+TreeNode* parentRow(TreeNode* row) {
+  for (QWidget* p = row ? row->parentWidget() : nullptr; p; p = p->parentWidget()) {
+    if (auto* n = qobject_cast<TreeNode*>(p)) return n;
+    if (qobject_cast<TreeView*>(p)) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TreeView::keyPressEvent(QKeyEvent* e) {
+  const QList<TreeNode*> shown = visibleRows();
+  TreeNode* r = currentRow();
+  if (shown.isEmpty() || (e->modifiers() & ~Qt::KeypadModifier)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  if (!r) {
+    // The first key picks a row to start from.
+    _setCurrent(shown.first());
+    r = shown.first();
+  }
+  const int at = int(shown.indexOf(r));
+  QPointer<TreeView> self(this);
+  auto moveTo = [this, &shown](int i) {
+    setCurrentKey(shown.at(std::clamp(i, 0, int(shown.size()) - 1))->node().key);
+  };
+  e->accept();
+  if (isTapKey(e)) {
+    // As a tap on the label, at once: no wait for a second tap.
+    if (!e->isAutoRepeat()) r->_tap();
+    if (self) _placeRing();
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Up: moveTo(at - 1); return;
+    case Qt::Key_Down: moveTo(at + 1); return;
+    case Qt::Key_Home: moveTo(0); return;
+    case Qt::Key_End: moveTo(int(shown.size()) - 1); return;
+    case Qt::Key_Right:
+      if (!r->node().isParent()) return;
+      if (!r->isOpen()) {
+        r->_handleExpand();
+      } else if (!r->childRows().isEmpty()) {
+        setCurrentKey(r->childRows().first()->node().key);
+      }
+      return;
+    case Qt::Key_Left:
+      if (r->node().isParent() && r->isOpen()) {
+        r->_handleExpand();
+      } else if (TreeNode* up = parentRow(r)) {
+        setCurrentKey(up->node().key);
+      }
+      return;
+    default:
+      break;
+  }
+  e->ignore();
+  QWidget::keyPressEvent(e);
+}
+
+void TreeView::keyReleaseEvent(QKeyEvent* e) {
+  if (isTapKey(e) && currentRow()) {
+    e->accept();
+    return;
+  }
+  QWidget::keyReleaseEvent(e);
 }
 
 TreeNode* TreeView::rowOf(const QString& key) const {

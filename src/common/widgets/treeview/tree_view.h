@@ -26,6 +26,13 @@
 // interval has passed without a second click. The plus or minus sign in front
 // of a parent always opens or closes it. Opening and closing animate for
 // 80 ms; a closing row takes its children out of the layout at the end.
+//
+// From the keyboard: the tree takes focus with Tab (or a click) and rings its
+// current row (the selected one, else the top one). Up and Down move
+// it through the rows shown, Home and End to the first and last; Right opens a
+// closed parent or goes to its first child, Left closes an open parent or goes
+// to the row's parent. Enter and Space do what a single tap on the label does,
+// at once.
 #pragma once
 
 #include "common/widgets/treeview/node.h"
@@ -36,6 +43,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class QTimer;
@@ -51,6 +59,7 @@ class TreeView;
 namespace detail {
 class TreeClipBox;
 class TreeExpander;
+class TreeFocusRing;
 class TreeLabelPart;
 }  // namespace detail
 
@@ -157,9 +166,25 @@ class TreeView : public QWidget {
   QList<TreeNode*> rows() const { return _rows; }
   TreeNode* rowOf(const QString& key) const;
   QScrollArea* scrollArea() const { return _scroll; }
+  // The rows a person sees now, top to bottom (children of open rows included).
+  QList<TreeNode*> visibleRows() const;
+  // The keyboard's row; none before the tree first had focus.
+  TreeNode* currentRow() const;
+  // Makes the row of `key` the keyboard's row and scrolls it into view.
+  void setCurrentKey(const QString& key);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   friend class TreeNode;
+  friend class detail::TreeExpander;
+  friend class detail::TreeLabelPart;
+  void _setCurrent(TreeNode* row);
+  void _placeRing();
   void _sync();
   void _reportTap(const QString& key);
   void _reportExpansion(const QString& key, bool open);
@@ -173,6 +198,9 @@ class TreeView : public QWidget {
   QWidget* _content = nullptr;
   QVBoxLayout* _column = nullptr;
   QList<TreeNode*> _rows;
+  QString _current;  // the key of the keyboard's row
+  std::optional<QString> _selectedSeen;
+  QPointer<detail::TreeFocusRing> _ring;
 };
 
 }  // namespace qor

@@ -1,9 +1,11 @@
 // The tree view on screen: taps and double taps by the two flags, the
-// expander, selection colours and the closing animation.
+// expander, selection colours, the closing animation, and the keyboard.
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -71,6 +73,10 @@ class TstTreeView : public QObject {
   void selectedRowColours();
   void closingKeepsChildrenUntilAnimationEnds();
   void modelChangeAnimatesWithoutReport();
+  void tabReachesTheTreeAndRingsARow();
+  void keysWalkTheTree_data();
+  void keysWalkTheTree();
+  void clickMovesTheKeyboardsRow();
 };
 
 void TstTreeView::taps_data() {
@@ -209,6 +215,103 @@ void TstTreeView::modelChangeAnimatesWithoutReport() {
   QCOMPARE(view->rows().size(), 1);
   QVERIFY(!view->rowOf("999"));
   QCOMPARE(TreeView::of(view->rows()[0]), view.get());
+}
+
+namespace {
+
+// The tree below a field in an active window, as a screen holds it.
+struct KeyedTree {
+  QWidget window;
+  QLineEdit* field = new QLineEdit;
+  Owner owner;
+  TreeView* view = nullptr;
+
+  explicit KeyedTree(const TreeViewOptions& o) {
+    auto* v = new QVBoxLayout(&window);
+    v->addWidget(field);
+    view = owner.make(o);
+    v->addWidget(view, 1);
+    window.resize(300, 360);
+    window.show();
+    QApplication::setActiveWindow(&window);
+  }
+  QString current() const { return view->currentRow() ? view->currentRow()->node().key : QString(); }
+  QWidget* ring() const { return view->findChild<QWidget*>("TreeFocusRing"); }
+};
+
+}  // namespace
+
+void TstTreeView::tabReachesTheTreeAndRingsARow() {
+  KeyedTree t({});
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  t.field->setFocus();
+  QTest::keyClick(t.field, Qt::Key_Tab);
+  QVERIFY(t.view->hasFocus());
+  QCOMPARE(t.current(), QString("1"));  // nothing selected: the top row
+  QWidget* ring = t.ring();
+  QVERIFY(ring && ring->isVisible());
+  QCOMPARE(ring->parentWidget(), t.view->rowOf("1")->row());
+  QCOMPARE(ring->geometry(), t.view->rowOf("1")->row()->rect());
+  QTest::keyClick(t.view, Qt::Key_Backtab, Qt::ShiftModifier);
+  QVERIFY(t.field->hasFocus());
+  QVERIFY(!ring->isVisible());
+  // With a row selected the keyboard starts on it.
+  t.owner.ctl = t.owner.ctl.copyWith(t.owner.ctl.withExpandToNode("12").children(), QString("12"));
+  t.view->setController(t.owner.ctl);
+  QTest::keyClick(t.field, Qt::Key_Tab);
+  QCOMPARE(t.current(), QString("12"));
+  QVERIFY(t.ring()->isVisible());
+}
+
+void TstTreeView::keysWalkTheTree_data() {
+  QTest::addColumn<bool>("allowParentSelect");
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("current");
+  QTest::addColumn<QStringList>("taps");
+  QTest::addColumn<QStringList>("expansions");
+  using K = QList<int>;
+  // Rows: "1" (closed, children "11", "12"), "2" (an empty parent).
+  QTest::newRow("down to the next top row") << false << K{Qt::Key_Down} << "2" << QStringList{} << QStringList{};
+  QTest::newRow("down stops at the last") << false << K{Qt::Key_Down, Qt::Key_Down} << "2" << QStringList{} << QStringList{};
+  QTest::newRow("right opens") << false << K{Qt::Key_Right} << "1" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("right, right: first child") << false << K{Qt::Key_Right, Qt::Key_Right} << "11" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("open, down walks the children") << false << K{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down} << "12" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("left on a child: its parent") << false << K{Qt::Key_Right, Qt::Key_End, Qt::Key_Up, Qt::Key_Left} << "1" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("left closes") << false << K{Qt::Key_Right, Qt::Key_Left} << "1" << QStringList{} << QStringList{"1:1", "1:0"};
+  QTest::newRow("end, home") << false << K{Qt::Key_Right, Qt::Key_End, Qt::Key_Home} << "1" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("enter on a leaf selects") << false << K{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return} << "11" << QStringList{"11"} << QStringList{"1:1"};
+  QTest::newRow("space on a leaf selects") << false << K{Qt::Key_Right, Qt::Key_End, Qt::Key_Up, Qt::Key_Space} << "12" << QStringList{"12"} << QStringList{"1:1"};
+  QTest::newRow("enter on a parent toggles it") << false << K{Qt::Key_Return} << "1" << QStringList{} << QStringList{"1:1"};
+  QTest::newRow("parent select: enter selects at once") << true << K{Qt::Key_Return} << "1" << QStringList{"1"} << QStringList{};
+}
+
+void TstTreeView::keysWalkTheTree() {
+  QFETCH(bool, allowParentSelect);
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, current);
+  QFETCH(QStringList, taps);
+  QFETCH(QStringList, expansions);
+  // With a double tap too: the keyboard's tap does not wait for a second one.
+  KeyedTree t({.allowParentSelect = allowParentSelect, .supportParentDoubleTap = allowParentSelect});
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  t.view->setFocus(Qt::TabFocusReason);
+  for (int k : keys) QTest::keyClick(t.view, Qt::Key(k));
+  QCOMPARE(t.current(), current);
+  QCOMPARE(t.owner.taps, taps);
+  QCOMPARE(t.owner.expansions, expansions);
+  QVERIFY(t.ring()->isVisible());
+  QCOMPARE(t.ring()->parentWidget(), t.view->rowOf(current)->row());
+  if (!taps.isEmpty()) QVERIFY(t.view->rowOf(current)->isSelected());
+}
+
+void TstTreeView::clickMovesTheKeyboardsRow() {
+  KeyedTree t({});
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  click(t.view->rowOf("2")->labelPart(), false);
+  QVERIFY(t.view->hasFocus());
+  QCOMPARE(t.current(), QString("2"));
+  QTest::keyClick(t.view, Qt::Key_Up);
+  QCOMPARE(t.current(), QString("1"));
 }
 
 QTEST_MAIN(TstTreeView)
