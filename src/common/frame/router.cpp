@@ -32,12 +32,20 @@ bool ScreenStack::focusCurrent() {
   }
   QWidget* w = ex::firstFocus(top);
   if (w) w->setFocus(Qt::OtherFocusReason);
+  // With nothing to focus yet, what holds focus meanwhile got it from the
+  // screen that went (hiding a focused widget hands focus on, often out of
+  // the stack): a field or tile that comes still takes it over.
+  QWidget* holder = w;
+  if (!holder) {
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() == window()) holder = f;
+  }
   if (waiting) {
     // The area's first row is still to come: it takes focus from this one.
-    waiting->_await(true, w);
+    waiting->_await(true, holder);
     return w != nullptr;
   }
-  if (!w || !ex::isPreferredFocus(w)) _await(true, w);
+  if (!w || !ex::isPreferredFocus(w)) _await(true, holder);
   return w != nullptr;
 }
 

@@ -310,6 +310,37 @@ class TstKeyboard : public QObject {
     QCOMPARE(focusName(), QString("B2"));
   }
 
+  // Inside an area's navigator: the tile pressed opens a screen whose field
+  // comes once it has loaded. Hiding the tile hands focus out of the area
+  // (to the bar beside it); the field, when it comes, still takes it.
+  void fieldArrivingLaterInANestedScreenTakesFocus() {
+    QPointer<Navigator> nav;
+    QPointer<QWidget> info;
+    QList<AppRoute> rs{{"/", [&] {
+                          auto* page = new QWidget;
+                          auto* lay = new QHBoxLayout(page);
+                          lay->addWidget(button("Bar", [] {}));
+                          nav = new Navigator(78, [&](const QString& route) -> QWidget* {
+                            if (route == "/info") return info = column({});
+                            return column({tile("T", [] {})});
+                          });
+                          lay->addWidget(nav);
+                          return page;
+                        }}};
+    Nav::reset();
+    window.reset();
+    router = new Router(rs);
+    window = std::make_unique<Window>(router);
+    QVERIFY(window->ready());
+    openRoute("/");
+    QTRY_COMPARE(focusName(), QString("T"));
+    (void)Nav::to(78, "/info");
+    QTRY_VERIFY(info && info->isVisible());
+    QTRY_VERIFY(focusName() != QString("T"));
+    info->layout()->addWidget(field("F"));
+    QTRY_COMPARE(focusName(), QString("F"));
+  }
+
   // ---- Tab ----
 
   // Tab goes as the eye reads, skipping what does not show or does nothing,
