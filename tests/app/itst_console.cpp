@@ -114,7 +114,12 @@ class ItstConsole : public QObject {
   void closeAndExpectZero(QProcess* p, int settleMs) {
     QVERIFY(p->waitForStarted(5000));
     QTest::qWait(settleMs);
-    QCOMPARE(p->state(), QProcess::Running);  // it did not crash or abort on the way
+    // It did not crash or abort on the way (what it said, if it did).
+    QVERIFY2(p->state() == QProcess::Running,
+             qPrintable(QStringLiteral("the console ended early: status %1, code %2, said: %3")
+                            .arg(int(p->exitStatus()))
+                            .arg(p->exitCode())
+                            .arg(QString::fromUtf8(p->readAllStandardError()))));
     QProcess close;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display);

@@ -151,6 +151,24 @@ class TstKeyboard : public QObject {
     QCoreApplication::processEvents();
   }
 
+  // A window whose only screen holds a button (`side`) beside an area's own
+  // navigator `id` made by `generate`; shown and opened.
+  void openArea(const QString& side, int id, Navigator::Generate generate) {
+    QList<AppRoute> rs{{"/", [=] {
+                          auto* page = new QWidget;
+                          auto* lay = new QHBoxLayout(page);
+                          lay->addWidget(button(side, [] {}));
+                          lay->addWidget(new Navigator(id, generate));
+                          return page;
+                        }}};
+    Nav::reset();
+    window.reset();
+    router = new Router(rs);
+    window = std::make_unique<Window>(router);
+    QVERIFY(window->ready());
+    openRoute("/");
+  }
+
  private slots:
   void init() {
     counts = {};
@@ -314,25 +332,11 @@ class TstKeyboard : public QObject {
   // comes once it has loaded. Hiding the tile hands focus out of the area
   // (to the bar beside it); the field, when it comes, still takes it.
   void fieldArrivingLaterInANestedScreenTakesFocus() {
-    QPointer<Navigator> nav;
     QPointer<QWidget> info;
-    QList<AppRoute> rs{{"/", [&] {
-                          auto* page = new QWidget;
-                          auto* lay = new QHBoxLayout(page);
-                          lay->addWidget(button("Bar", [] {}));
-                          nav = new Navigator(78, [&](const QString& route) -> QWidget* {
-                            if (route == "/info") return info = column({});
-                            return column({tile("T", [] {})});
-                          });
-                          lay->addWidget(nav);
-                          return page;
-                        }}};
-    Nav::reset();
-    window.reset();
-    router = new Router(rs);
-    window = std::make_unique<Window>(router);
-    QVERIFY(window->ready());
-    openRoute("/");
+    openArea("Bar", 78, [&](const QString& route) -> QWidget* {
+      if (route == "/info") return info = column({});
+      return column({tile("T", [] {})});
+    });
     QTRY_COMPARE(focusName(), QString("T"));
     (void)Nav::to(78, "/info");
     QTRY_VERIFY(info && info->isVisible());
@@ -364,23 +368,9 @@ class TstKeyboard : public QObject {
 
   // Inside an area's own navigator, Tab still runs over the whole screen.
   void tabLeavesANestedNavigator() {
-    QPointer<Navigator> nav;
-    QList<AppRoute> rs{{"/", [&] {
-                          auto* page = new QWidget;
-                          auto* lay = new QHBoxLayout(page);
-                          lay->addWidget(button("Rail", [] {}));
-                          nav = new Navigator(77, [](const QString&) -> QWidget* {
-                            return column({field("Inner1"), field("Inner2")});
-                          });
-                          lay->addWidget(nav);
-                          return page;
-                        }}};
-    Nav::reset();
-    window.reset();
-    router = new Router(rs);
-    window = std::make_unique<Window>(router);
-    QVERIFY(window->ready());
-    openRoute("/");
+    openArea("Rail", 77, [](const QString&) -> QWidget* {
+      return column({field("Inner1"), field("Inner2")});
+    });
     QTRY_COMPARE(focusName(), QString("Inner1"));
     QStringList order;
     for (int i = 0; i < 3; ++i) {
