@@ -45,6 +45,12 @@ Task<bool> ShopIndexController::getData(bool reset) {
   if (!gen) co_return false;  // a next page while a load runs, or after the end
   update({kPart});
 
+  // A failed reply (the end of the data among them) is shown, and the load ends.
+  auto failed = [&](const auto& reply) {
+    if (reply) Loading::toast(errText(kFailed, *reply));
+    pager.end(*gen);
+    update({kPart});
+  };
   const qint64 sid = currentSid();
   if (sid != 0) {
     qshop::IDReq req;
@@ -52,9 +58,7 @@ Task<bool> ShopIndexController::getData(bool reset) {
     auto r = co_await QorShop::to().getShop(req);
     if (!self || !pager.isCurrent(*gen)) co_return false;
     if (!r || r->code() != 0) {
-      if (r) Loading::toast(errText(kFailed, *r));
-      pager.end(*gen);
-      update({kPart});
+      failed(r);
       co_return false;
     }
     // The chosen organisation alone, however often it is loaded. There is no
@@ -78,10 +82,7 @@ Task<bool> ShopIndexController::getData(bool reset) {
   auto r = co_await QorShop::to().getMyShop(req);
   if (!self || !pager.isCurrent(*gen)) co_return false;
   if (!r || r->code() != 0) {
-    // The end of the data is learnt from a failing reply; it is shown all the same.
-    if (r) Loading::toast(errText(kFailed, *r));
-    pager.end(*gen);
-    update({kPart});
+    failed(r);
     co_return false;
   }
   pager.append(*gen, r->data());
