@@ -58,20 +58,20 @@ void ScreenStack::_await(bool on, QWidget* provisional) {
   _provisional = on ? provisional : nullptr;
 }
 
-void ScreenStack::_focusLater(bool hadFocus) {
+void ScreenStack::_focusLater(bool shown) {
   _await(false, nullptr);
   // After the screen has been laid out and shown (and after a field that
   // focuses itself when shown has done so).
-  QTimer::singleShot(0, this, [this, hadFocus] {
+  QTimer::singleShot(0, this, [this, shown] {
     QWidget* top = currentWidget();
     if (!top || !isVisible()) return;
     QWidget* f = QApplication::focusWidget();
     if (f && f->window() != window()) return;  // another window (a dialog) has it
     // A field or tile of the screen that took focus itself keeps it.
     if (f && top->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
-    // An area's navigator moves focus only when it had it: a person choosing
+    // An area's navigator moves focus only once it shows: a person choosing
     // areas on the rail stays on the rail.
-    if (_nested() && !hadFocus) return;
+    if (_nested() && !shown) return;
     focusCurrent();
   });
 }
@@ -144,12 +144,13 @@ void ScreenStack::buildRoute(const RouteEntry& route) {
 
 void ScreenStack::showRoute(const RouteEntry& top) {
   if (QWidget* w = _screens.value(top.key)) {
-    QWidget* f = QApplication::focusWidget();
-    // A navigator still being made (an area opening) has not had it.
-    const bool hadFocus =
-        parentWidget() && (!f || isAncestorOf(f) || f->window() != window());
+    // A navigator still being made or not shown yet (an area opening) leaves
+    // focus where it is: a person choosing areas on the rail by keyboard stays
+    // there. Once shown, the screens it opens take focus, wherever a click
+    // left it (a click on a tile or a row hands focus to nothing).
+    const bool shown = parentWidget() && isVisible();
     setCurrentWidget(w);
-    _focusLater(hadFocus);
+    _focusLater(shown);
   }
 }
 

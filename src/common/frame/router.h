@@ -56,7 +56,7 @@ class ScreenStack : public QStackedWidget, public NavView {
   virtual QWidget* makeScreen(const RouteEntry& route) = 0;
 
  private:
-  void _focusLater(bool hadFocus);
+  void _focusLater(bool shown);
   void _await(bool on, QWidget* provisional);
   bool _nested() const;
 

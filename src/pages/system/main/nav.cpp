@@ -3,6 +3,7 @@
 #include "common/extension/ex_focus.h"
 
 #include "common/frame/registry.h"
+#include "common/frame/router.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
 #include "common/widgets/button_widget.h"
@@ -11,6 +12,7 @@
 #include "common/widgets/text_widget.h"
 #include "common/components/area/area_nav_page.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -19,6 +21,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -126,6 +129,12 @@ void NaviDestination::keyPressEvent(QKeyEvent* e) {
   QAbstractButton::keyPressEvent(e);
 }
 
+void NaviDestination::mouseReleaseEvent(QMouseEvent* e) {
+  _pointing = true;
+  QAbstractButton::mouseReleaseEvent(e);
+  _pointing = false;
+}
+
 void NaviDestination::enterEvent(QEnterEvent* e) {
   _hovered = true;
   update();
@@ -212,7 +221,11 @@ Navi::Navi(const QList<NaviArea>& areas, QWidget* parent) : QWidget(parent) {
 
   for (int i = 0; i < areas.size(); ++i) {
     auto* d = new NaviDestination(i, areas.at(i));
-    connect(d, &QAbstractButton::clicked, this, [this, i] { select(i); });
+    connect(d, &QAbstractButton::clicked, this, [this, i, d] {
+      _byPointer = d->isPointing();
+      select(i);
+      _byPointer = false;
+    });
     _destinations << d;
     col->addWidget(d);
   }
@@ -397,8 +410,44 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   work->setWidget(_pages);
   row->addWidget(work, 1);
 
-  connect(_rail, &Navi::selected, _pages, &LazyPages::jumpTo);
+  connect(_rail, &Navi::selected, this, [this](int i) {
+    // The rail's items take no focus from a click, so focus is still where
+    // it was, often in the area that goes (which hands it on to whatever
+    // comes next, "登出" as often as not). A person choosing by keyboard on
+    // the rail stays there; a click, or a choice made while focus was
+    // elsewhere, gives the new area's first field, tile or row focus.
+    QWidget* f = QApplication::focusWidget();
+    const bool stay = f && _rail->isAncestorOf(f) && !_rail->choosingByPointer();
+    _pages->jumpTo(i);
+    if (!stay) _focusArea();
+  });
   _pages->jumpTo(0);
+}
+
+void NaviRail::_focusArea() {
+  // Once the area has been laid out and shown.
+  QTimer::singleShot(0, this, [this] {
+    QWidget* page = _pages->currentWidget();
+    if (!page || !page->isVisible()) return;
+    QWidget* f = QApplication::focusWidget();
+    if (f && f->window() != window()) return;  // a dialog has it
+    if (f && page->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
+    // Meanwhile the chosen item holds it: a field or tile still to come (the
+    // area's first load) takes it over, and an area with none keeps it there.
+    if (NaviDestination* d = _rail->destination(_rail->selectedIndex()))
+      d->setFocus(Qt::OtherFocusReason);
+    const QList<ScreenStack*> stacks = page->findChildren<ScreenStack*>();
+    for (ScreenStack* s : stacks) {
+      if (!s->isVisible()) continue;
+      bool outermost = true;
+      for (ScreenStack* o : stacks)
+        if (o != s && o->isAncestorOf(s)) outermost = false;
+      if (!outermost) continue;
+      s->focusCurrent();
+      return;
+    }
+    if (QWidget* w = ex::firstFocus(page)) w->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 }  // namespace qor

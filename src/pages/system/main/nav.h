@@ -67,6 +67,8 @@ class NaviDestination : public QAbstractButton {
   QString label() const { return _area.label; }
   QString glyph() const { return _area.glyph; }
   bool isSelected() const { return _selected; }
+  // True while the click being sent comes from a pointer, not a key.
+  bool isPointing() const { return _pointing; }
   void setSelected(bool on);
   void setExtended(bool on);
 
@@ -78,10 +80,12 @@ class NaviDestination : public QAbstractButton {
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
 
  private:
   int _index;
   NaviArea _area;
+  bool _pointing = false;
   bool _selected = false;
   bool _extended = false;
   bool _hovered = false;
@@ -111,6 +115,8 @@ class Navi : public QWidget {
   void toggleExtended();
   // A tap on destination i.
   void select(int i);
+  // True while `selected` is sent for a destination a pointer chose.
+  bool choosingByPointer() const { return _byPointer; }
 
   // What the power button does after logging out; by default the process
   // ends with this code (tests replace it).
@@ -128,6 +134,7 @@ class Navi : public QWidget {
 
   int _selectedIndex = 0;
   bool _extended = false;
+  bool _byPointer = false;
   QList<NaviDestination*> _destinations;
   QWidget* _menuRow = nullptr;
   QWidget* _powerRow = nullptr;
@@ -175,6 +182,8 @@ class NaviRail : public QWidget {
   bool isPlatform() const { return _platform; }
 
  private:
+  void _focusArea();
+
   bool _platform = false;
   Navi* _rail = nullptr;
   LazyPages* _pages = nullptr;
