@@ -2,7 +2,9 @@
 
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
+#include "common/extension/ex_focus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,9 +65,47 @@ PartBox::PartBox(std::function<QWidget*()> build, QWidget* parent)
   rebuild();
 }
 
+namespace {
+
+// The object names from `root` (not included) down to `w`.
+QStringList namePath(const QWidget* root, const QWidget* w) {
+  QStringList path;
+  for (; w && w != root; w = w->parentWidget()) path.prepend(w->objectName());
+  return path;
+}
+
+// The widget below `root` reached by `path`, name by name; null if none.
+QWidget* byNamePath(QWidget* root, const QStringList& path) {
+  QWidget* at = root;
+  for (const QString& name : path) {
+    QWidget* next = nullptr;
+    for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+      if (!c->isHidden()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+}  // namespace
+
 void PartBox::rebuild() {
   QWidget* next = _build ? _build() : nullptr;
+  QStringList focusPath;
+  bool hadFocus = false;
   if (QWidget* old = _content.data()) {
+    // Hiding the focused widget would hand focus on to the next stop of the
+    // window, out of the screen: it goes to the same control of the new
+    // content instead, or to the new content's first field or tile.
+    QWidget* f = QApplication::focusWidget();
+    if (f && (f == old || old->isAncestorOf(f))) {
+      hadFocus = true;
+      focusPath = namePath(old, f);
+      f->clearFocus();
+    }
     layout()->removeWidget(old);
     old->hide();
     // The old content may be running the code that asked for this rebuild.
@@ -73,6 +113,16 @@ void PartBox::rebuild() {
   }
   _content = next;
   if (next) layout()->addWidget(next);
+  if (!hadFocus) return;
+  // Once the new content shows.
+  QTimer::singleShot(0, this, [this, focusPath] {
+    QWidget* f = QApplication::focusWidget();
+    if ((f && f != this) || !isVisible()) return;  // focus went on meanwhile
+    QWidget* to = _content ? byNamePath(_content, focusPath) : nullptr;
+    if (!to || !ex::isTabStop(to)) to = _content ? ex::firstFocus(_content) : nullptr;
+    // With nothing to take it, the box keeps it: Tab goes on from here.
+    (to ? to : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 PartSet::PartSet(QWidget* view, Controller* controller)

@@ -5,7 +5,12 @@
 #include "common/frame/view_binding.h"
 
 #include <QtTest>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace qor;
 
@@ -76,6 +81,74 @@ class TstViewBinding : public QObject {
     QVERIFY(first);  // deleted from the event loop
     flushDeletes();
     QVERIFY(!first);
+  }
+
+  // A part made anew while focus is in it keeps focus in the part: on the
+  // same control when the new content has it, else on its first field, else
+  // on the box itself; never on whatever comes next in the window.
+  void rebuildKeepsFocusInThePart_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("secondHasControls");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the same control") << "save" << true << "save";
+    QTest::newRow("the same field") << "name" << true << "name";
+    QTest::newRow("a control the new content lacks") << "extra" << true << "name";
+    QTest::newRow("nothing to focus") << "save" << false << "PartBox_form";
+  }
+  void rebuildKeepsFocusInThePart() {
+    QFETCH(QString, focused);
+    QFETCH(bool, secondHasControls);
+    QFETCH(QString, expected);
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    Ctl c;
+    auto* parts = new PartSet(&window, &c);
+    int builds = 0;
+    PartBox* box = parts->box("form", [&]() -> QWidget* {
+      const bool first = builds++ == 0;
+      if (!first && !secondHasControls) return new QLabel("done");
+      auto* form = new QWidget;
+      auto* fl = new QVBoxLayout(form);
+      auto* row = new QWidget;
+      row->setObjectName("row");
+      auto* rl = new QHBoxLayout(row);
+      auto* name = new QLineEdit;
+      name->setObjectName("name");
+      rl->addWidget(name);
+      auto* save = new QPushButton("save");
+      save->setObjectName("save");
+      save->setFocusPolicy(Qt::StrongFocus);
+      rl->addWidget(save);
+      fl->addWidget(row);
+      if (first) {
+        auto* extra = new QPushButton("extra");
+        extra->setObjectName("extra");
+        extra->setFocusPolicy(Qt::StrongFocus);
+        fl->addWidget(extra);
+      }
+      return form;
+    });
+    lay->addWidget(box);
+    auto* after = new QPushButton("after");
+    after->setObjectName("after");
+    after->setFocusPolicy(Qt::StrongFocus);
+    lay->addWidget(after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QWidget* start = box->content()->findChild<QWidget*>(focused);
+    QVERIFY(start);
+    start->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), start);
+    QStringList went;
+    connect(qApp, &QApplication::focusChanged, &window, [&](QWidget*, QWidget* now) {
+      if (now) went << now->objectName();
+    });
+    c.update({"form"});
+    QTRY_VERIFY(!went.isEmpty());
+    QCOMPARE(went, QStringList{expected});
+    QWidget* now = QApplication::focusWidget();
+    QVERIFY(now == box || box->content()->isAncestorOf(now));
   }
 
   void readyAfterTheFirstShowOnly() {
