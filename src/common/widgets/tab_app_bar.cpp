@@ -1,5 +1,6 @@
 #include "common/widgets/tab_app_bar.h"
 
+#include "common/style/schemes.h"
 #include "common/style/swatch.h"
 #include "common/widgets/text_widget.h"
 
@@ -28,7 +29,9 @@ QWidget* tabAppBar(const QString& name, QWidget* title, const TabAppBarOptions& 
 
 TextWidget* tabBarTitle(const QString& text, const QColor& color) {
   TextWidgetOptions opts;
-  if (color.isValid()) opts.color = color;
+  // The bar is pale green whatever the theme: a title without a colour of its
+  // own is dark on it.
+  opts.color = color.isValid() ? color : lightColorScheme().onSurface;
   return new TextWidget(text, TextStyle::of(16, 500), opts);
 }
 

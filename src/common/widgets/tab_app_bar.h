@@ -28,7 +28,8 @@ inline constexpr int kTabAppBarHeight = 40;
 
 // `name` is the bar's objectName; a null title leaves the bar empty at the left.
 QWidget* tabAppBar(const QString& name, QWidget* title, const TabAppBarOptions& o = {});
-// The bar's title text: 16 px, medium, in `color` (else the style's).
+// The bar's title text: 16 px, medium, in `color` (else dark, as on the bar
+// in either theme).
 TextWidget* tabBarTitle(const QString& text, const QColor& color = {});
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/style/colors.h"
 #include "common/style/schemes.h"
+#include "common/style/swatch.h"
 #include "common/style/theme.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/button_widget.h"
@@ -11,9 +12,11 @@
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_cache.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
 #include "pages/dash/index/trend_chart.h"
 #include "pages/prod/index/prod_logo_widget.h"
+#include "pages/prod/markdown/markdown_preview.h"
 #include "pages/system/main/appbar.h"
 #include "support/testing.h"
 
@@ -99,6 +102,29 @@ class TstDarkTheme : public QObject {
       QVERIFY2(contrast(c, ground) >= 3.0,
                qPrintable(QString("%1 %2 on %3").arg(name, c.name(), ground.name())));
     }
+  }
+
+  // The editor tab's bar is pale green in either theme: a title without a
+  // colour of its own is dark on it.
+  void tabBarTitleReadsOnItsPaleBar() {
+    std::unique_ptr<TextWidget> title(tabBarTitle(QStringLiteral("实物型，有物流有签收")));
+    QVERIFY2(contrast(title->color(), QColor(swatch::paleGreen)) >= 4.5,
+             qPrintable(title->color().name()));
+  }
+
+  // The Markdown preview's surface is pale in either theme: its text is dark.
+  void markdownPreviewReadsOnItsPaleSurface() {
+    MarkdownPreview preview(372, 333);
+    preview.setMarkdown(QStringLiteral("# 体检报告\n\n专家解读体检报告"), true);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QTRY_VERIFY(!preview.isPending());
+    const QImage img = preview.grab().toImage();
+    // Below the text, inside the frame: the surface itself.
+    const QColor ground = img.pixelColor(img.width() - 30, img.height() - 30);
+    QVERIFY2(contrast(ground, QColor(swatch::faintGreen)) < 1.1, qPrintable(ground.name()));
+    const auto [top, bottom] = inkRows(img, img.rect().adjusted(4, 4, -20, -4), ground);
+    QVERIFY2(top >= 0 && bottom - top >= 20, qPrintable(QString("ink rows %1-%2").arg(top).arg(bottom)));
   }
 
   // The squares and circles of the check and radio rows show on the dark

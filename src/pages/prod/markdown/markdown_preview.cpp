@@ -1,5 +1,6 @@
 #include "pages/prod/markdown/markdown_preview.h"
 
+#include "common/style/schemes.h"
 #include "common/style/swatch.h"
 #include "common/widgets/image_cache.h"
 
@@ -99,6 +100,10 @@ class MarkdownPreview::Canvas : public QWidget {
     if (!parts || !tops || tops->size() != parts->size()) return;
     QPainter p(this);
     const QRect clip = e->rect();
+    // The preview's surface is pale whatever the theme: its texts are dark.
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette = palette();
+    ctx.palette.setColor(QPalette::Text, lightColorScheme().onSurface);
     // The first part that reaches into the clip, then on until one starts below it.
     qsizetype i = std::upper_bound(tops->begin(), tops->end(), qreal(clip.top())) - tops->begin();
     for (i = std::max<qsizetype>(0, i - 1); i < parts->size(); ++i) {
@@ -108,7 +113,9 @@ class MarkdownPreview::Canvas : public QWidget {
       if (top + part.height < clip.top()) continue;
       p.save();
       p.translate(0, top);
-      part.doc->drawContents(&p, QRectF(clip).translated(0, -top));
+      ctx.clip = QRectF(clip).translated(0, -top);
+      p.setClipRect(ctx.clip);
+      part.doc->documentLayout()->draw(&p, ctx);
       p.restore();
     }
   }
