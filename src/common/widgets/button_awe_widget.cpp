@@ -38,9 +38,12 @@ ButtonAweWidget::ButtonAweWidget(Glyph icon, const QString& label, const QColor&
   auto* c = new QHBoxLayout(content);
   c->setContentsMargins(0, 0, 0, 0);
   c->setSpacing(0);
-  auto* glyph = new IconWidget(IconWidgetType::icon, {.icon = icon, .size = 20, .color = color});
+  // The selected fill is light in either theme: the glyph and label read on it.
+  const QColor ink =
+      _selected ? AppColors::readableOn(QColor::fromRgba(kSelectedFill), color) : color;
+  auto* glyph = new IconWidget(IconWidgetType::icon, {.icon = icon, .size = 20, .color = ink});
   glyph->setObjectName(QStringLiteral("icon"));
-  auto* text = TextWidget::button(color, label);
+  auto* text = TextWidget::button(ink, label);
   text->setObjectName(QStringLiteral("label"));
   c->addWidget(glyph, 0, Qt::AlignVCenter);
   c->addSpacing(5);

@@ -7,13 +7,16 @@
 #include "common/style/swatch.h"
 #include "common/style/theme.h"
 #include "common/utils/window_util.h"
+#include "common/widgets/button_awe_widget.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/icons.h"
 #include "common/widgets/check_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_cache.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
+#include "pages/ai/body/diagrams.h"
 #include "pages/dash/index/trend_chart.h"
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/prod/markdown/markdown_preview.h"
@@ -33,15 +36,7 @@ using namespace qor;
 
 namespace {
 
-double luminance(const QColor& c) {
-  auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
-}
-// The contrast ratio of two colours (1 to 21).
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+double contrast(const QColor& a, const QColor& b) { return AppColors::contrast(a, b); }
 
 // The mean colour of an image.
 QColor meanOf(const QImage& img) {
@@ -110,6 +105,45 @@ class TstDarkTheme : public QObject {
     std::unique_ptr<TextWidget> title(tabBarTitle(QStringLiteral("实物型，有物流有签收")));
     QVERIFY2(contrast(title->color(), QColor(swatch::paleGreen)) >= 4.5,
              qPrintable(title->color().name()));
+  }
+
+  // A selected item of the question editors sits on a light fill in either
+  // theme: its glyph and label read on it; unselected, they keep the theme's.
+  void selectedEditorItemReadsOnItsFill() {
+    for (bool selected : {true, false}) {
+      ButtonAweWidget w(icons::glyph(QStringLiteral("note")), QStringLiteral("主线#1"),
+                        AppColors::primary(), {.selected = selected});
+      auto* label = w.findChild<TextWidget*>("label");
+      QVERIFY(label);
+      if (selected)
+        QVERIFY2(contrast(label->color(), QColor::fromRgba(ButtonAweWidget::kSelectedFill)) >= 4.5,
+                 qPrintable(label->color().name()));
+      else
+        QCOMPARE(label->color(), AppColors::primary());
+    }
+  }
+
+  // The body diagram's marks are white chips in either theme: an unselected
+  // mark's name reads on its chip as well as in the light theme.
+  void bodyMarkReadsOnItsWhiteChip() {
+    auto inkOnChip = [] {
+      AiMarkWidget mark(1, -1, 0, 0, 40, std::nullopt, true, true, {});
+      mark.show();
+      if (!QTest::qWaitForWindowExposed(&mark)) return 0.0;
+      const QImage img = mark.grab().toImage();
+      const QRect chip = mark.chipRect().toAlignedRect().adjusted(2, 2, -2, -2);
+      double best = 1;
+      for (int y = chip.top(); y <= chip.bottom(); ++y)
+        for (int x = chip.left(); x <= chip.right(); ++x)
+          best = std::max(best, contrast(img.pixelColor(x, y), Qt::white));
+      return best;
+    };
+    AppTheme::apply(false);
+    const double light = inkOnChip();
+    AppTheme::apply(true);
+    const double dark = inkOnChip();
+    QVERIFY2(light >= 4.0, qPrintable(QString::number(light)));
+    QVERIFY2(dark >= light - 0.05, qPrintable(QString("%1 against %2").arg(dark).arg(light)));
   }
 
   // The Markdown preview's surface is pale in either theme: its text is dark.

@@ -254,7 +254,8 @@ void AiMarkWidget::paintEvent(QPaintEvent*) {
   p.setBrush(chipFill());
   p.drawRoundedRect(chip, 5, 5);
   p.setFont(markFont());
-  p.setPen(isSelected() ? AppColors::onPrimary() : AppColors::outline());
+  // The chip is white in either theme: its label is as in the light one.
+  p.setPen(isSelected() ? AppColors::onPrimary() : lightColorScheme().outline);
   p.drawText(chip, Qt::AlignCenter, _label);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/extension/ex_widget.h"
 #include "common/frame/view_binding.h"
+#include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
@@ -89,15 +90,18 @@ QWidget* chip(ProdPubController* c, int index) {
   h->setContentsMargins(4, 2, 4, 2);
   h->setSpacing(4);
   // Everything in the chip stands on its middle line.
-  if (selected) h->addWidget(IconWidget::glyph(QStringLiteral("check"), 16), 0, Qt::AlignVCenter);
+  // The selected chip's fill is light in either theme: what stands on it is dark.
+  std::optional<QColor> ink;
+  if (selected) ink = AppColors::readableOn(QColor(swatch::lightBlue), AppColors::onSurface());
+  if (selected) h->addWidget(IconWidget::glyph(QStringLiteral("check"), 16, ink), 0, Qt::AlignVCenter);
   auto* avatar = new AvatarWidget(LogoInfo(QorOss::cata, t.cid()), {.size = 22, .radius = 11});
   h->addWidget(avatar, 0, Qt::AlignVCenter);
-  auto* label = new TextWidget(QString::fromStdString(t.cata()), TextStyle::of(12));
+  auto* label = new TextWidget(QString::fromStdString(t.cata()), TextStyle::of(12), {.color = ink});
   label->setObjectName(QStringLiteral("PubChipLabel"));
   h->addWidget(label, 0, Qt::AlignVCenter);
   auto* del = new ButtonWidget(ButtonWidgetType::icon,
                                {.onPressed = [ctl, index] { if (ctl) ctl->onDelAd(index); },
-                                .icon = IconWidget::glyph(QStringLiteral("cancel"), 16),
+                                .icon = IconWidget::glyph(QStringLiteral("cancel"), 16, ink),
                                 .width = 22,
                                 .height = 22});
   del->setObjectName(QStringLiteral("PubChipDelete"));

@@ -4,6 +4,7 @@
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
+#include "common/style/schemes.h"
 #include "common/style/swatch.h"
 #include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
@@ -58,7 +59,8 @@ QWidget* appBar(ProdPubController* c) {
     save->setObjectName(QStringLiteral("PubSave"));
   }
   return tabAppBar(QStringLiteral("PubAppBar"), title,
-                   {.actions = {new TextWidget(QStringLiteral("当前状态: "), TextWidget::labelStyle()),
+                   {.actions = {new TextWidget(QStringLiteral("当前状态: "),
+                                               TextWidget::labelStyle(lightColorScheme().onSurfaceVariant)),
                                 state, ex::sizedBox(10, 0), shelf, ex::sizedBox(90, 0), save,
                                 ex::sizedBox(10, 0)},
                     .margins = {12, 0, 0, 0},
