@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 
 #include <utility>
@@ -49,10 +50,29 @@ bool ScreenStack::focusCurrent() {
   return w != nullptr;
 }
 
+namespace {
+// The stacks waiting for a field or tile to come.
+QSet<ScreenStack*>& awaiting() {
+  static QSet<ScreenStack*> stacks;
+  return stacks;
+}
+}  // namespace
+
+void ScreenStack::handOver(QWidget* from, QWidget* to) {
+  if (!from) return;
+  for (ScreenStack* s : std::as_const(awaiting()))
+    if (s->_provisional.data() == from) s->_provisional = to;
+}
+
 void ScreenStack::_await(bool on, QWidget* provisional) {
   if (on != _awaiting) {
-    if (on) qApp->installEventFilter(this);
-    else qApp->removeEventFilter(this);
+    if (on) {
+      qApp->installEventFilter(this);
+      awaiting().insert(this);
+    } else {
+      qApp->removeEventFilter(this);
+      awaiting().remove(this);
+    }
   }
   _awaiting = on;
   _provisional = on ? provisional : nullptr;
@@ -77,7 +97,9 @@ void ScreenStack::_focusLater(bool shown) {
 }
 
 bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
-  if (!_awaiting || (e->type() != QEvent::Show && e->type() != QEvent::FocusIn)) return false;
+  const QEvent::Type t = e->type();
+  if (!_awaiting || (t != QEvent::Show && t != QEvent::FocusIn && t != QEvent::LayoutRequest))
+    return false;
   QWidget* top = currentWidget();
   QWidget* f = QApplication::focusWidget();
   // Focus went on elsewhere (a key, a click): the screen leaves it there.
@@ -86,9 +108,9 @@ bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   auto* w = qobject_cast<QWidget*>(watched);
-  if (e->type() == QEvent::Show && w && top->isAncestorOf(w) && !_checkQueued) {
-    // Something appeared (a tile, a row): once it is laid out, the first
-    // tile or field takes focus.
+  if (t != QEvent::FocusIn && w && (w == top || top->isAncestorOf(w)) && !_checkQueued) {
+    // Something appeared (a tile, a row) or is laid out anew (a part made
+    // anew): once it is laid out, the first tile or field takes focus.
     _checkQueued = true;
     QTimer::singleShot(0, this, [this] {
       _checkQueued = false;

@@ -48,6 +48,11 @@ class ScreenStack : public QStackedWidget, public NavView {
   // stacks inside it come first. False when nothing there takes focus.
   bool focusCurrent();
 
+  // `to` stands for `from` from now on (a part made anew gives focus to the
+  // new copy of a control): a screen waiting for its first field or tile
+  // while `from` held focus keeps waiting.
+  static void handOver(QWidget* from, QWidget* to);
+
  protected:
   bool focusNextPrevChild(bool next) override;
   void keyPressEvent(QKeyEvent* e) override;

@@ -2,6 +2,7 @@
 
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
+#include "common/frame/router.h"
 #include "common/extension/ex_focus.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ void PartBox::rebuild() {
     if (f && (f == old || old->isAncestorOf(f))) {
       hadFocus = true;
       focusPath = namePath(old, f);
+      ScreenStack::handOver(f, this);
       f->clearFocus();
     }
     layout()->removeWidget(old);
@@ -118,10 +120,17 @@ void PartBox::rebuild() {
   QTimer::singleShot(0, this, [this, focusPath] {
     QWidget* f = QApplication::focusWidget();
     if ((f && f != this) || !isVisible()) return;  // focus went on meanwhile
+    // A field or tile keeps its place; a plain control (a button, or what held
+    // focus while the screen waited for its fields) gives way to the first
+    // field or tile of the new content.
     QWidget* to = _content ? byNamePath(_content, focusPath) : nullptr;
-    if (!to || !ex::isTabStop(to)) to = _content ? ex::firstFocus(_content) : nullptr;
+    QWidget* first = _content ? ex::firstFocus(_content) : nullptr;
+    if (!to || !ex::isTabStop(to) || (!ex::isPreferredFocus(to) && ex::isPreferredFocus(first)))
+      to = first;
     // With nothing to take it, the box keeps it: Tab goes on from here.
-    (to ? to : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+    if (!to) to = this;
+    ScreenStack::handOver(this, to);
+    to->setFocus(Qt::OtherFocusReason);
   });
 }
 

@@ -84,20 +84,21 @@ class TstViewBinding : public QObject {
   }
 
   // A part made anew while focus is in it keeps focus in the part: on the
-  // same control when the new content has it, else on its first field, else
-  // on the box itself; never on whatever comes next in the window.
+  // same field when the new content has it, else on its first field, else on
+  // the same control, else on the box itself; never on whatever comes next
+  // in the window.
   void rebuildKeepsFocusInThePart_data() {
     QTest::addColumn<QString>("focused");
-    QTest::addColumn<bool>("secondHasControls");
+    QTest::addColumn<bool>("secondHasFields");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("the same control") << "save" << true << "save";
-    QTest::newRow("the same field") << "name" << true << "name";
+    QTest::newRow("the same field") << "note" << true << "note";
+    QTest::newRow("a button: the first field") << "save" << true << "name";
     QTest::newRow("a control the new content lacks") << "extra" << true << "name";
-    QTest::newRow("nothing to focus") << "save" << false << "PartBox_form";
+    QTest::newRow("a button, no field: the same button") << "save" << false << "save";
   }
   void rebuildKeepsFocusInThePart() {
     QFETCH(QString, focused);
-    QFETCH(bool, secondHasControls);
+    QFETCH(bool, secondHasFields);
     QFETCH(QString, expected);
     QWidget window;
     auto* lay = new QVBoxLayout(&window);
@@ -106,15 +107,18 @@ class TstViewBinding : public QObject {
     int builds = 0;
     PartBox* box = parts->box("form", [&]() -> QWidget* {
       const bool first = builds++ == 0;
-      if (!first && !secondHasControls) return new QLabel("done");
       auto* form = new QWidget;
       auto* fl = new QVBoxLayout(form);
       auto* row = new QWidget;
       row->setObjectName("row");
       auto* rl = new QHBoxLayout(row);
-      auto* name = new QLineEdit;
-      name->setObjectName("name");
-      rl->addWidget(name);
+      if (first || secondHasFields) {
+        for (const char* field : {"name", "note"}) {
+          auto* edit = new QLineEdit;
+          edit->setObjectName(field);
+          rl->addWidget(edit);
+        }
+      }
       auto* save = new QPushButton("save");
       save->setObjectName("save");
       save->setFocusPolicy(Qt::StrongFocus);
