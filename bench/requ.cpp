@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -246,6 +247,18 @@ int main(int argc, char** argv) {
               *std::min_element(workAll.begin(), workAll.end()),
               *std::min_element(workAll.begin(), workAll.end()) / bestRef, median(workAll),
               median(workAll) / median(refAll));
+  // The reference is fair only when it writes what the export writes.
+  auto sheetXml = [](const QString& file) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(30000);
+    return unzip.readAllStandardOutput();
+  };
+  const QByteArray exSheet = sheetXml(dir.filePath("out0.xlsx"));
+  const bool same = !exSheet.isEmpty() && exSheet == sheetXml(dir.filePath("ref0.xlsx")) &&
+                    exSheet == sheetXml(dir.filePath("work0.xlsx"));
+  std::printf("   the sheet the export writes %s the reference's (%lld bytes)\n",
+              same ? "is byte for byte" : "DIFFERS from", (long long)exSheet.size());
   std::printf("3. peak memory above start: export %ld kB, reference %ld kB, ratio %.3f (target <= 1.5)\n",
               maxEx, maxRef, maxRef > 0 ? double(maxEx) / double(maxRef) : 0.0);
 
