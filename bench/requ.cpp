@@ -6,12 +6,16 @@
 //     decoding every Due, writing the 22 columns, committing the file) against
 //     a reference that gives the writer the same cells ready (UTF-8 text and
 //     numbers, built before it is timed) with the same writer options;
+//     and the export's own work alone (decoding the loaded rows, the 22
+//     columns, the file: the worker's part, which is what the target is on)
+//     against the same reference;
 //  3. the peak memory above the start of each of the two;
 //  4. an export from a freshly loaded list, split into fetching, list appends
 //     and writing.
 //
 // Leaves out: nothing of the export; the export's time also holds its last
-// page request and the overlay, which the reference does not have.
+// page request (a round trip to the dev backend) and the overlay, which the
+// reference does not have. BENCH_REQU_ROUNDS sets the rounds of 2 (3).
 //
 //   bench_requ        (starts its own dev backend; run it in a network namespace)
 #include "common/models/hd/hd_due.h"
@@ -27,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -208,14 +213,27 @@ int main(int argc, char** argv) {
     *seconds = e.nsecsElapsed() / 1e9;
     *peakKb = procKb("VmHWM:") - start;
   };
-  double ex = 0, ref = 0, best = 1e9, bestRef = 1e9;
+  // The writing alone, as the export's worker runs it: decoding every loaded
+  // row, building the 22 columns and writing the file.
+  auto workOnce = [&](const QString& path, double* seconds) {
+    const QList<qcart::RequInfo> rows = c.pager.items();
+    QElapsedTimer e;
+    e.start();
+    (void)requ_excel::writeWorkbook(rows, path, sheet);
+    *seconds = e.nsecsElapsed() / 1e9;
+  };
+  double ex = 0, ref = 0, work = 0, best = 1e9, bestRef = 1e9;
   long exKb = 0, refKb = 0, maxEx = 0, maxRef = 0;
-  std::vector<double> exAll, refAll;
-  for (int round = 0; round < 3; ++round) {
+  std::vector<double> exAll, refAll, workAll;
+  const int rounds = qEnvironmentVariableIntValue("BENCH_REQU_ROUNDS") > 0
+                         ? qEnvironmentVariableIntValue("BENCH_REQU_ROUNDS") : 3;
+  for (int round = 0; round < rounds; ++round) {
     referenceOnce(dir.filePath(QString("ref%1.xlsx").arg(round)), &ref, &refKb);
     exportOnce(dir.filePath(QString("out%1.xlsx").arg(round)), &ex, &exKb);
+    workOnce(dir.filePath(QString("work%1.xlsx").arg(round)), &work);
     exAll.push_back(ex);
     refAll.push_back(ref);
+    workAll.push_back(work);
     best = std::min(best, ex);
     bestRef = std::min(bestRef, ref);
     maxEx = std::max(maxEx, exKb);
@@ -225,6 +243,22 @@ int main(int argc, char** argv) {
               (long long)c.pager.count(), best, bestRef, best / bestRef);
   std::printf("   medians: export %.3f s, reference %.3f s, ratio %.3f\n", median(exAll), median(refAll),
               median(exAll) / median(refAll));
+  std::printf("   the writing alone (decode, columns, file): best %.3f s, ratio %.3f; median %.3f s, ratio %.3f\n",
+              *std::min_element(workAll.begin(), workAll.end()),
+              *std::min_element(workAll.begin(), workAll.end()) / bestRef, median(workAll),
+              median(workAll) / median(refAll));
+  // The reference is fair only when it writes what the export writes.
+  auto sheetXml = [](const QString& file) {
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(30000);
+    return unzip.readAllStandardOutput();
+  };
+  const QByteArray exSheet = sheetXml(dir.filePath("out0.xlsx"));
+  const bool same = !exSheet.isEmpty() && exSheet == sheetXml(dir.filePath("ref0.xlsx")) &&
+                    exSheet == sheetXml(dir.filePath("work0.xlsx"));
+  std::printf("   the sheet the export writes %s the reference's (%lld bytes)\n",
+              same ? "is byte for byte" : "DIFFERS from", (long long)exSheet.size());
   std::printf("3. peak memory above start: export %ld kB, reference %ld kB, ratio %.3f (target <= 1.5)\n",
               maxEx, maxRef, maxRef > 0 ? double(maxEx) / double(maxRef) : 0.0);
 

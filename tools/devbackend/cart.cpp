@@ -95,7 +95,9 @@ Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* r
     // kind / status; GID 0: every product; Begin, End: CreateAt within them
     // (0: no bound); Keyword on Sn, Buyer and product name. Newest first.
     const std::string kw = trimmed(req->keyword());
-    std::vector<qcart::RequInfo> rows;
+    // The matching rows are sorted by reference and only the page is copied:
+    // a list of thousands is asked for page by page.
+    std::vector<const qcart::RequInfo*> rows;
     for (const auto& [id, q] : _b.store.requs) {
       if (req->sid() != 0 && q.sid() != req->sid()) continue;
       if (req->tp() != 99 && q.tp() != req->tp()) continue;
@@ -104,13 +106,25 @@ Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* r
       if (req->begin() != 0 && q.createat() < req->begin()) continue;
       if (req->end() != 0 && q.createat() > req->end()) continue;
       if (!matches(kw, {q.sn(), q.buyer(), q.alias()})) continue;
-      rows.push_back(q);
-      if (auto due = _b.dueFault(id)) rows.back().set_due(*due);
+      rows.push_back(&q);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-      return a.createat() != b.createat() ? a.createat() > b.createat() : a.id() > b.id();
+    std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
+      return a->createat() != b->createat() ? a->createat() > b->createat() : a->id() > b->id();
     });
-    fillPage(resp, rows, req->page(), req->pagesize());
+    const auto [first, last] = pageRange(rows.size(), req->page(), req->pagesize());
+    if (first >= last) {
+      resp->set_code(4);
+      resp->set_msg("没有数据");
+      return;
+    }
+    resp->set_code(0);
+    resp->set_msg("");
+    const auto dues = _b.dueFaults();
+    for (size_t i = first; i < last; ++i) {
+      auto* row = resp->add_data();
+      *row = *rows[i];
+      if (auto due = dues.find(row->id()); due != dues.end()) row->set_due(due->second);
+    }
   });
 }
 

@@ -221,6 +221,14 @@ std::optional<std::string> Backend::dueFault(std::int64_t requId) const {
   return std::nullopt;
 }
 
+std::map<std::int64_t, std::string> Backend::dueFaults() const {
+  std::map<std::int64_t, std::string> out;
+  for (const auto& rule : readFaults(cfg.dir / "faults.json"))
+    if (rule.is_object() && rule.contains("due") && rule["due"].is_string())
+      out.emplace(rule.value("requ", std::int64_t(0)), rule["due"].get<std::string>());  // the first rule wins
+  return out;
+}
+
 Backend::Backend(Config c, std::int64_t now)
     : cfg(std::move(c)), store(now, cfg.publicBase), _log(cfg.dir / "calls.jsonl") {}
 

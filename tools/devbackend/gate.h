@@ -2,6 +2,8 @@
 // of the metadata and the token, and the store's lock.
 #pragma once
 
+#include <map>
+
 #include "auth.h"
 #include "store.h"
 
@@ -131,6 +133,8 @@ class Backend {
                google::protobuf::Message& resp) const;
   // The Due that faults.json gives the application, if any.
   std::optional<std::string> dueFault(std::int64_t requId) const;
+  // Every Due that faults.json gives, by application, from one reading.
+  std::map<std::int64_t, std::string> dueFaults() const;
 
  private:
   CallLog _log;

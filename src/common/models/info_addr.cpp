@@ -5,10 +5,40 @@
 
 namespace qor {
 
+namespace {
+
+// For text that parsed as one JSON object: true when its braces, counted
+// wherever they stand, nest at most three deep and the first "{" is closed by
+// the last "}". Such text passes isJson (its expression matches from the
+// first line); other text may pass it too, and is asked.
+bool bracesClose(const QString& text) {
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && text.at(i) != QLatin1Char('{')) ++i;
+  int depth = 0;
+  for (; i < n; ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c == u'{') {
+      if (++depth > 3) return false;
+    } else if (c == u'}' && --depth == 0) {
+      break;
+    }
+  }
+  if (i >= n) return false;
+  for (++i; i < n; ++i)  // only the white space JSON allows after the object
+    if (const char16_t c = text.at(i).unicode(); c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+      return false;
+  return true;
+}
+
+}  // namespace
+
 AddrInfo AddrInfo::decode(const QString& text) {
-  if (text.isEmpty() || !isJson(text)) return {};
+  if (text.isEmpty()) return {};
+  // The JSON reading is far cheaper than the expression, and both must pass.
   auto doc = json::parse(text);
-  if (!doc) return {};
+  if (!doc || !doc->is_object()) return {};
+  if (!bracesClose(text) && !isJson(text)) return {};
   auto addr = fromJson(*doc);
   return addr ? *addr : AddrInfo{};
 }

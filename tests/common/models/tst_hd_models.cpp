@@ -8,6 +8,69 @@
 using namespace qor;
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+// Texts the person reader steps over or hands on in full: each must come out
+// as the full reading gives it.
+void addReadPastRows() {
+    QTest::newRow("white space") << " \t\r\n{ \"user\" : { \"uid\" : 4 } , \"lib\" : [ ] }\n " << false;
+    // (not a raw string: moc loses its place at an escaped quote in one)
+    QTest::newRow("escapes in items") << "{\"user\":{\"uid\":1},\"lib\":[{\"title\":\"a\\\"b\\\\c\\/d\\n\\t\\b\\f\\r\"}]}" << false;
+    QTest::newRow("unicode escapes") << R"({"lib":[{"title":"\u00e9\ud83d\ude00"}],"user":{"name":"\u5f20"}})" << false;
+    QTest::newRow("lone surrogate escape") << R"({"user":{"uid":1},"lib":["\ud83d"]})" << false;
+    QTest::newRow("bad escape") << R"({"user":{"uid":1},"lib":["\x"]})" << false;
+    QTest::newRow("escaped key") << R"({"\u0075ser":{"uid":9}})" << false;
+    QTest::newRow("escaped lib key") << R"({"\u006cib":{}})" << false;
+    QTest::newRow("byte order mark") << QString(QChar(0xFEFF)) + R"({"user":{"uid":2}})" << false;
+    QTest::newRow("numbers") << R"({"x":[0,-0,12,-3.25,1e5,2E-3,1.5e+2,18446744073709551616],"user":{"uid":1}})" << false;
+    QTest::newRow("number overflow") << R"({"user":{"uid":1},"lib":[1e400]})" << false;
+    QTest::newRow("long number") << R"({"user":{"uid":1},"lib":[)" + QString(400, '9') + "]}" << false;
+    QTest::newRow("leading zero") << R"({"user":{"uid":1},"lib":[01]})" << false;
+    QTest::newRow("bare minus") << R"({"user":{"uid":1},"lib":[-]})" << false;
+    QTest::newRow("fraction without digits") << R"({"user":{"uid":1},"lib":[1.]})" << false;
+    QTest::newRow("literals") << R"({"x":[true,false,null,{}],"y":null,"lib":[{}],"user":{"uid":1}})" << false;
+    QTest::newRow("bad literal") << R"({"user":{"uid":1},"lib":[nul]})" << false;
+    QTest::newRow("literal run on") << R"({"user":{"uid":1},"lib":[nullx]})" << false;
+    QTest::newRow("lib null") << R"({"user":{"uid":1},"lib":null})" << false;
+    QTest::newRow("lib a number") << R"({"user":{"uid":1},"lib":5})" << false;
+    QTest::newRow("lib repeated") << R"({"lib":[],"user":{"uid":1},"lib":"x"})" << false;
+    QTest::newRow("user null after a person") << R"({"user":{"uid":1},"user":null})" << false;
+    QTest::newRow("control character in items") << QString(R"({"user":{"uid":1},"lib":["a)") + QChar(0x01) + R"("]})" << false;
+    QTest::newRow("missing comma") << R"({"user":{"uid":1} "lib":[]})" << false;
+    QTest::newRow("trailing comma") << R"({"user":{"uid":1},})" << false;
+    QTest::newRow("trailing comma in items") << R"({"user":{"uid":1},"lib":[1,]})" << false;
+    QTest::newRow("key not text") << R"({"user":{"uid":1},1:2})" << false;
+    QTest::newRow("unclosed items") << R"({"user":{"uid":1},"lib":[{"a":[1,2})" << false;
+    QTest::newRow("deep but allowed") << QString(R"({"x":)") + QString(120, '[') + QString(120, ']') +
+                                          R"(,"user":{"uid":1}})" << false;
+    QTest::newRow("deep person") << QString(R"({"user":{"x":)") + QString(130, '[') + QString(130, ']') + "}}"
+                                 << false;
+    QTest::newRow("escape in a person's text") << "{\"user\":{\"name\":\"a\\\"b\\n\",\"uid\":2}}" << false;
+    QTest::newRow("smallest integer") << R"({"user":{"uid":-9223372036854775808,"birth":-0}})" << false;
+    QTest::newRow("integer with exponent") << R"({"user":{"uid":1e2}})" << false;
+    QTest::newRow("person's text cut short") << "{\"user\":{\"name\":\"ab" << false;
+    QTest::newRow("two documents") << R"({"user":{"uid":1}}{})" << false;
+}
+
+void addByteRows() {
+    QTest::newRow("two bytes") << QByteArray("\xC3\xA9") << true;
+    QTest::newRow("three bytes") << QByteArray("\xE5\xBC\xA0\xEF\xBF\xBF") << true;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF") << true;
+    QTest::newRow("cut short") << QByteArray("\xC3") << false;
+    QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong three") << QByteArray("\xE0\x9F\xBF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("stray continuation") << QByteArray("\x80") << false;
+    QTest::newRow("invalid lead") << QByteArray("\xFF") << false;
+}
+
+QByteArray dueWithItem(const QByteArray& item) {
+  return R"({"user":{"uid":5},"lib":[{"title":")" + item + R"("}]})";
+}
+
+}  // namespace
+
 class TstHdModels : public QObject {
   Q_OBJECT
 
@@ -284,6 +347,7 @@ class TstHdModels : public QObject {
     QTest::newRow("too deep") << QString(R"({"lib":)") + QString(200, '[') + QString(200, ']') + "}"
                               << false;
     QTest::newRow("item wrong type") << R"({"user":{"uid":1},"lib":[{"opts":1}]})" << true;
+    addReadPastRows();
   }
   void duePerson() {
     QFETCH(QString, text);
@@ -304,6 +368,24 @@ class TstHdModels : public QObject {
     }
     QCOMPARE(person->user, full->user);
     QVERIFY(person->lib.isEmpty());
+  }
+
+  // Bytes that are not UTF-8, in the items the person reader steps over: the
+  // Due is not JSON. Well-formed sequences of every length are read past.
+  void duePersonBytes_data() {
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<bool>("readable");
+    addByteRows();
+  }
+  void duePersonBytes() {
+    QFETCH(QByteArray, item);
+    QFETCH(bool, readable);
+    const QByteArray doc = dueWithItem(item);
+    QString error;
+    const auto person = HdDueModel::decodePerson(std::string_view(doc.constData(), size_t(doc.size())), &error);
+    QCOMPARE(bool(person), readable);
+    if (person) QCOMPARE(person->user, std::optional<HDUserModel>(HDUserModel{.uid = 5}));
+    else QVERIFY(!error.isEmpty());
   }
 
   // Editors change a read model in place and write it back.

@@ -81,6 +81,13 @@ class TstRecordModels : public QObject {
                                          << R"({"mobile":"1"})";
     QTest::newRow("white space around, on several lines")
         << " \n {\"city\":\"x\"} \n" << R"({"city":"x"})";
+    QTest::newRow("three deep") << "{\"city\":\"x\",\"a\":{\"b\":{}}}" << "{\"city\":\"x\"}";
+    QTest::newRow("four deep: not taken") << "{\"city\":\"x\",\"a\":{\"b\":{\"c\":{}}}}" << "{}";
+    QTest::newRow("a brace in a text: not taken") << "{\"city\":\"}\"}" << "{}";
+    QTest::newRow("braces in a text too deep: not taken") << "{\"city\":\"{{{\"}" << "{}";
+    QTest::newRow("a brace in a text, an object on a line of its own")
+        << "{\"city\":\"}\",\"x\":\n{}\n}" << "{\"city\":\"}\"}";
+    QTest::newRow("text after the object") << "{\"city\":\"x\"} y" << "{}";
   }
   void addrInfo() {
     QFETCH(QString, stored);

@@ -2,7 +2,9 @@
 
 #include "common/models/json_util.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace qor {
@@ -163,10 +165,236 @@ class PersonReader {
   }
 };
 
+// The quick way through a Due: a strict reading of the JSON text that reads
+// the value of each top-level "user" as PersonReader does and steps over
+// everything else without building it. It answers only for text that is
+// certainly well-formed and read alike by the full reader; anything it is
+// not sure of (escapes in keys, \u escapes, exponents, very long numbers, a
+// byte order mark, errors of any kind) it leaves to the full reader, which
+// also gives the error's text.
+class QuickDue {
+ public:
+  explicit QuickDue(std::string_view s)
+      : _p(reinterpret_cast<const unsigned char*>(s.data())), _end(_p + s.size()) {}
+
+  // The person, or none when the full reader must decide.
+  std::optional<HdDueModel> read() {
+    HdDueModel out;
+    out.user = HDUserModel{};
+    ws();
+    if (!take('{')) return std::nullopt;
+    ws();
+    if (!take('}')) {
+      while (true) {
+        std::string_view key;
+        bool escaped = false;
+        if (!string(&key, &escaped) || escaped) return std::nullopt;
+        ws();
+        if (!take(':')) return std::nullopt;
+        ws();
+        if (key == "lib" && !(peek('[') || peek('n'))) return std::nullopt;
+        if (key == "user") {
+          if (!user(&*out.user)) return std::nullopt;
+        } else if (!value(1)) {
+          return std::nullopt;
+        }
+        ws();
+        if (take('}')) break;
+        if (!take(',')) return std::nullopt;
+        ws();
+      }
+    }
+    ws();
+    if (_p != _end) return std::nullopt;
+    return out;
+  }
+
+ private:
+  const unsigned char* _p;
+  const unsigned char* _end;
+
+  bool peek(unsigned char c) const { return _p < _end && *_p == c; }
+  bool take(unsigned char c) {
+    if (!peek(c)) return false;
+    ++_p;
+    return true;
+  }
+  void ws() {
+    while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r')) ++_p;
+  }
+  bool in(std::size_t k, unsigned char lo, unsigned char hi) const {
+    return _p + k < _end && _p[k] >= lo && _p[k] <= hi;
+  }
+  // One well-formed UTF-8 sequence of two to four bytes at _p.
+  bool multibyte() {
+    const unsigned char b = *_p;
+    std::size_t n = 0;
+    if (b >= 0xC2 && b <= 0xDF) n = in(1, 0x80, 0xBF) ? 2 : 0;
+    else if (b == 0xE0) n = in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
+      n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if (b == 0xED) n = in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+    else if (b == 0xF0) n = in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    else if (b >= 0xF1 && b <= 0xF3)
+      n = in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    else if (b == 0xF4) n = in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    _p += n;
+    return n != 0;
+  }
+  // A string; *text is what lies between the quotes, *escaped whether it
+  // holds an escape.
+  bool string(std::string_view* text, bool* escaped) {
+    if (!take('"')) return false;
+    const unsigned char* from = _p;
+    while (_p < _end) {
+      const unsigned char c = *_p;
+      if (c == '"') {
+        if (text) *text = std::string_view(reinterpret_cast<const char*>(from), std::size_t(_p - from));
+        ++_p;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        *escaped = true;
+        if (!in(1, 0, 0xFF)) return false;
+        switch (_p[1]) {
+          case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            _p += 2;
+            continue;
+          default:
+            return false;  // \u and anything else: the full reader's
+        }
+      }
+      if (c < 0x80) ++_p;
+      else if (!multibyte()) return false;
+    }
+    return false;
+  }
+  bool digits() {
+    const unsigned char* from = _p;
+    while (_p < _end && *_p >= '0' && *_p <= '9') ++_p;
+    return _p != from;
+  }
+  bool number() {
+    const unsigned char* from = _p;
+    take('-');
+    if (take('0')) {
+      if (peek('0') || in(0, '1', '9')) return false;
+    } else if (!digits()) {
+      return false;
+    }
+    if (take('.') && !digits()) return false;
+    if (peek('e') || peek('E')) return false;  // may not fit a double: the full reader's
+    return _p - from <= 300;                    // nor may a number this long
+  }
+  bool word(std::string_view w) {
+    if (std::size_t(_end - _p) < w.size() || std::memcmp(_p, w.data(), w.size()) != 0) return false;
+    _p += w.size();
+    return true;
+  }
+  // An integer that fits qint64.
+  bool integer(std::optional<qint64>* v) {
+    const unsigned char* from = _p;
+    if (!number()) return false;
+    qint64 n = 0;
+    const auto* b = reinterpret_cast<const char*>(from);
+    const auto* e = reinterpret_cast<const char*>(_p);
+    const auto r = std::from_chars(b, e, n);
+    if (r.ec != std::errc() || r.ptr != e) return false;  // a fraction, or out of range
+    *v = n;
+    return true;
+  }
+  // The value of "user": the person's fields as PersonReader reads them
+  // (null gives a person with every field none; other keys are stepped over).
+  bool user(HDUserModel* u) {
+    *u = HDUserModel{};
+    if (peek('n')) return word("null");
+    if (!take('{')) return false;
+    ws();
+    if (take('}')) return true;
+    while (true) {
+      std::string_view key;
+      bool escaped = false;
+      if (!string(&key, &escaped) || escaped) return false;
+      ws();
+      if (!take(':')) return false;
+      ws();
+      std::optional<qint64>* number = nullptr;
+      std::optional<QString>* text = nullptr;
+      if (key == "uid") number = &u->uid;
+      else if (key == "gender") number = &u->gender;
+      else if (key == "birth") number = &u->birth;
+      else if (key == "idtp") number = &u->idtp;
+      else if (key == "acct") text = &u->acct;
+      else if (key == "nick") text = &u->nick;
+      else if (key == "ship") text = &u->ship;
+      else if (key == "name") text = &u->name;
+      else if (key == "idno") text = &u->idno;
+      else if (key == "addr") text = &u->addr;
+      if (!number && !text) {
+        if (!value(2)) return false;
+      } else if (peek('n')) {
+        if (!word("null")) return false;
+        if (number) number->reset();
+        else text->reset();
+      } else if (number) {
+        if (!integer(number)) return false;
+      } else {
+        std::string_view t;
+        bool esc = false;
+        if (!string(&t, &esc) || esc) return false;
+        *text = QString::fromUtf8(t.data(), qsizetype(t.size()));
+      }
+      ws();
+      if (take('}')) return true;
+      if (!take(',')) return false;
+      ws();
+    }
+  }
+  // A value inside `depth` open containers.
+  bool value(int depth) {
+    if (_p >= _end) return false;
+    switch (*_p) {
+      case '"': {
+        bool escaped = false;
+        return string(nullptr, &escaped);
+      }
+      case '{':
+      case '[': {
+        if (depth >= json::kMaxDepth) return false;
+        const bool object = *_p == '{';
+        const unsigned char close = object ? '}' : ']';
+        ++_p;
+        ws();
+        if (take(close)) return true;
+        while (true) {
+          if (object) {
+            bool escaped = false;
+            if (!string(nullptr, &escaped)) return false;
+            ws();
+            if (!take(':')) return false;
+            ws();
+          }
+          if (!value(depth + 1)) return false;
+          ws();
+          if (take(close)) return true;
+          if (!take(',')) return false;
+          ws();
+        }
+      }
+      case 't': return word("true");
+      case 'f': return word("false");
+      case 'n': return word("null");
+      default: return number();
+    }
+  }
+};
+
 }  // namespace
 
 std::optional<HdDueModel> HdDueModel::decodePerson(std::string_view utf8, QString* error) {
   if (utf8.empty()) return HdDueModel{};
+  if (auto quick = QuickDue(utf8).read()) return quick;
   PersonReader r;
   bool ok = false;
   try {

@@ -93,25 +93,40 @@ QString cellText(const QString& text) {
 namespace {
 
 // TimeUtil::getTime(seconds) with its default format, read from the C
-// library's local time for the years it prints alike (a tenth of the cost).
-QString createdAt(qint64 seconds) {
+// library's local time for the years it prints alike (a tenth of the cost):
+// the 19 characters in `buf`, or 0 for the years it leaves to TimeUtil.
+int createdAtText(qint64 seconds, char (&buf)[32]) {
   constexpr qint64 kFrom = 0, kTo = 4102444800;  // 1970 to 2100
-  if (seconds >= kFrom && seconds < kTo) {
-    const std::time_t t = std::time_t(seconds);
-    std::tm tm{};
-    if (localtime_r(&t, &tm)) {
-      char buf[32];
-      const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
-                                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-      if (n == 19) return QString::fromLatin1(buf, n);
-    }
-  }
-  return TimeUtil::getTime(seconds);
+  if (seconds < kFrom || seconds >= kTo) return 0;
+  const std::time_t t = std::time_t(seconds);
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return 0;
+  const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
+                              tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return n == 19 ? n : 0;
+}
+
+// Column 0: the time the application was made.
+template <class Out>
+bool createdAt(Out& out, qint64 seconds) {
+  char buf[32];
+  if (const int n = createdAtText(seconds, buf)) return out.ascii(0, buf, n);
+  return out.text(0, TimeUtil::getTime(seconds));
+}
+
+// Column 20: the delivery's address as stored, or the person's address
+// written out for delivery by post.
+template <class Out>
+bool delivery(Out& out, const qcart::RequInfo& q) {
+  if (q.exp() != 0 || q.addr().empty()) return out.utf8(20, q.addr());
+  return out.text(20, deliveryInfo(q));
 }
 
 // The cells of an application, built by one function for both the list of
 // values (rowCells) and the writer: `Out` takes text(c, QString),
-// utf8(c, std::string) and number(c, qint64), and returns false to stop.
+// utf8(c, std::string), ascii(c, const char*, int) (text that needs no
+// cleaning), label(c, table, value) and number(c, qint64), and returns false
+// to stop.
 template <class Out>
 std::optional<bool> buildRow(const qcart::RequInfo& q, const QDate& today, QString* error, Out& out) {
   QString why;
@@ -125,7 +140,7 @@ std::optional<bool> buildRow(const qcart::RequInfo& q, const QDate& today, QStri
   if (error) error->clear();
   if (!due->user) return false;
   const HDUserModel& u = *due->user;
-  const bool ok = out.text(0, createdAt(q.createat())) &&
+  const bool ok = createdAt(out, q.createat()) &&
                   out.label(1, requActTable(), q.act()) && out.label(2, requStatTable(), q.stat()) &&
                   out.utf8(3, q.sn()) && out.utf8(4, q.buyer()) && out.utf8(5, q.shop()) &&
                   out.label(6, prodKindTable(), q.tp()) && out.utf8(7, q.alias()) &&
@@ -135,7 +150,7 @@ std::optional<bool> buildRow(const qcart::RequInfo& q, const QDate& today, QStri
                   out.number(14, TimeUtil::getAge(u.birth.value_or(0), today)) &&
                   out.text(15, str(u.idno)) && out.text(16, str(u.acct)) && out.text(17, str(u.addr)) &&
                   out.number(18, q.num()) && out.label(19, deliveryTable(), q.exp()) &&
-                  out.text(20, deliveryInfo(q)) && out.utf8(21, q.remark());
+                  delivery(out, q) && out.utf8(21, q.remark());
   return ok;
 }
 
@@ -147,6 +162,7 @@ struct CellList {
     return true;
   }
   bool utf8(int c, const std::string& t) { return text(c, QString::fromStdString(t)); }
+  bool ascii(int c, const char* t, int n) { return text(c, QString::fromLatin1(t, n)); }
   bool label(int c, const LabelTable& table, qint64 v) { return text(c, requ_excel::label(table, v)); }
   bool number(int, qint64 n) {
     cells << n;
@@ -212,8 +228,12 @@ struct SheetRow {
     const QByteArray clean = cellText(QString::fromUtf8(t.data(), qsizetype(t.size()))).toUtf8();
     return put(c, clean.constData(), std::size_t(clean.size()));
   }
+  bool ascii(int c, const char* t, int n) { return put(c, t, std::size_t(n)); }
   bool text(int c, const QString& t) {
     if (t.isEmpty()) return true;
+    const QByteArray bytes = t.toUtf8();
+    if (cellReady(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+      return put(c, bytes.constData(), std::size_t(bytes.size()));
     const QByteArray clean = cellText(t).toUtf8();
     return put(c, clean.constData(), std::size_t(clean.size()));
   }
