@@ -109,6 +109,7 @@ class ItstNextPageOnGesture : public QObject {
     // has been asked: a reply never asks for the next page by itself.
     QTRY_VERIFY_WITH_TIMEOUT(showsFirstPage(list), 5000);
     const int rows = list->count();
+    shelltest::callsLogged();
     QCOMPARE(pagesSince(method, from), QStringList{"1"});
     QCOMPARE(shell.toasts(), QStringList{});
     // The tap asks for page 2, once; its Code 4 ends the list with the
@@ -120,6 +121,7 @@ class ItstNextPageOnGesture : public QObject {
     QCOMPARE(list->count(), rows);
     // At the end, a further tap asks for nothing.
     QTest::mouseClick(list->footer(), Qt::LeftButton, {}, list->footer()->rect().center());
+    shelltest::callsLogged();
     QCOMPARE(pagesSince(method, from), (QStringList{"1", "2"}));
     QVERIFY(!list->isLoading());
   }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QVariant>
 #include <qcoro/qcorotask.h>
 
@@ -31,6 +32,22 @@ inline std::shared_ptr<Outcome> follow(Task<QVariant> t) {
     o->done = true;
   }(std::move(t), o);
   return o;
+}
+
+// Runs what the event loop has been handed, and what that hands it in turn,
+// `rounds` hand-overs deep: posted events and zero-timers (a marker queued
+// behind them comes round), deferred deletions aside. What is then still to
+// come can only be a timer that waits for the clock; so a check that
+// something did not happen in answer to an event needs no fixed wait.
+inline void drainEvents(int rounds = 10) {
+  for (int i = 0; i < rounds; ++i) {
+    bool reached = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [&reached] { reached = true; });
+    while (!reached) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+  }
 }
 
 // Runs the deletions asked for with deleteLater.

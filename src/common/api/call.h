@@ -170,12 +170,22 @@ class UnaryCall {
     _st->handle = h;
     auto st = _st;
     callgate::open();
-    auto resume = [st](grpc::Status status) {
+    auto resume = [st](grpc::Status status) mutable {
       st->status = std::move(status);
       // The callback runs on a gRPC thread (or inline); resuming always goes
-      // through the event loop of the application thread. Shutting down:
-      // nobody is left to resume, and the coroutine stays suspended.
-      callgate::post([st] { st->handle.resume(); });
+      // through the event loop of the application thread. The state holds
+      // the context and the stub, and so the channel: its last reference
+      // must never go on this thread, since a channel taken down on its own
+      // callback thread destroys the completion queue that thread still
+      // runs. So the callback's reference is handed over whole, and it is
+      // let go on the application thread. Shutting down: nobody is left to
+      // resume, the coroutine stays suspended and the state is kept to the
+      // end of the process.
+      auto* held = new std::shared_ptr<State>(std::move(st));
+      callgate::post([held] {
+        const std::unique_ptr<std::shared_ptr<State>> own(held);
+        (*own)->handle.resume();
+      });
     };
     if (!st->encoded.ok()) {
       resume(st->encoded);
@@ -183,7 +193,7 @@ class UnaryCall {
     }
     // Started where the channel becomes known: here when it is built, else on
     // the worker that builds it.
-    _slot->whenReady([st, resume](const std::shared_ptr<grpc::Channel>& channel) {
+    _slot->whenReady([st, resume](const std::shared_ptr<grpc::Channel>& channel) mutable {
       if (!channel) {
         resume(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no channel"));
         return;

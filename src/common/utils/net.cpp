@@ -20,10 +20,16 @@ QNetworkAccessManager& network() {
     // Its HTTP thread and the connections it keeps end while the application
     // is still there: closed later, in the application's destructor, they
     // would reach for an application that is already gone.
-    if (app)
+    if (app) {
       QObject::connect(app, &QCoreApplication::aboutToQuit, manager, [m = manager.data()] {
         m->clearConnectionCache();
       });
+      // An application that ends without its event loop (a test program)
+      // emits no aboutToQuit: the first thing its destructor runs does it.
+      qAddPostRoutine([] {
+        if (manager) manager->clearConnectionCache();
+      });
+    }
   }
   return *manager;
 }

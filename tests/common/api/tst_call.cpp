@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -120,6 +122,18 @@ std::shared_ptr<grpc::Channel> insecure(const std::string& target) {
 }
 
 qor::CallOptions optsOf(const qor::Meta& m) { return qor::CallOptions{m}; }
+
+// `real` behind a reference whose last holder is told apart: `offThread`
+// counts the times that last holder let go on a thread other than this one.
+std::shared_ptr<grpc::Channel> watched(std::shared_ptr<grpc::Channel> real,
+                                       std::shared_ptr<std::atomic<int>> offThread) {
+  grpc::Channel* raw = real.get();
+  return std::shared_ptr<grpc::Channel>(
+      raw, [real = std::move(real), offThread, home = std::this_thread::get_id()](grpc::Channel*) mutable {
+        if (std::this_thread::get_id() != home) ++*offThread;
+        real.reset();
+      });
+}
 
 }  // namespace
 
@@ -284,6 +298,47 @@ class TstCall : public QObject {
     }());
     QVERIFY(!r.ok());
     QCOMPARE(r.status().error_code(), grpc::StatusCode::INVALID_ARGUMENT);
+  }
+
+  // A call holds its channel until it is over, and lets go of it on the UI
+  // thread, whoever else held it went first: taking a channel down on gRPC's
+  // own callback thread destroys the completion queue under that thread
+  // (the process aborts once it was the last channel). Replies, failures
+  // and refusals alike; many rounds, since the order of the last two holders
+  // is a race.
+  void callLetsGoOfItsChannelOnTheUiThread_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("reply") << 0;
+    QTest::newRow("status") << 1;
+    QTest::newRow("nobody listening") << 2;
+  }
+  void callLetsGoOfItsChannelOnTheUiThread() {
+    QFETCH(int, kind);
+    _srv->answer("/quser.User/GetUser",
+                 kind == 1 ? Answer{grpc::Status(grpc::StatusCode::UNAVAILABLE, "down"), {}}
+                           : Answer{grpc::Status::OK, quser::GetUserResp().SerializeAsString()});
+    const std::string target = kind == 2 ? "127.0.0.1:1" : _srv->target();
+    auto offThread = std::make_shared<std::atomic<int>>(0);
+    for (int round = 0; round < 100; ++round) {
+      std::weak_ptr<grpc::Channel> gone;
+      {
+        auto channel = watched(insecure(target), offThread);
+        gone = channel;
+        auto client = std::make_unique<quser::UserClient>(std::move(channel), qor::CallOptions{});
+        auto r = qor::test::await([](std::unique_ptr<quser::UserClient> c)
+                                      -> qor::Task<qor::Reply<quser::GetUserResp>> {
+          // The client (and so the test's hold on the channel) goes as soon
+          // as the call is made: the call alone keeps the channel.
+          auto call = c->getUser(quser::IDReq());
+          c.reset();
+          co_return co_await call;
+        }(std::move(client)));
+        QCOMPARE(r.ok(), kind == 0);
+      }
+      // The gRPC thread that ran the call's end may still be on its way out.
+      QTRY_VERIFY(gone.expired());
+    }
+    QCOMPARE(offThread->load(), 0);
   }
 
   void unsetRequestFieldsStayOffTheWire() {

@@ -26,7 +26,8 @@ class TstDebounce : public QObject {
     QCOMPARE(calls, 0);
     QTRY_COMPARE(calls, 1);
     QVERIFY(since.elapsed() >= 60);  // never before the quiet period
-    QTest::qWait(150);
+    // Once run, nothing is left waiting: it cannot run again by itself.
+    QVERIFY(!d.isPending());
     QCOMPARE(calls, 1);
   }
 
@@ -44,7 +45,7 @@ class TstDebounce : public QObject {
     Debounce d([&] { ++calls; }, 20);
     d.trigger();
     d.cancel();
-    QTest::qWait(60);
+    QVERIFY(!d.isPending());  // nothing left to run later
     QCOMPARE(calls, 0);
     d.trigger();
     d.flush();
@@ -71,7 +72,7 @@ class TstDebounce : public QObject {
     QCOMPARE(keyword(), QString("ab"));
     QVERIFY(d.isPending());
     QTRY_COMPARE(calls, 1);
-    QTest::qWait(60);
+    QVERIFY(!d.isPending());
     QCOMPARE(calls, 1);  // wired twice still calls once
     field.set("  ab  ");  // a blank more: the keyword stays
     QVERIFY(!d.isPending());
@@ -83,7 +84,7 @@ class TstDebounce : public QObject {
     QVERIFY(!d.isPending());
     field.set("abcd");
     QCOMPARE(keyword(), QString("abc"));
-    QTest::qWait(60);
+    QVERIFY(!d.isPending());
     QCOMPARE(calls, 1);
 
     d.wire();  // wired again after closing

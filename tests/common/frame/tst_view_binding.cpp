@@ -4,6 +4,8 @@
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 
+#include "support/testing.h"
+
 #include <QtTest>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -219,7 +221,7 @@ class TstViewBinding : public QObject {
     (void)Nav::to("/card");
     QVERIFY(view.screen && view.screen->isVisible());
     if (leave) Nav::back();
-    QTest::qWait(20);
+    qor::test::drainEvents();
     QCOMPARE(view.ctl.readies, readies);
     Nav::reset();
   }

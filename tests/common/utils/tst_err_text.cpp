@@ -19,6 +19,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <sys/socket.h>
+
 #include <memory>
 
 using namespace qor;
@@ -79,8 +81,12 @@ class Listener : public QObject {
   void take(QTcpSocket* s) {
     switch (_mode) {
       case acceptClose:
-        s->close();
-        s->deleteLater();
+        // The end of the stream at once, the socket itself only once the
+        // client has gone: closing it with the client's hello unread would
+        // reset the connection instead ("Connection reset by peer").
+        ::shutdown(int(s->socketDescriptor()), SHUT_WR);
+        connect(s, &QTcpSocket::readyRead, s, [s] { s->readAll(); });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         break;
       case httpAnswer:
         connect(s, &QTcpSocket::readyRead, s, [s] {
@@ -97,14 +103,17 @@ class Listener : public QObject {
   QTcpServer* _server = nullptr;
 };
 
-// A loopback port nobody listens on.
-std::string closedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost);
-  const auto port = probe.serverPort();
-  probe.close();
-  return "127.0.0.1:" + std::to_string(port);
-}
+// A loopback port nobody listens on, held for as long as it lives: bound
+// and never listening, it refuses every connection, and no other program
+// can take it in the meantime.
+class ClosedPort {
+ public:
+  ClosedPort() { _socket.bind(QHostAddress::LocalHost, 0); }
+  std::string target() const { return "127.0.0.1:" + std::to_string(_socket.localPort()); }
+
+ private:
+  QTcpSocket _socket;
+};
 
 }  // namespace
 
@@ -219,7 +228,8 @@ class TstErrText : public QObject {
     QFETCH(qor::CallFailure, kind);
     QFETCH(QString, gRPCsays);
     std::unique_ptr<Listener> server;
-    std::string target = closedPort();
+    const ClosedPort closed;
+    std::string target = closed.target();
     CallOptions opts;
     if (listener >= 0) {
       server = std::make_unique<Listener>(Listener::Mode(listener));

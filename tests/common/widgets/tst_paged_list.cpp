@@ -5,6 +5,7 @@
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
+#include "support/testing.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,12 +50,7 @@ void tapFooter(PagedList& list) {
 }
 
 // Lets posted work (slices of rows, deferred checks) run.
-void settle() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::processEvents();
-    QTest::qWait(5);
-  }
-}
+void settle() { qor::test::drainEvents(); }
 
 }  // namespace
 
@@ -126,7 +122,7 @@ void TstPagedList::asksForMoreOnceAtTheEnd() {
   o.onRefresh();
   o.reply(20);  // 1000 px of rows in a 200 px view
   list.sync(o.pager);
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(o.loadMores, 0);  // the end is not in view
 
   QScrollBar* bar = list.scrollArea()->verticalScrollBar();
@@ -139,13 +135,13 @@ void TstPagedList::asksForMoreOnceAtTheEnd() {
   bar->setValue(bar->maximum());
   list.resize(300, 220);
   list.sync(o.pager);  // the owner rebuilds while still busy
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(o.loadMores, 1);
 
   o.reply(20);
   list.sync(o.pager);
   QCOMPARE(list.count(), 40);
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(o.loadMores, 1);  // the new end is out of view again
   QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
 }
@@ -167,7 +163,7 @@ void TstPagedList::endStopsAskingUntilRefresh() {
   QVERIFY(list.atEnd());
   QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kEndText));
   QCOMPARE(list.count(), 3);  // the rows stay
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(o.loadMores, 1);
 
   QTest::mouseClick(list.refreshButton(), Qt::LeftButton);
@@ -242,7 +238,7 @@ void TstPagedList::emptyState() {
   o.onRefresh();
   o.reply(0);
   list.sync(o.pager);
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(o.loadMores, 0);
   QCOMPARE(list.emptyLabel()->text(), QStringLiteral("无申请单"));
 }
@@ -284,7 +280,7 @@ void TstPagedList::byHand() {
   QVERIFY(list.atEnd());
   list.finishLoad(true);  // nothing asked: ignored
   QVERIFY(list.atEnd());
-  QTest::qWait(20);
+  qor::test::drainEvents();
   QCOMPARE(asks, 2);
   list.refresh();
   list.finishRefresh();

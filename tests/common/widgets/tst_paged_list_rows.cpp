@@ -7,6 +7,7 @@
 #include "common/style/colors.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -136,10 +137,10 @@ class TstPagedListRows : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     pager.append(pager.refresh(), QList<int>(100));
     list.sync(pager, 2);
-    QTest::qWait(20);
+    qor::test::drainEvents();
     QCOMPARE(asked, 0);
     list.sync(pager, 100);
-    QTest::qWait(20);
+    qor::test::drainEvents();
     QCOMPARE(asked, 0);
     list.scrollArea()->verticalScrollBar()->setValue(list.scrollArea()->verticalScrollBar()->maximum());
     QTRY_COMPARE(asked, 1);
@@ -235,7 +236,7 @@ class TstPagedListRows : public QObject {
     t.list->setFocus(Qt::TabFocusReason);
     t.key(Qt::Key_End);
     QCOMPARE(t.list->currentRow(), 100);
-    QTest::qWait(20);
+    qor::test::drainEvents();
     QCOMPARE(t.asked, 0);
     t.key(Qt::Key_Return);
     QCOMPARE(t.asked, 1);
@@ -248,7 +249,7 @@ class TstPagedListRows : public QObject {
     t.pager.append(*gen, QList<int>(100));
     t.list->sync(t.pager);
     QCOMPARE(t.list->currentRow(), 100);
-    QTest::qWait(20);
+    qor::test::drainEvents();
     QCOMPARE(t.asked, 1);
     t.key(Qt::Key_Return);
     QCOMPARE(t.taps, QList<int>{100});

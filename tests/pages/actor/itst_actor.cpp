@@ -183,6 +183,8 @@ class ItstActor : public QObject {
     QTRY_VERIFY(rows().isEmpty());
     QCOMPARE(calls("/qshop.Shop/DelActor").last()["request"].toObject()["ID"].toString(),
              QString::number(lastId));
+    // A toast waits out its delay on a timer, which no event can be seen to
+    // pass: the delay (as scaled here) and a margin, then none has come.
     QTest::qWait(Loading::kToastDelayMs * shelltest::Shell::kTimeScale + 50);
     QVERIFY(shell.toasts().isEmpty());
   }
@@ -205,7 +207,7 @@ class ItstActor : public QObject {
     type(acct);
     click(onTop<ButtonWidget>("ActorSearch"));
     QTRY_COMPARE(onTop<TextFormWidget>("ActorAcct")->errorText(), message);
-    QTest::qWait(100);
+    shelltest::callsLogged();
     QCOMPARE(calls("/quser.User/HasAcct").size(), before);
     QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
     QVERIFY(!addEnabled());
@@ -273,7 +275,7 @@ class ItstActor : public QObject {
     QCOMPARE(page->controller()->userId, qint64(0));
     const int adds = calls("/qshop.Shop/AddActor").size();
     click(onTop<ButtonWidget>("ActorAddButton"));
-    QTest::qWait(100);
+    shelltest::callsLogged();
     QCOMPARE(calls("/qshop.Shop/AddActor").size(), adds);
   }
 

@@ -87,7 +87,7 @@ class ItstAiCheck : public QObject {
     QVERIFY(shows("AiTplNameBox"));
     QVERIFY(!shows("AiTplRenButton"));
     // Page 2 is asked for only when the footer is tapped; it is the end.
-    QTest::qWait(300);
+    shelltest::callsLogged();
     QCOMPARE(aitest::count(kGet), g0 + 1);
     QVERIFY(!page->list()->atEnd());
     auto* footer = page->list()->footer();
@@ -103,7 +103,7 @@ class ItstAiCheck : public QObject {
     // Its end is forgotten once the fresh page is in.
     QTRY_VERIFY(!page->list()->atEnd());
     QCOMPARE(titles().size(), 3);
-    QTest::qWait(300);
+    shelltest::callsLogged();
     QCOMPARE(aitest::count(kGet), g1 + 1);
   }
 

@@ -160,6 +160,23 @@ inline QList<QJsonObject> calls(const QString& method) {
     if (o.value("method").toString() == method) out << o;
   return out;
 }
+// Every call the console has made so far has reached the dev backend and is
+// in its call log. What the event loop has queued runs first (a call made in
+// answer to a reply or a gesture starts there), then a call of the test's
+// own takes the same channel there and back. A call that is not in the log
+// after this was never made in answer to what went before.
+// (The test's call is a read the screens never make, of a bucket that does
+// not exist, so that no count of the screens' calls sees it.)
+inline void callsLogged() {
+  qor::test::drainEvents();
+  qcata::GetPrefixReq req;
+  req.set_bucket("probe");
+  (void)qor::test::await([](qcata::GetPrefixReq req) -> qor::Task<qor::Reply<qcata::GetPrefixResp>> {
+    co_return co_await qor::QorMio::to().getPrefix(req);
+  }(req));
+  qor::test::drainEvents();
+}
+
 // The methods called, in order, from the `from`-th call on.
 inline QStringList methods(int from = 0) {
   QStringList out;

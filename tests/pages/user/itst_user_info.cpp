@@ -93,7 +93,7 @@ class ItstUserInfo : public QObject {
     QCOMPARE(info()->controller()->id(), 101);
     QTest::mouseClick(info()->findChild<ButtonWidget*>("UserBack"), Qt::LeftButton);
     QTRY_COMPARE(area.screenName(), QString("UserIndexPage"));
-    QTest::qWait(50);
+    shelltest::callsLogged();
     QCOMPARE(calls("/quser.User/GetUsers").size(), loads);
   }
 
@@ -129,7 +129,7 @@ class ItstUserInfo : public QObject {
     QCOMPARE(info()->findChildren<HDCardWidget*>().size(), 3);
     // A short page asks for nothing more by itself: opening a member shows no
     // failure. The footer's tap asks for page 2; code 4 ends the list with its toast.
-    QTest::qWait(300);
+    shelltest::callsLogged();
     QCOMPARE(calls(kGetCards).size(), sent.size());
     QVERIFY(shell.toasts().isEmpty());
     QVERIFY(!info()->cardList()->atEnd());
