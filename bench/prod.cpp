@@ -5,7 +5,12 @@
 //          CPU time: the append through layout and paint, then the covers
 //          (2048x1536 JPEG photos, about 2 MB each) downloaded from the dev
 //          host's front, decoded and scaled as in the console, until every
-//          tile of the page has painted its cover. The bench starts the dev
+//          tile of the page has painted its cover. Each round first scrolls
+//          to the end of the grid, as a person reaching it does, so that the
+//          list builds the new page's tiles (it builds tiles near the view
+//          only). Leaves out nothing of the covers' path: the first round
+//          also waits for the trusted roots, read on a worker as at the
+//          console's start. The bench starts the dev
 //          host itself (run it under unshare -n). Built without the tests'
 //          support, it has no dev host: the covers fail and the figure is the
 //          append alone, which the output says.
