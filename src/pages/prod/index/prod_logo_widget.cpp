@@ -208,7 +208,7 @@ void ProdLogoWidget::_scaleCover(const QSize& px) {
   if (const QPixmap* hit = scaledCovers().object(scaledKey(key, px))) {
     _coverPix = *hit;
     _coverKey = key;
-    update();
+    _repaintIfSeen();
     return;
   }
   _scalingKey = key;
@@ -238,7 +238,13 @@ void ProdLogoWidget::_coverScaled(qint64 key, const QSize& px, qreal dpr, QImage
   if (_cover.cacheKey() != key) return;  // another picture came meanwhile
   _coverPix = pm;
   _coverKey = key;
-  update();
+  _repaintIfSeen();
+}
+
+void ProdLogoWidget::_repaintIfSeen() {
+  // A tile outside the view (below it, as a new page is) is painted when it
+  // is scrolled into view; asking now would only cost a pass of the UI thread.
+  if (!visibleRegion().isEmpty()) update();
 }
 
 void ProdLogoWidget::paintEvent(QPaintEvent*) {

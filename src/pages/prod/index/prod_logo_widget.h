@@ -55,6 +55,7 @@ class ProdLogoWidget : public QWidget {
   QPixmap _coverPixmap(const QSizeF& box);
   void _scaleCover(const QSize& px);
   void _coverScaled(qint64 key, const QSize& px, qreal dpr, QImage scaled);
+  void _repaintIfSeen();
 
   qshop::ProdItem _item;
   OnTap _onTap;
