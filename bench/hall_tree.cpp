@@ -1,19 +1,48 @@
-// The hall's category tree at its largest: 20 x 20 x 20 categories (8,420
-// records; with "big", 20 x 20 x 200, 80,420), from the reply's bytes:
-// decoded, copied as the page copies them, grouped into nodes, shown by the
-// tree view, then tapped. Three rounds; prints the UI-thread time of each
-// step (best and median) and the number of widgets made.
+// The hall's category page with its tree at its largest: 20 x 20 x 20
+// categories (8,440 records; with "big", 20 x 20 x 200, 80,440), the real
+// CataPage (tree, editor and placement list) shown over its controller,
+// against the dev backend. Each round:
 //
-// Leaves out the page's own work on a tap (the editor's sync, the list sync
-// and the GetAd load of the cata page): the taps drive the tree view alone.
+//   first show  the GetCata reply's bytes decoded and handed to the page's
+//               controller as its own load hands them over (the copy, the
+//               grouping into nodes, the tree opened to the selection), until
+//               the page has painted;
+//   taps        through the tree from the keyboard, as a person walks it:
+//               select a top node, open it, select a child, open the child
+//               (200 children with "big"), select a leaf (the editor shows
+//               its icon, quick flag and state), close the top node. A
+//               selection includes the page's own work: the editor's sync,
+//               the list's sync and the GetAd load of the selected category
+//               until the list has shown its entries;
+//   reload      the reply decoded and handed over again, the tree opened to
+//               the selected leaf.
 //
-//   QT_QPA_PLATFORM=offscreen bench_hall_tree [big]
+// Three rounds, each on a fresh controller and page; prints the wall time of
+// each step (best and median) with its UI-thread CPU time beside it (on a
+// busy machine the two part), the number of widgets made, and the longest
+// stall of the UI thread in the 200 ms after each step (the 80 ms of an
+// opening's animation and the deletions), watched with a 10 ms timer.
+//
+// Leaves out the GetCata reply's transfer (the dev backend holds only the demo
+// tree; the reply is decoded from its bytes here). The first page shown in the
+// process (fonts, styles, the first call's channel) is shown before the
+// rounds: the console has paid for that before its hall opens.
+//
+//   QT_QPA_PLATFORM=offscreen bench_hall_tree [big]   (runs the dev backend itself)
+#include "common/frame/registry.h"
 #include "common/widgets/treeview/tree_view.h"
 #include "pages/hall/cata/controller.h"
+#include "pages/hall/cata/view.h"
+#include "pages/hall/hall_fixture.h"
 #include "stats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +76,7 @@ QList<qcata::CataInfo> records(int leaves) {
         l.set_parentid(mid);
         l.set_alias("叶子" + std::to_string(k));
         l.set_hat(k % 3 == 0 ? 1 : 0);
+        l.set_stat(k % 2);
         out << l;
       }
     }
@@ -62,15 +92,55 @@ QList<qcata::CataInfo> records(int leaves) {
   return out;
 }
 
-double ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double cpuMs() {
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
+}
 
-struct Figures {
-  std::vector<double> load, tapWorst;
-  std::vector<std::vector<double>> steps;
+struct Step {
+  std::vector<double> wall, cpu;
 };
 
 using bench::best;
 using bench::median;
+
+CataController* ctl() { return Registry::tryFind<CataController>(); }
+
+bool idle() {
+  CataController* c = ctl();
+  return c && !c->treeBusy() && !c->pager.busy();
+}
+
+// Runs the event loop until the page is idle (its loads ended) and nothing is
+// left to do now.
+bool waitIdle(int ms = 30000) {
+  // In an event loop of its own, as the console runs (deferred deletions included).
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+    if (idle()) loop.quit();
+  });
+  poll.start(1);
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+  return idle();
+}
+
+void key(TreeView* tree, Qt::Key k) {
+  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+  QCoreApplication::sendEvent(tree, &release);
+}
+
+// Lets the open and close animations end and the deletions run, untimed.
+void settle() {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 
@@ -79,90 +149,134 @@ int main(int argc, char** argv) {
   const bool big = argc > 1 && std::strcmp(argv[1], "big") == 0;
   // The reply as it comes off the wire.
   std::string wire;
+  qlonglong count = 0;
   {
     qcata::GetCataResp reply;
     reply.set_code(0);
     for (const auto& r : records(big ? 200 : 20)) *reply.add_data() = r;
+    count = reply.data_size();
     reply.SerializeToString(&wire);
   }
-  {
-    // What the first widgets of a process pay once (fonts, styles) is not the tree's.
-    TreeView warm(TreeViewController({Node{.key = "w", .label = "分类子类叶子其他 0123456789"}}), {}, {});
-    warm.show();
-    app.processEvents();
+  halltest::Hall hall;
+  if (!hall.start()) {
+    std::fprintf(stderr, "the dev backend did not start\n");
+    return 1;
   }
-  const char* names[] = {"select a top node", "open it", "select a child",
-                         "open the child", "close the top node", "reload, expanded to the child"};
-  Figures f;
-  f.steps.resize(6);
-  qlonglong count = 0;
+  {
+    // The first page of the process, with the demo tree.
+    hall.host_(new CataPage);
+    if (!waitIdle()) {
+      std::fprintf(stderr, "the page did not load\n");
+      return 1;
+    }
+    hall.close();
+    Registry::remove<CataController>();
+  }
+  const char* names[] = {"select a top node", "open it",           "select a child",
+                         "open the child",    "select a leaf",     "close the top node",
+                         "reload, opened to the leaf"};
+  constexpr int kSteps = 7;
+  std::vector<Step> steps(kSteps);
+  Step load;
+  std::vector<double> tapWorst;
   int widgets = 0, widgetsAfter = 0;
-  for (int round = 0; round < 3; ++round) {
-    QElapsedTimer t;
-    t.start();
-    // The reply's decode and the copy the page makes, then the grouping.
-    qcata::GetCataResp reply;
-    reply.ParseFromString(wire);
-    const QList<qcata::CataInfo> recs(reply.data().begin(), reply.data().end());
-    QHash<qint64, qcata::CataInfo> map;
-    QList<Node> nodes = CataController::_makeTree(recs, 0, 1, &map);
-    TreeViewController ctl(nodes, QStringLiteral("0"));
-    TreeView view(ctl, {}, {}, TreeViewTheme::active(), {.allowParentSelect = true});
-    view.resize(350, 700);
-    view.show();
-    app.processEvents();
-    f.load.push_back(ms(t));
-    count = recs.size();
-    widgets = int(view.findChildren<QWidget*>().size());
+  qint64 animStall = 0;
+  int code = 0;
+  for (int round = 0; round < 3 && code == 0; ++round) {
+    Registry::remove<CataController>();
+    CataPage* page = hall.host_(new CataPage);
+    if (!waitIdle()) {
+      std::fprintf(stderr, "round %d: the page did not load\n", round);
+      code = 1;
+      break;
+    }
+    CataController* c = ctl();
+    TreeView* tree = page->tree();
+    tree->setFocus();
+    QCoreApplication::processEvents();
 
-    const QString top = nodes.first().key;
-    const QString mid = nodes.first().children.first().key;
+    QElapsedTimer t;
+    double cpu0 = 0;
+    auto begin = [&] {
+      cpu0 = cpuMs();
+      t.start();
+    };
+    auto end = [&](Step& s) {
+      if (!waitIdle()) {
+        std::fprintf(stderr, "round %d: a load did not end\n", round);
+        code = 1;
+      }
+      s.wall.push_back(t.nsecsElapsed() / 1e6);
+      s.cpu.push_back(cpuMs() - cpu0);
+      return s.wall.back();
+    };
+    auto decodeAndShow = [&] {
+      qcata::GetCataResp reply;
+      if (!reply.ParseFromString(wire)) return false;
+      c->applyCata(reply);
+      return true;
+    };
+
+    begin();
+    if (!decodeAndShow()) {
+      std::fprintf(stderr, "the reply did not decode\n");
+      return 1;
+    }
+    end(load);
+    widgets = int(page->findChildren<QWidget*>().size());
+    settle();
+
+    const Node topNode = c->nodes.first();
+    const QString top = topNode.key;
+    const QString mid = topNode.children.first().key;
+    const QString leaf = topNode.children.first().children.first().key;
     double worst = 0;
     int i = 0;
+    // The taps' worst (the reload is no tap).
     auto step = [&](auto&& fn) {
-      t.restart();
+      begin();
       fn();
-      app.processEvents();
-      const double took = ms(t);
-      worst = std::max(worst, took);
-      f.steps[i++].push_back(took);
+      const double took = end(steps[i]);
+      if (i < kSteps - 1) worst = std::max(worst, took);
+      ++i;
+      // The opening or closing animates on: its frames watched, untimed.
+      bench::StallWatch watch;
+      settle();
+      animStall = std::max<qint64>(animStall, watch.stop().worst);
     };
-    step([&] {
-      ctl = ctl.copyWith(std::nullopt, top);
-      view.setController(ctl);
-    });
-    step([&] {
-      ctl = ctl.copyWith(ctl.toggleNode(top));
-      view.setController(ctl);
-    });
-    step([&] {
-      ctl = ctl.copyWith(std::nullopt, mid);
-      view.setController(ctl);
-    });
-    step([&] {
-      ctl = ctl.copyWith(ctl.toggleNode(mid));
-      view.setController(ctl);
-    });
-    step([&] {
-      ctl = ctl.copyWith(ctl.toggleNode(top));
-      view.setController(ctl);
-    });
-    step([&] {
-      qcata::GetCataResp again;
-      again.ParseFromString(wire);
-      const QList<qcata::CataInfo> r2(again.data().begin(), again.data().end());
-      ctl = TreeViewController(CataController::_makeTree(r2, 0, 1, &map), mid).withExpandToNode(mid);
-      view.setController(ctl);
-    });
-    f.tapWorst.push_back(worst);
-    widgetsAfter = int(view.findChildren<QWidget*>().size());
+    auto select = [&](const QString& key) {
+      tree->setCurrentKey(key);
+      step([&] { ::key(tree, Qt::Key_Return); });
+    };
+    auto toggle = [&](const QString& key) {
+      tree->setCurrentKey(key);
+      step([&] { ::key(tree, tree->rowOf(key)->isOpen() ? Qt::Key_Left : Qt::Key_Right); });
+    };
+    select(top);
+    toggle(top);
+    select(mid);
+    toggle(mid);
+    select(leaf);
+    toggle(top);
+    step([&] { decodeAndShow(); });
+    if (c->cataId != leaf.toLongLong() || !page->tree()->rowOf(leaf)) {
+      std::fprintf(stderr, "round %d: the taps did not select the leaf\n", round);
+      code = 1;
+    }
+    tapWorst.push_back(worst);
+    widgetsAfter = int(page->findChildren<QWidget*>().size());
   }
+  hall.stop();
+  if (code != 0) return code;
   std::printf("records %lld, reply %zu KB\n", count, wire.size() / 1024);
-  std::printf("decode, copy, grouping and first show: best %.2f ms, median %.2f ms (target %d), %d widgets\n",
-              best(f.load), median(f.load), big ? 300 : 100, widgets);
-  for (int i = 0; i < 6; ++i)
-    std::printf("  %-30s best %8.2f ms, median %8.2f ms\n", names[i], best(f.steps[i]), median(f.steps[i]));
+  std::printf("decode, copy, grouping and first show: best %.2f ms, median %.2f ms (target %d), "
+              "UI-thread CPU median %.2f ms; %d widgets\n",
+              best(load.wall), median(load.wall), big ? 300 : 100, median(load.cpu), widgets);
+  for (int i = 0; i < kSteps; ++i)
+    std::printf("  %-28s best %8.2f ms, median %8.2f ms; UI-thread CPU median %8.2f ms\n", names[i],
+                best(steps[i].wall), median(steps[i].wall), median(steps[i].cpu));
   std::printf("widgets now %d; slowest tap: best %.2f ms, median %.2f ms (target 50)\n", widgetsAfter,
-              best(f.tapWorst), median(f.tapWorst));
+              best(tapWorst), median(tapWorst));
+  std::printf("longest UI-thread stall after a step (animation frames, deletions): %lld ms\n", qlonglong(animStall));
   return 0;
 }

@@ -5,7 +5,12 @@
 //          CPU time: the append through layout and paint, then the covers
 //          (2048x1536 JPEG photos, about 2 MB each) downloaded from the dev
 //          host's front, decoded and scaled as in the console, until every
-//          tile of the page has painted its cover. The bench starts the dev
+//          tile of the page has painted its cover. Each round first scrolls
+//          to the end of the grid, as a person reaching it does, so that the
+//          list builds the new page's tiles (it builds tiles near the view
+//          only). Leaves out nothing of the covers' path: the first round
+//          also waits for the trusted roots, read on a worker as at the
+//          console's start. The bench starts the dev
 //          host itself (run it under unshare -n). Built without the tests'
 //          support, it has no dev host: the covers fail and the figure is the
 //          append alone, which the output says.
@@ -49,6 +54,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #if __has_include("support/devhost.h")
@@ -156,12 +163,25 @@ int grid() {
   pager.append(gen, page(1));
   list.sync(pager);
   settle(300);
-  QTimer wake;  // wakes the wait below now and then; nothing else
-  wake.start(50);
+  // Wakes the wait below now and then, nothing else: seldom, as each wake-up
+  // of the UI thread is UI-thread time the console would not spend.
+  QTimer wake;
+  wake.start(1000);
   std::vector<double> costs, appends;
+  // The page's tiles once built (the list builds tiles near the view only).
+  auto pageTiles = [&list, &pager] {
+    QList<ProdLogoWidget*> tiles;
+    for (int i = pager.count() - 20; i < pager.count(); ++i)
+      if (auto* w = qobject_cast<ProdLogoWidget*>(list.itemAt(i))) tiles << w;
+    return tiles;
+  };
   for (int round = 0; round < kRounds; ++round) {
     auto g = pager.loadMore();
     if (!g) break;
+    // As a person reaches the end of the grid, where the next page shows.
+    QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    settle(30);
     const double cpu0 = uiCpuMs();
     QElapsedTimer t;
     t.start();
@@ -170,14 +190,18 @@ int grid() {
     const double tSync = t.nsecsElapsed() / 1e6;
     QCoreApplication::sendPostedEvents();
     const double tPosted = t.nsecsElapsed() / 1e6;
+    // Every tile of the page built: those beyond the first ones come from
+    // the event loop.
+    while (pageTiles().size() < 20 && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    const QList<ProdLogoWidget*> tiles = pageTiles();
+    if (tiles.size() < 20) {
+      std::fprintf(stderr, "round %d: %lld of the page's 20 tiles were built\n", round, qlonglong(tiles.size()));
+      return 1;
+    }
     list.repaint();
     // What the tiles paint when scrolled into view.
-    QList<ProdLogoWidget*> tiles;
-    for (int i = pager.count() - 20; i < pager.count(); ++i)
-      if (auto* w = qobject_cast<ProdLogoWidget*>(list.itemAt(i))) {
-        w->repaint();
-        tiles << w;
-      }
+    for (ProdLogoWidget* w : tiles) w->repaint();
     const double appended = uiCpuMs() - cpu0;
     double waitedMs = 0;
     if (covers) {
@@ -209,8 +233,9 @@ int grid() {
   std::printf("grid: append 20 tiles, %zu rounds, UI-thread CPU: median %.1f ms, worst %.1f ms\n", appends.size(),
               appends[appends.size() / 2], appends.back());
   if (covers)
-    std::printf("grid: append 20 tiles with their covers, UI-thread CPU: median %.1f ms, worst %.1f ms (target <= 16)\n",
-                costs[costs.size() / 2], costs.back());
+    std::printf("grid: append 20 tiles with their covers, UI-thread CPU: best %.1f ms, median %.1f ms, worst %.1f ms "
+                "(target <= 16, worst)\n",
+                costs.front(), costs[costs.size() / 2], costs.back());
   else
     std::printf("grid: covers left out (no dev host)\n");
   return 0;

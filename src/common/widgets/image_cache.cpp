@@ -8,22 +8,26 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
+#include <vector>
 
 namespace qor {
 namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
+constexpr int kProgressEveryMs = 50;
 
 QImage decodeBytes(const QByteArray& bytes) {
   // Upright, and scaled down while decoding: what is kept is for showing.
@@ -105,52 +109,188 @@ void ImageCache::_start(ImageRequest* r, bool cache) {
   _send(r, cache, generation);
 }
 
+namespace {
+
+// The downloads of pictures, on a thread of their own with a network manager
+// of its own: the bytes of a reply are received and read there, so that a
+// photo of some megabytes costs the UI thread nothing but the message that
+// it is there (reading 2 MB where they arrive is a copy into fresh memory,
+// about 10 ms of the UI thread each). Only the fetcher's thread touches its
+// manager and replies; the UI thread talks to it through queued calls.
+class PictureFetcher : public QObject {
+ public:
+  using Progress = std::function<void(quint64 id, qint64 received, qint64 total)>;
+  using Done = std::function<void(quint64 id, const QImage& image)>;
+
+  // On the fetcher's thread, as it ends: the replies still running end
+  // without reporting (nobody waits for them now).
+  ~PictureFetcher() override {
+    for (QNetworkReply* reply : std::as_const(_replies)) QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    _replies.clear();
+    delete _nam;
+  }
+
+  // Runs on the fetcher's thread.
+  void fetch(quint64 id, const QString& url, bool cache, Progress progress, Done done) {
+    if (!_nam) _nam = new QNetworkAccessManager(this);
+    QNetworkRequest req = netRequest(QUrl(url));
+    req.setTransferTimeout(kTransferTimeoutMs);
+    if (!cache)
+      req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply* reply = _nam->get(req);
+    _replies.insert(id, reply);
+    // Progress is passed on now and then, not for every block: each message
+    // wakes the UI thread.
+    auto last = std::make_shared<QElapsedTimer>();
+    last->start();  // a download over soon reports no progress at all
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, id, progress, last](qint64 received, qint64 total) {
+              if (received > ImageCache::kMaxBytes || total > ImageCache::kMaxBytes) {
+                reply->abort();
+                return;
+              }
+              if (last->elapsed() < kProgressEveryMs) return;
+              last->start();
+              progress(id, received, total);
+            });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, id, done] {
+      _replies.remove(id);
+      const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+      QByteArray body = ok ? reply->read(ImageCache::kMaxBytes + 1) : QByteArray();
+      reply->deleteLater();
+      if (!ok || body.isEmpty() || body.size() > ImageCache::kMaxBytes) {
+        done(id, {});
+        return;
+      }
+      // Decoded on the pool; the UI thread hears once, with the picture.
+      QThreadPool::globalInstance()->start([id, done, body = std::move(body)] { done(id, decodeBytes(body)); });
+    });
+  }
+  // Runs on the fetcher's thread: the download of `id` ends now (its
+  // finished handler still reports it; nobody waits for that any more).
+  void cancel(quint64 id) {
+    if (QNetworkReply* reply = _replies.value(id); reply && reply->isRunning()) reply->abort();
+  }
+
+ private:
+  QNetworkAccessManager* _nam = nullptr;
+  QHash<quint64, QNetworkReply*> _replies;
+};
+
+QThread* g_fetchThread = nullptr;
+PictureFetcher* g_fetcher = nullptr;
+
+// Ends the thread while the application is still there (from its destructor).
+void stopFetcher() {
+  if (!g_fetchThread) return;
+  g_fetcher->deleteLater();  // runs on its thread as the thread ends, replies and all
+  g_fetchThread->quit();
+  g_fetchThread->wait();
+  delete g_fetchThread;
+  g_fetchThread = nullptr;
+  g_fetcher = nullptr;
+}
+
+PictureFetcher* fetcher() {
+  if (!g_fetcher) {
+    g_fetchThread = new QThread;
+    g_fetchThread->setObjectName(QStringLiteral("picture downloads"));
+    g_fetcher = new PictureFetcher;
+    g_fetcher->moveToThread(g_fetchThread);
+    g_fetchThread->start();
+    qAddPostRoutine(stopFetcher);
+  }
+  return g_fetcher;
+}
+
+}  // namespace
+
 void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
-  const QString url = r->_url;
-  QNetworkRequest req = netRequest(QUrl(url));
-  req.setTransferTimeout(kTransferTimeoutMs);
-  if (!cache)
-    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  QNetworkReply* reply = network().get(req);
-  r->_reply = reply;
-  connect(reply, &QNetworkReply::downloadProgress, r, [r, reply](qint64 received, qint64 total) {
-    if (received > kMaxBytes || total > kMaxBytes) {
-      reply->abort();
-      return;
-    }
-    r->_received = received;
-    r->_total = total > 0 ? total : -1;
-    emit r->progress(r->_received, r->_total);
-  });
-  connect(reply, &QNetworkReply::finished, r, [this, r, reply, cache, generation] {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    QByteArray body = ok ? reply->read(kMaxBytes + 1) : QByteArray();
-    reply->deleteLater();
-    if (!ok || body.isEmpty() || body.size() > kMaxBytes) {
-      if (_running.value(r->_url) == r) _running.remove(r->_url);
-      r->_finish({});
-      return;
-    }
-    _decode(r, std::move(body), cache, generation);
-  });
-  // A request deleted before its reply ends takes the reply with it.
-  connect(r, &QObject::destroyed, reply, [reply] {
-    if (reply->isRunning()) reply->abort();
+  const quint64 id = ++_nextFetch;
+  _fetching.insert(id, Fetch{r, cache, generation});
+  // Answers come back to the cache (it lives as long as the process) and find
+  // their request by id: one that is gone by then is simply not there.
+  ImageCache* self = this;
+  PictureFetcher::Progress progress = [self](quint64 id, qint64 received, qint64 total) {
+    toUiThread([self, id, received, total] { self->_onProgress(id, received, total); });
+  };
+  PictureFetcher::Done done = [self](quint64 id, const QImage& image) {
+    toUiThread([self, id, image] { self->_onFetched(id, image); });
+  };
+  PictureFetcher* f = fetcher();
+  QMetaObject::invokeMethod(
+      f, [f, id, url = r->_url, cache, progress, done] { f->fetch(id, url, cache, progress, done); },
+      Qt::QueuedConnection);
+  // A request deleted before its download ends takes the download with it.
+  connect(r, &QObject::destroyed, this, [this, f, id] {
+    if (!_fetching.remove(id)) return;
+    QMetaObject::invokeMethod(f, [f, id] { f->cancel(id); }, Qt::QueuedConnection);
   });
 }
 
-void ImageCache::_decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation) {
-  auto* watcher = new QFutureWatcher<QImage>(r);
-  connect(watcher, &QFutureWatcher<QImage>::finished, r, [this, r, watcher, cache, generation] {
-    const QImage image = watcher->result();
-    const QString url = r->_url;
-    if (_running.value(url) == r) _running.remove(url);
-    if (cache && !image.isNull() && _generation.value(url) == generation)
-      _network.insert(url, new QImage(image), imageCostKb(image));
-    r->_finish(image);
-  });
-  watcher->setFuture(QtConcurrent::run([body = std::move(body)] { return decodeBytes(body); }));
+void ImageCache::_onProgress(quint64 id, qint64 received, qint64 total) {
+  const auto it = _fetching.constFind(id);
+  if (it == _fetching.constEnd() || !it->request) return;
+  ImageRequest* r = it->request;
+  r->_received = received;
+  r->_total = total > 0 ? total : -1;
+  emit r->progress(r->_received, r->_total);
+}
+
+void ImageCache::_onFetched(quint64 id, const QImage& image) {
+  const Fetch f = _fetching.take(id);
+  ImageRequest* r = f.request;
+  if (!r) return;  // the request is gone
+  const QString url = r->_url;
+  if (_running.value(url) == r) _running.remove(url);
+  if (f.cache && !image.isNull() && _generation.value(url) == f.generation)
+    _network.insert(url, new QImage(image), imageCostKb(image));
+  r->_finish(image);
+}
+
+namespace {
+
+struct UiMailbox {
+  std::mutex lock;
+  std::vector<std::function<void()>> waiting;
+  bool posted = false;
+};
+
+UiMailbox& mailbox() {
+  static UiMailbox* box = new UiMailbox;  // lives as long as the process
+  return *box;
+}
+
+void runMailbox() {
+  UiMailbox& box = mailbox();
+  for (;;) {
+    std::vector<std::function<void()>> batch;
+    {
+      std::lock_guard guard(box.lock);
+      batch.swap(box.waiting);
+      if (batch.empty()) {
+        box.posted = false;
+        return;
+      }
+    }
+    for (auto& fn : batch) fn();
+  }
+}
+
+}  // namespace
+
+void ImageCache::toUiThread(std::function<void()> fn) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  UiMailbox& box = mailbox();
+  {
+    std::lock_guard guard(box.lock);
+    box.waiting.push_back(std::move(fn));
+    if (box.posted) return;
+    box.posted = true;
+  }
+  QMetaObject::invokeMethod(app, runMailbox, Qt::QueuedConnection);
 }
 
 QImage ImageCache::cached(const QString& url) const {

@@ -15,7 +15,9 @@
 //
 // Only a body answered with a status from 200 to 299, at most kMaxBytes long,
 // that decodes as a picture counts as loaded; everything else is a failure.
-// Nothing here blocks the UI thread on a download or a decoding.
+// Nothing here blocks the UI thread on a download or a decoding: downloads
+// run on a thread of their own and are decoded on the thread pool; the UI
+// thread hears of a picture once, when it is decoded.
 #pragma once
 
 #include <QByteArray>
@@ -59,7 +61,6 @@ class ImageRequest : public QObject {
   bool _finished = false;
   qint64 _received = 0;
   qint64 _total = -1;
-  QPointer<QNetworkReply> _reply;
 };
 
 class ImageCache : public QObject {
@@ -103,6 +104,11 @@ class ImageCache : public QObject {
   // first screens find them read.
   static void preloadAssets();
 
+  // Runs `fn` on the UI thread soon; for workers handing over a result. What
+  // is handed over while an earlier hand-over waits joins it: results that
+  // come together wake the UI thread once. Any thread may call.
+  static void toUiThread(std::function<void()> fn);
+
   // How many downloads were started (tests).
   int downloadsStarted() const { return _started; }
 
@@ -110,7 +116,17 @@ class ImageCache : public QObject {
   ImageCache() = default;
   void _start(ImageRequest* r, bool cache);
   void _send(ImageRequest* r, bool cache, quint64 generation);
-  void _decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation);
+  void _onProgress(quint64 id, qint64 received, qint64 total);
+  void _onFetched(quint64 id, const QImage& image);
+
+  // Downloads under way on the downloads' thread, by id.
+  struct Fetch {
+    QPointer<ImageRequest> request;
+    bool cache = true;
+    quint64 generation = 0;
+  };
+  QHash<quint64, Fetch> _fetching;
+  quint64 _nextFetch = 0;
 
   QCache<QString, QImage> _network{kNetworkCostKb};
   QCache<QByteArray, QImage> _bytes{kBytesCostKb};

@@ -1,17 +1,24 @@
 // Pictures of the media store shown from the dev backend's front: a stored
 // picture loads at its URL, a missing one falls back, and after a new upload
 // under the same name the picture cache shows the new picture once its entry
-// is dropped (or at once without the cache).
+// is dropped (or at once without the cache). Downloads run beside the UI
+// thread's network manager, and a request let go while it downloads ends
+// quietly.
 #include "common/models/logo.h"
 #include "common/utils/crop.h"
+#include "common/utils/net.h"
+#include "common/utils/trust_roots.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_cache.h"
 #include "common/widgets/image_widget.h"
+#include "support/big_jpeg.h"
 #include "support/devhost.h"
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 #include <memory>
@@ -56,6 +63,8 @@ class ItstPictureCache : public QObject {
   void storedPictureLoadsInItsBox();
   void missingPictureFallsBack();
   void newUploadShowsAfterEviction();
+  void downloadsLeaveTheUiNetworkManager();
+  void requestLetGoWhileDownloading();
 
  private:
   std::unique_ptr<test::DevHostScope> _host;
@@ -116,6 +125,38 @@ void ItstPictureCache::newUploadShowsAfterEviction() {
   QCOMPARE(fresh.state(), AvatarWidget::State::loading);
   QTRY_COMPARE_WITH_TIMEOUT(fresh.state(), AvatarWidget::State::loaded, 10000);
   QVERIFY(near(middle(fresh), Qt::green));
+}
+
+void ItstPictureCache::downloadsLeaveTheUiNetworkManager() {
+  LogoInfo logo(QorOss::goods, 9103);
+  QVERIFY(store(logo, test::quadrantJpeg(QSize(2048, 1536))));
+  QTRY_VERIFY_WITH_TIMEOUT(trust::isReady(), 10000);  // the download starts at once
+  ImageRequest* r = ImageCache::instance().request(logo.url());
+  QVERIFY(!r->isFinished());
+  // The bytes of a photo are received and read elsewhere, not on the UI thread.
+  QVERIFY(network().findChildren<QNetworkReply*>().isEmpty());
+  QPointer<ImageRequest> req(r);
+  QImage shown;
+  connect(r, &ImageRequest::finished, this, [&shown, req] { shown = req->image(); });
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isNull(), 10000);
+  QCOMPARE(shown.size(), QSize(2048, 1536));
+  QCOMPARE(test::quadrantOf(shown.pixel(10, 10)), 0);
+  QCOMPARE(test::quadrantOf(shown.pixel(2037, 1525)), 3);
+  QCOMPARE(ImageCache::instance().cached(logo.url()).size(), QSize(2048, 1536));
+}
+
+void ItstPictureCache::requestLetGoWhileDownloading() {
+  LogoInfo logo(QorOss::goods, 9104);
+  QVERIFY(store(logo, test::quadrantJpeg(QSize(2048, 1536))));
+  QTRY_VERIFY_WITH_TIMEOUT(trust::isReady(), 10000);
+  delete ImageCache::instance().request(logo.url(), /*cache=*/false);
+  QTest::qWait(300);  // what the download still reports goes nowhere
+  QVERIFY(ImageCache::instance().cached(logo.url()).isNull());
+  ImageRequest* again = ImageCache::instance().request(logo.url(), false);
+  QPointer<ImageRequest> req(again);
+  bool loaded = false;
+  connect(again, &ImageRequest::finished, this, [&loaded, req] { loaded = req && !req->failed(); });
+  QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
 }
 
 QTEST_MAIN(ItstPictureCache)

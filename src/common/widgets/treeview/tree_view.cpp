@@ -208,9 +208,46 @@ class TreeClipBox : public QWidget {
   qreal _factor = 0;
 };
 
+// Stands in for the child rows not made yet, as high as they will about be.
+// It is painted only when it is in sight: then the next rows are made (from
+// the event loop, not in the paint).
+class TreeMoreRows : public QWidget {
+ public:
+  explicit TreeMoreRows(TreeNode* row) : _row(row) {
+    setObjectName(QStringLiteral("more_rows"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (_asked) return;
+    _asked = true;
+    QTimer::singleShot(0, this, [this] {
+      _asked = false;
+      if (!isVisible() || visibleRegion().isEmpty()) return;
+      const int batch = _row->_view ? _row->_view->_rowBatch() : 32;
+      _row->_makeRows(_row->_childRows.size() + batch - 1);
+    });
+  }
+
+ private:
+  TreeNode* _row;
+  bool _asked = false;
+};
+
 }  // namespace detail
 
 namespace {
+
+// The node of `key` is `n` or shows under it (below expanded nodes).
+bool shownUnder(const Node& n, const QString& key) {
+  if (n.key == key) return true;
+  if (!n.expanded) return false;
+  for (const Node& c : n.children)
+    if (shownUnder(c, key)) return true;
+  return false;
+}
 
 QEasingCurve easeIn() {
   QEasingCurve c(QEasingCurve::BezierSpline);
@@ -346,27 +383,74 @@ void TreeNode::_applyLook() {
 
 void TreeNode::_syncChildren() {
   // A row that was never opened has no child rows yet: they are made when it
-  // first opens, so a large closed tree costs one row per visible node.
+  // first opens, so a large closed tree costs one row per visible node. An
+  // open row makes about a screen of them; the others as they come into sight.
   if (!_open && !_kidsMade) return;
   const QList<Node>& kids = _node.children;
   if (kids.isEmpty() && _childRows.isEmpty()) return;
   _kidsMade = true;
   _makeChildArea();
-  for (qsizetype i = 0; i < kids.size(); ++i) {
-    if (i < _childRows.size()) {
-      _childRows[i]->setNode(kids[i]);
-    } else {
-      auto* row = new TreeNode(_view, kids[i]);
-      _innerLayout->addWidget(row);
-      _childRows.append(row);
-    }
-  }
+  const qsizetype kept = std::min(kids.size(), _childRows.size());
+  for (qsizetype i = 0; i < kept; ++i) _childRows[i]->setNode(kids[i]);
   while (_childRows.size() > kids.size()) {
     TreeNode* gone = _childRows.takeLast();
     _innerLayout->removeWidget(gone);
     gone->hide();
     gone->deleteLater();  // it may be the row whose callback led here
   }
+  const int batch = _view ? _view->_rowBatch() : 32;
+  _makeRows(std::max<qsizetype>(_childRows.size(), batch) - 1);
+  _placeMore();
+}
+
+qsizetype TreeNode::pendingRows() const {
+  return _kidsMade ? std::max<qsizetype>(0, _node.children.size() - _childRows.size()) : 0;
+}
+
+void TreeNode::_makeRows(qsizetype last) {
+  const QList<Node>& kids = _node.children;
+  const qsizetype end = last < 0 ? kids.size() : std::min(kids.size(), last + 1);
+  if (end <= _childRows.size()) return;
+  _kidsMade = true;
+  _makeChildArea();
+  for (qsizetype i = _childRows.size(); i < end; ++i) {
+    auto* row = new TreeNode(_view, kids[i]);
+    _innerLayout->insertWidget(int(i), row);
+    row->show();  // shown with its parent (at once: the keyboard walks it)
+    _childRows.append(row);
+  }
+  _placeMore();
+}
+
+void TreeNode::_placeMore() {
+  const qsizetype pending = pendingRows();
+  if (pending == 0) {
+    if (_more) _more->hide();
+    return;
+  }
+  if (!_more) {
+    _more = new detail::TreeMoreRows(this);
+    _innerLayout->addWidget(_more);
+  }
+  // Rows are about as high as the first one.
+  const int rowHeight =
+      _childRows.isEmpty() ? 26 : std::max(1, _childRows.first()->row()->sizeHint().height());
+  _more->setFixedHeight(int(std::min<qsizetype>(pending * rowHeight, QWIDGETSIZE_MAX / 2)));
+  _more->show();
+}
+
+TreeNode* TreeNode::_reveal(const QString& key) {
+  if (_node.key == key) return this;
+  if (!_open || !_kidsMade) return nullptr;
+  for (TreeNode* r : std::as_const(_childRows))
+    if (TreeNode* found = r->_reveal(key)) return found;
+  const QList<Node>& kids = _node.children;
+  for (qsizetype i = _childRows.size(); i < kids.size(); ++i) {
+    if (!shownUnder(kids[i], key)) continue;
+    _makeRows(i);
+    return i < _childRows.size() ? _childRows[i]->_reveal(key) : nullptr;
+  }
+  return nullptr;
 }
 
 bool TreeNode::isSelected() const {
@@ -520,6 +604,8 @@ void TreeView::_sync() {
     gone->hide();
     gone->deleteLater();
   }
+  // The selected row is made when its parents are open.
+  if (const auto& s = _controller.selectedKey(); s && !s->isEmpty()) _reveal(*s);
   // A tree with rows is what its screen focuses first.
   setProperty(ex::kTapTargetProperty, !_rows.isEmpty());
   // A new selection (a tap, the owner's choice) takes the keyboard's row along.
@@ -552,10 +638,44 @@ TreeNode* TreeView::currentRow() const {
   return nullptr;
 }
 
+int TreeView::_rowBatch() const {
+  // Rows are 26 pixels high or more; a few to spare.
+  const int h = _scroll->viewport()->height();
+  return std::max(24, h / 20 + 4);
+}
+
+TreeNode* TreeView::_reveal(const QString& key) {
+  for (TreeNode* r : std::as_const(_rows))
+    if (TreeNode* found = r->_reveal(key)) return found;
+  return nullptr;
+}
+
+TreeNode* TreeView::_lastShown(TreeNode* row) {
+  while (row->isOpen() && row->node().isParent()) {
+    if (row->pendingRows() > 0) row->_makeRows(-1);
+    TreeNode* last = nullptr;
+    for (TreeNode* k : std::as_const(row->_childRows))
+      if (!k->isHidden()) last = k;
+    if (!last) break;
+    row = last;
+  }
+  return row;
+}
+
 void TreeView::setCurrentKey(const QString& key) {
+  const bool made = rowOf(key) != nullptr;
+  _reveal(key);
   _current = key;
   _placeRing();
-  if (TreeNode* r = currentRow()) _scroll->ensureWidgetVisible(r->row(), 0, 4);
+  TreeNode* r = currentRow();
+  if (!r) return;
+  _scroll->ensureWidgetVisible(r->row(), 0, 4);
+  if (made) return;
+  // A row made just now has its place once the layouts have run.
+  QTimer::singleShot(0, this, [this, key] {
+    if (_current != key) return;
+    if (TreeNode* r = currentRow()) _scroll->ensureWidgetVisible(r->row(), 0, 4);
+  });
 }
 
 void TreeView::_setCurrent(TreeNode* row) {
@@ -622,9 +742,44 @@ TreeNode* parentRow(TreeNode* row) {
 
 }  // namespace
 
+void TreeView::_makeNext(TreeNode* row) {
+  // An open row with rows shown goes on with its first child.
+  if (row->isOpen() && row->node().isParent() && !row->childRows().isEmpty()) return;
+  // Else the row after it is the next child of the first parent up whose last
+  // row made it ends: made now when it is not yet.
+  for (TreeNode* x = row; TreeNode* p = parentRow(x); x = p) {
+    if (p->_childRows.isEmpty() || p->_childRows.last() != x) return;
+    if (p->pendingRows() > 0) {
+      p->_makeRows(p->_childRows.size() + _rowBatch() - 1);
+      return;
+    }
+  }
+}
+
 void TreeView::keyPressEvent(QKeyEvent* e) {
-  const QList<TreeNode*> shown = visibleRows();
   TreeNode* r = currentRow();
+  if (r && !(e->modifiers() & ~Qt::KeypadModifier)) {
+    // The rows a move reaches are made first.
+    if (e->key() == Qt::Key_Down) {
+      _makeNext(r);
+    } else if (e->key() == Qt::Key_End) {
+      for (auto it = _rows.rbegin(); it != _rows.rend(); ++it)
+        if (!(*it)->isHidden()) {
+          _lastShown(*it);
+          break;
+        }
+    } else if (e->key() == Qt::Key_Up) {
+      // The row above: the parent, or the last row shown under the sibling before.
+      TreeNode* p = parentRow(r);
+      const QList<TreeNode*> siblings = p ? p->childRows() : _rows;
+      for (qsizetype i = siblings.indexOf(r) - 1; i >= 0; --i)
+        if (!siblings.at(i)->isHidden()) {
+          _lastShown(siblings.at(i));
+          break;
+        }
+    }
+  }
+  const QList<TreeNode*> shown = visibleRows();
   if (shown.isEmpty() || (e->modifiers() & ~Qt::KeypadModifier)) {
     QWidget::keyPressEvent(e);
     return;

@@ -27,6 +27,12 @@
 // of a parent always opens or closes it. Opening and closing animate for
 // 80 ms; a closing row takes its children out of the layout at the end.
 //
+// Rows are made as they come into sight: a row that opens makes the rows of
+// about one screen of its children, and a blank of the others' height stands
+// in for the rest until it is scrolled into view (or the keyboard, the
+// selection or setCurrentKey() reaches one of them). rowOf() and childRows()
+// answer the rows made.
+//
 // From the keyboard: the tree takes focus with Tab (or a click) and rings its
 // current row (the selected one, else the top one). Up and Down move
 // it through the rows shown, Home and End to the first and last; Right opens a
@@ -61,6 +67,7 @@ class TreeClipBox;
 class TreeExpander;
 class TreeFocusRing;
 class TreeLabelPart;
+class TreeMoreRows;
 }  // namespace detail
 
 // Designated initialisers must follow this order of fields.
@@ -91,8 +98,11 @@ class TreeNode : public QWidget {
   QWidget* labelPart() const;
   QWidget* expander() const;  // none for a leaf
   TextWidget* labelText() const { return _label; }
-  // The rows of the children; made when the row first opens.
+  // The rows of the children made so far: from the first, as many as have
+  // come into sight since the row first opened.
   QList<TreeNode*> childRows() const { return _childRows; }
+  // Children whose rows are not made yet.
+  qsizetype pendingRows() const;
 
   // A new node for this row (the owner's new model).
   void setNode(const Node& node);
@@ -100,6 +110,7 @@ class TreeNode : public QWidget {
  private:
   friend class detail::TreeLabelPart;
   friend class detail::TreeExpander;
+  friend class detail::TreeMoreRows;
   friend class TreeView;
 
   void _buildRow();
@@ -111,6 +122,12 @@ class TreeNode : public QWidget {
   void _handleExpand();
   void _tap();
   void _doubleTap();
+  // Makes the rows of the children up to index `last` (all: -1).
+  void _makeRows(qsizetype last);
+  void _placeMore();
+  // The row of `key` in this subtree as shown (below open rows), made when
+  // it is not yet; none when it is not shown.
+  TreeNode* _reveal(const QString& key);
 
   QPointer<TreeView> _view;
   Node _node;
@@ -128,6 +145,7 @@ class TreeNode : public QWidget {
   QWidget* _inner = nullptr;
   QVBoxLayout* _innerLayout = nullptr;
   QList<TreeNode*> _childRows;
+  QWidget* _more = nullptr;  // stands in for the rows not made yet
   bool _kidsMade = false;  // the child rows exist (the row has been open)
   // What the row shows now, so that an unchanged row keeps its widgets.
   bool _looked = false;
@@ -166,7 +184,8 @@ class TreeView : public QWidget {
   QList<TreeNode*> rows() const { return _rows; }
   TreeNode* rowOf(const QString& key) const;
   QScrollArea* scrollArea() const { return _scroll; }
-  // The rows a person sees now, top to bottom (children of open rows included).
+  // The rows made that a person can see now (children of open rows
+  // included), top to bottom.
   QList<TreeNode*> visibleRows() const;
   // The keyboard's row; none before the tree first had focus.
   TreeNode* currentRow() const;
@@ -183,11 +202,21 @@ class TreeView : public QWidget {
   friend class TreeNode;
   friend class detail::TreeExpander;
   friend class detail::TreeLabelPart;
+  friend class detail::TreeMoreRows;
   void _setCurrent(TreeNode* row);
   void _placeRing();
   void _sync();
   void _reportTap(const QString& key);
   void _reportExpansion(const QString& key, bool open);
+  // How many rows a row that opens makes at first: about a screen of them.
+  int _rowBatch() const;
+  // The row of `key`, made when its parents are open but it is not made yet.
+  TreeNode* _reveal(const QString& key);
+  // The last row shown in the subtree of `row` (`row` when it is closed),
+  // its rows made first.
+  TreeNode* _lastShown(TreeNode* row);
+  // Makes the next rows after `row` when they are not made yet.
+  void _makeNext(TreeNode* row);
 
   TreeViewController _controller;
   ExpansionFn _onExpansionChanged;

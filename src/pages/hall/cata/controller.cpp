@@ -105,7 +105,11 @@ Task<> CataController::initCata() {
     Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
     co_return;
   }
-  const QList<qcata::CataInfo> records(r->data().begin(), r->data().end());
+  applyCata(*r);
+}
+
+void CataController::applyCata(const qcata::GetCataResp& reply) {
+  const QList<qcata::CataInfo> records(reply.data().begin(), reply.data().end());
   nodes = _makeTree(records, 0, 1, &cataMap);
   nodes.append(Node{.key = QStringLiteral("0"),
                     .label = kRootLabel,

@@ -59,6 +59,10 @@ class CataController : public PlacementController {
   static Glyph nodeIcon(bool hasChildren, qint64 hat);
 
   Task<> initCata();
+  // The tree of a GetCata reply: the nodes with the root last, the selected
+  // category opened to, the editor's flags against the records as they now
+  // stand; then the page follows.
+  void applyCata(const qcata::GetCataResp& reply);
   void onCataTap(const QString& key);
   void onExpandCata(const QString& key, bool expanded);
   Task<> onAddCata(bool under = true);

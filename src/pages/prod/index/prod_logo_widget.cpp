@@ -10,14 +10,13 @@
 #include "common/widgets/image_cache.h"
 
 #include <QCache>
-#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QHash>
 #include <QPixmap>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 namespace qor {
 namespace {
@@ -209,32 +208,43 @@ void ProdLogoWidget::_scaleCover(const QSize& px) {
   if (const QPixmap* hit = scaledCovers().object(scaledKey(key, px))) {
     _coverPix = *hit;
     _coverKey = key;
-    update();
+    _repaintIfSeen();
     return;
   }
   _scalingKey = key;
   _scalingPx = px;
   const qreal dpr = devicePixelRatioF();
-  auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, key, px, dpr] {
-    watcher->deleteLater();
-    if (_scalingKey == key && _scalingPx == px) {
-      _scalingKey = -1;
-      _scalingPx = {};
-    }
-    QImage scaled = watcher->result();
-    if (scaled.isNull()) return;
-    QPixmap pm = QPixmap::fromImage(std::move(scaled));
-    pm.setDevicePixelRatio(dpr);
-    scaledCovers().insert(scaledKey(key, px), new QPixmap(pm),
-                          std::max(1, int(qint64(px.width()) * px.height() * 4 / 1024)));
-    if (_cover.cacheKey() != key) return;  // another picture came meanwhile
-    _coverPix = pm;
-    _coverKey = key;
-    update();
+  // Scaled on the pool; the answer comes back once, to the tile if it is
+  // still there (the guard is only read on the UI thread).
+  QPointer<ProdLogoWidget> self(this);
+  QThreadPool::globalInstance()->start([self, img = _cover, key, px, dpr] {
+    QImage scaled = scaledCover(img, px, kRadius * dpr);
+    ImageCache::toUiThread([self, key, px, dpr, scaled = std::move(scaled)]() mutable {
+      if (self) self->_coverScaled(key, px, dpr, std::move(scaled));
+    });
   });
-  watcher->setFuture(QtConcurrent::run(
-      [img = _cover, px, radius = kRadius * dpr] { return scaledCover(img, px, radius); }));
+}
+
+void ProdLogoWidget::_coverScaled(qint64 key, const QSize& px, qreal dpr, QImage scaled) {
+  if (_scalingKey == key && _scalingPx == px) {
+    _scalingKey = -1;
+    _scalingPx = {};
+  }
+  if (scaled.isNull()) return;
+  QPixmap pm = QPixmap::fromImage(std::move(scaled));
+  pm.setDevicePixelRatio(dpr);
+  scaledCovers().insert(scaledKey(key, px), new QPixmap(pm),
+                        std::max(1, int(qint64(px.width()) * px.height() * 4 / 1024)));
+  if (_cover.cacheKey() != key) return;  // another picture came meanwhile
+  _coverPix = pm;
+  _coverKey = key;
+  _repaintIfSeen();
+}
+
+void ProdLogoWidget::_repaintIfSeen() {
+  // A tile outside the view (below it, as a new page is) is painted when it
+  // is scrolled into view; asking now would only cost a pass of the UI thread.
+  if (!visibleRegion().isEmpty()) update();
 }
 
 void ProdLogoWidget::paintEvent(QPaintEvent*) {

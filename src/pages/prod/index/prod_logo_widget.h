@@ -54,6 +54,8 @@ class ProdLogoWidget : public QWidget {
   void _setCover(const QImage& image);
   QPixmap _coverPixmap(const QSizeF& box);
   void _scaleCover(const QSize& px);
+  void _coverScaled(qint64 key, const QSize& px, qreal dpr, QImage scaled);
+  void _repaintIfSeen();
 
   qshop::ProdItem _item;
   OnTap _onTap;

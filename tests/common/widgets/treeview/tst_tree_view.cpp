@@ -1,10 +1,13 @@
 // The tree view on screen: taps and double taps by the two flags, the
-// expander, selection colours, the closing animation, and the keyboard.
+// expander, selection colours, the closing animation, the keyboard, and a
+// node of many children whose rows are made as they come into sight.
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -20,6 +23,15 @@ QList<Node> sample() {
   Node top{.key = "1", .label = "服务", .icon = g, .data = 1, .children = {leafA, leafB}};
   Node empty{.key = "2", .label = "空", .icon = g, .data = 1, .parent = true};
   return {top, empty};
+}
+
+// "1" with 200 leaves "k0" to "k199", then the leaf "2".
+QList<Node> wide() {
+  const Glyph g = icons::glyph("widgets");
+  Node top{.key = "1", .label = "服务", .icon = g, .data = 1};
+  for (int i = 0; i < 200; ++i)
+    top.children << Node{.key = QStringLiteral("k%1").arg(i), .label = QStringLiteral("叶子%1").arg(i), .icon = g, .data = 2};
+  return {top, Node{.key = "2", .label = "其他", .icon = g, .data = 1}};
 }
 
 // An owner that keeps the model and rebuilds, as the screens do.
@@ -77,6 +89,10 @@ class TstTreeView : public QObject {
   void keysWalkTheTree_data();
   void keysWalkTheTree();
   void clickMovesTheKeyboardsRow();
+  void openingMakesRowsInSightOnly();
+  void keysReachRowsNotMadeYet_data();
+  void keysReachRowsNotMadeYet();
+  void selectionAndCurrentKeyMakeTheirRow();
 };
 
 void TstTreeView::taps_data() {
@@ -226,7 +242,8 @@ struct KeyedTree {
   Owner owner;
   TreeView* view = nullptr;
 
-  explicit KeyedTree(const TreeViewOptions& o) {
+  explicit KeyedTree(const TreeViewOptions& o, QList<Node> nodes = sample()) {
+    owner.ctl = TreeViewController(std::move(nodes));
     auto* v = new QVBoxLayout(&window);
     v->addWidget(field);
     view = owner.make(o);
@@ -312,6 +329,73 @@ void TstTreeView::clickMovesTheKeyboardsRow() {
   QCOMPARE(t.current(), QString("2"));
   QTest::keyClick(t.view, Qt::Key_Up);
   QCOMPARE(t.current(), QString("1"));
+}
+
+void TstTreeView::openingMakesRowsInSightOnly() {
+  KeyedTree t({}, wide());
+  QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+  TreeNode* top = t.view->rowOf("1");
+  QTest::mouseClick(top->expander(), Qt::LeftButton);
+  QVERIFY(top->isOpen());
+  // About a screen of rows, the rest stood in for at their height.
+  const qsizetype made = top->childRows().size();
+  QVERIFY2(made >= 12 && made < 60, qPrintable(QString::number(made)));
+  QCOMPARE(top->pendingRows(), 200 - made);
+  QVERIFY(!t.view->rowOf("k199"));
+  QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
+  QTRY_VERIFY(bar->maximum() >= 190 * 22);  // the scroll range is the whole list's (rows of 22 px or more)
+  // Scrolled to the end, rows are made as they come into sight, down to the last.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      [&] {
+        bar->setValue(bar->maximum());
+        return top->pendingRows() == 0;
+      }(),
+      10000);
+  TreeNode* last = t.view->rowOf("k199");
+  QVERIFY(last);
+  QTRY_VERIFY(!last->visibleRegion().isEmpty());
+  QCOMPARE(last->node().label, QString("叶子199"));
+}
+
+void TstTreeView::keysReachRowsNotMadeYet_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("current");
+  using K = QList<int>;
+  K down40{Qt::Key_Right};
+  for (int i = 0; i < 40; ++i) down40 << Qt::Key_Down;
+  QTest::newRow("down past the rows made") << down40 << "k39";
+  QTest::newRow("end: the last row") << K{Qt::Key_Right, Qt::Key_End} << "2";
+  QTest::newRow("up from the last: the last child") << K{Qt::Key_Right, Qt::Key_End, Qt::Key_Up} << "k199";
+  QTest::newRow("and up again") << K{Qt::Key_Right, Qt::Key_End, Qt::Key_Up, Qt::Key_Up} << "k198";
+}
+
+void TstTreeView::keysReachRowsNotMadeYet() {
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, current);
+  KeyedTree t({}, wide());
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  t.view->setFocus(Qt::TabFocusReason);
+  for (int k : keys) QTest::keyClick(t.view, Qt::Key(k));
+  QCOMPARE(t.current(), current);
+  QCOMPARE(t.ring()->parentWidget(), t.view->rowOf(current)->row());
+}
+
+void TstTreeView::selectionAndCurrentKeyMakeTheirRow() {
+  KeyedTree t({}, wide());
+  QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+  // The owner selects a child far down, opened to it (as after a reload).
+  t.owner.ctl = t.owner.ctl.copyWith(t.owner.ctl.withExpandToNode("k150").children(), QString("k150"));
+  t.view->setController(t.owner.ctl);
+  TreeNode* sel = t.view->rowOf("k150");
+  QVERIFY(sel);
+  QVERIFY(sel->isSelected());
+  QVERIFY(t.view->rowOf("1")->pendingRows() > 0);  // not all of them
+  t.view->setFocus(Qt::TabFocusReason);
+  QCOMPARE(t.current(), QString("k150"));
+  QTRY_COMPARE(t.view->rowOf("1")->heightFactor(), 1.0);  // opened to the end
+  t.view->setCurrentKey("k180");
+  QCOMPARE(t.current(), QString("k180"));
+  QTRY_VERIFY(!t.view->rowOf("k180")->row()->visibleRegion().isEmpty());  // scrolled to
 }
 
 QTEST_MAIN(TstTreeView)
