@@ -4,6 +4,7 @@
 #include "common/widgets/icons.h"
 #include "common/utils/net.h"
 #include "common/utils/trust_roots.h"
+#include "common/utils/workers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -150,7 +151,7 @@ void ImageCache::_decode(ImageRequest* r, QByteArray body, bool cache, quint64 g
       _network.insert(url, new QImage(image), imageCostKb(image));
     r->_finish(image);
   });
-  watcher->setFuture(QtConcurrent::run([body = std::move(body)] { return decodeBytes(body); }));
+  watcher->setFuture(QtConcurrent::run(workers(), [body = std::move(body)] { return decodeBytes(body); }));
 }
 
 QImage ImageCache::cached(const QString& url) const {
@@ -187,7 +188,7 @@ QImage ImageCache::decoded(const QByteArray& bytes, QObject* context,
             if (!image.isNull()) _bytes.insert(key, new QImage(image), imageCostKb(image));
             if (guard && done) done(image);
           });
-  watcher->setFuture(QtConcurrent::run([bytes] { return decodeBytes(bytes); }));
+  watcher->setFuture(QtConcurrent::run(workers(), [bytes] { return decodeBytes(bytes); }));
   return {};
 }
 
@@ -217,7 +218,7 @@ QImage ImageCache::asset(const QString& path) { return assetFile(assetPath(path)
 
 void ImageCache::preloadAssets() {
   const QString folder = QFileInfo(assetPath(QStringLiteral("assets/images"))).absoluteFilePath();
-  QThreadPool::globalInstance()->start([folder] {
+  workers()->start([folder] {
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     for (const QString& name : names) (void)assetFile(QDir(folder).filePath(name));

@@ -10,8 +10,10 @@
 #include "common/widgets/image_widget.h"
 #include "common/widgets/logos_widget.h"
 #include "common/utils/crop.h"
+#include "common/utils/workers.h"
 #include "picture_server.h"
 #include "support/big_jpeg.h"
+#include "support/global_pool_taken.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -54,6 +56,7 @@ class TstPictureWidgets : public QObject {
   void imageBoxAndCorners();
   void imageCacheSharesAndEvicts();
   void imageCacheOffDownloadsEachTime();
+  void decodesWhileTheGlobalPoolIsTaken();
   void assetReadOnceWhateverThreadAsks();
 
   void avatarBoxInEveryState_data();
@@ -187,6 +190,28 @@ void TstPictureWidgets::imageCacheSharesAndEvicts() {
   QCOMPARE(_server.hits.count("/blue.png"), 2);
 }
 
+// Downloads and picked bytes are decoded on the console's workers: with Qt's
+// global pool taken (Qt's painting waits on it) both still finish.
+void TstPictureWidgets::decodesWhileTheGlobalPoolIsTaken() {
+  _host->hide();  // nothing paints while the pool is taken
+  const QString url = _server.url("/red.png");
+  test::GlobalPoolTaken taken;
+  ImageRequest* r = ImageCache::instance().request(url);
+  QSignalSpy done(r, &ImageRequest::finished);
+  QImage picked;
+  bool pickedDone = false;
+  const QImage now = ImageCache::instance().decoded(PictureServer::png(24, 12, Qt::green), _host,
+                                                    [&](const QImage& image) {
+                                                      picked = image;
+                                                      pickedDone = true;
+                                                    });
+  QVERIFY(now.isNull());
+  QVERIFY(done.wait(10000));
+  QCOMPARE(ImageCache::instance().cached(url).size(), QSize(40, 20));
+  QTRY_VERIFY_WITH_TIMEOUT(pickedDone, 10000);
+  QCOMPARE(picked.size(), QSize(24, 12));
+}
+
 void TstPictureWidgets::imageCacheOffDownloadsEachTime() {
   const QString url = _server.url("/red.png");
   for (int i = 0; i < 2; ++i) {
@@ -217,7 +242,7 @@ void TstPictureWidgets::assetReadOnceWhateverThreadAsks() {
   for (auto& f : asks) QCOMPARE(f.result().cacheKey(), here.cacheKey());  // one read, shared
 
   ImageCache::preloadAssets();
-  QThreadPool::globalInstance()->waitForDone();
+  workers()->waitForDone();
   const QImage placeholder = ImageCache::asset(ImageWidget::kPlaceholder);
   QVERIFY(!placeholder.isNull());
   QCOMPARE(ImageCache::asset(ImageWidget::kPlaceholder).cacheKey(), placeholder.cacheKey());
