@@ -126,7 +126,11 @@ void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
   connect(reply, &QNetworkReply::finished, r, [this, r, reply, cache, generation] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    QByteArray body = ok ? reply->read(kMaxBytes + 1) : QByteArray();
+    // All of it at once: a body that came in one piece is taken without a
+    // copy (reading with a limit would first allocate the limit, 32 MB, and
+    // copy into it on the UI thread). A longer body was aborted on the way,
+    // and is refused below.
+    QByteArray body = ok ? reply->readAll() : QByteArray();
     reply->deleteLater();
     if (!ok || body.isEmpty() || body.size() > kMaxBytes) {
       if (_running.value(r->_url) == r) _running.remove(r->_url);

@@ -57,6 +57,8 @@ class TstPictureWidgets : public QObject {
   void imageCacheSharesAndEvicts();
   void imageCacheOffDownloadsEachTime();
   void decodesWhileTheGlobalPoolIsTaken();
+  void tooLongBodyFails_data();
+  void tooLongBodyFails();
   void assetReadOnceWhateverThreadAsks();
 
   void avatarBoxInEveryState_data();
@@ -210,6 +212,31 @@ void TstPictureWidgets::decodesWhileTheGlobalPoolIsTaken() {
   QCOMPARE(ImageCache::instance().cached(url).size(), QSize(40, 20));
   QTRY_VERIFY_WITH_TIMEOUT(pickedDone, 10000);
   QCOMPARE(picked.size(), QSize(24, 12));
+}
+
+// A body longer than the cache takes fails, whether its length is told
+// up front or only shows as it arrives; nothing of it is kept.
+void TstPictureWidgets::tooLongBodyFails_data() {
+  QTest::addColumn<bool>("withLength");
+  QTest::newRow("length told") << true;
+  QTest::newRow("length not told") << false;
+}
+
+void TstPictureWidgets::tooLongBodyFails() {
+  QFETCH(bool, withLength);
+  QByteArray body = PictureServer::png(30, 30, Qt::blue);
+  body.append(QByteArray(ImageCache::kMaxBytes + 1 - body.size(), '\0'));  // a picture with a long tail
+  const QString path = withLength ? "/long.png" : "/long-unsized.png";
+  _server.answers.insert(path, {.body = body, .withLength = withLength, .firstPart = 1 << 20, .chunks = 8});
+  const QString url = _server.url(path);
+  ImageRequest* r = ImageCache::instance().request(url);
+  QSignalSpy done(r, &ImageRequest::finished);
+  bool failed = false;
+  connect(r, &ImageRequest::finished, this, [r, &failed] { failed = r->failed(); });
+  QVERIFY(done.wait(20000));
+  QVERIFY(failed);
+  QVERIFY(ImageCache::instance().cached(url).isNull());
+  _server.answers.remove(path);
 }
 
 void TstPictureWidgets::imageCacheOffDownloadsEachTime() {
