@@ -20,6 +20,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
+#include <numeric>
 
 namespace qor {
 namespace {
@@ -123,21 +124,32 @@ void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
     r->_total = total > 0 ? total : -1;
     emit r->progress(r->_received, r->_total);
   });
-  connect(reply, &QNetworkReply::finished, r, [this, r, reply, cache, generation] {
+  // The body is taken as it arrives, piece by piece, each piece as the
+  // reply holds it (without a copy); the worker joins them. Read at the end
+  // in one go, a body in many pieces would be copied on the UI thread.
+  auto body = std::make_shared<QList<QByteArray>>();
+  auto received = std::make_shared<qint64>(0);
+  auto take = [reply, body, received] {
+    while (reply->bytesAvailable() > 0 && *received <= kMaxBytes) {
+      QByteArray piece = reply->readAll();
+      if (piece.isEmpty()) break;
+      *received += piece.size();
+      body->append(std::move(piece));
+    }
+  };
+  connect(reply, &QIODevice::readyRead, r, take);
+  connect(reply, &QNetworkReply::finished, r, [this, r, reply, cache, generation, body, received, take] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    // All of it at once: a body that came in one piece is taken without a
-    // copy (reading with a limit would first allocate the limit, 32 MB, and
-    // copy into it on the UI thread). A longer body was aborted on the way,
-    // and is refused below.
-    QByteArray body = ok ? reply->readAll() : QByteArray();
+    if (ok) take();
     reply->deleteLater();
-    if (!ok || body.isEmpty() || body.size() > kMaxBytes) {
+    // A longer body was aborted on the way; one that came whole is refused here.
+    if (!ok || *received == 0 || *received > kMaxBytes) {
       if (_running.value(r->_url) == r) _running.remove(r->_url);
       r->_finish({});
       return;
     }
-    _decode(r, std::move(body), cache, generation);
+    _decode(r, std::move(*body), cache, generation);
   });
   // A request deleted before its reply ends takes the reply with it.
   connect(r, &QObject::destroyed, reply, [reply] {
@@ -145,7 +157,7 @@ void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
   });
 }
 
-void ImageCache::_decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation) {
+void ImageCache::_decode(ImageRequest* r, QList<QByteArray> body, bool cache, quint64 generation) {
   auto* watcher = new QFutureWatcher<QImage>(r);
   connect(watcher, &QFutureWatcher<QImage>::finished, r, [this, r, watcher, cache, generation] {
     const QImage image = watcher->result();
@@ -155,7 +167,14 @@ void ImageCache::_decode(ImageRequest* r, QByteArray body, bool cache, quint64 g
       _network.insert(url, new QImage(image), imageCostKb(image));
     r->_finish(image);
   });
-  watcher->setFuture(QtConcurrent::run(workers(), [body = std::move(body)] { return decodeBytes(body); }));
+  watcher->setFuture(QtConcurrent::run(workers(), [body = std::move(body)] {
+    if (body.size() == 1) return decodeBytes(body.front());
+    QByteArray whole;
+    whole.reserve(std::accumulate(body.cbegin(), body.cend(), qsizetype(0),
+                                  [](qsizetype n, const QByteArray& b) { return n + b.size(); }));
+    for (const QByteArray& b : body) whole.append(b);
+    return decodeBytes(whole);
+  }));
 }
 
 QImage ImageCache::cached(const QString& url) const {

@@ -110,7 +110,7 @@ class ImageCache : public QObject {
   ImageCache() = default;
   void _start(ImageRequest* r, bool cache);
   void _send(ImageRequest* r, bool cache, quint64 generation);
-  void _decode(ImageRequest* r, QByteArray body, bool cache, quint64 generation);
+  void _decode(ImageRequest* r, QList<QByteArray> body, bool cache, quint64 generation);
 
   QCache<QString, QImage> _network{kNetworkCostKb};
   QCache<QByteArray, QImage> _bytes{kBytesCostKb};
