@@ -15,30 +15,40 @@
 //          support, it has no dev host: the covers fail and the figure is the
 //          append alone, which the output says.
 // preview: a Markdown body of 100 KB or the size given (headings, lists,
-//          tables, 20 pictures) in
-//          the body editor with its preview; 200 characters typed at 10 per
-//          second. Reports the longest gap between the ticks of a 5 ms timer
-//          (the longest stall of the UI thread) and how long after the last
-//          keystroke the preview showed the final text. Beside the longest
-//          stall, the UI thread's CPU time in it and the most CPU time it
-//          spent between two ticks: on a loaded machine a long gap can be
-//          the thread waiting for a core, which the CPU figure tells apart.
+//          tables, 20 pictures) in the body editor with its preview; 200
+//          characters typed at 10 per second. Reports the longest gap between
+//          the ticks of a 5 ms timer (the longest stall of the UI thread) and
+//          how long after the last keystroke the preview showed the final
+//          text. Beside the longest stall, the UI thread's CPU time in it and
+//          the most CPU time it spent between two ticks: on a loaded machine
+//          a long gap can be the thread waiting for a core, which the CPU
+//          figure tells apart.
+//
+//          The body's pictures are photo-like JPEGs of 1200x900 (350-770 KB)
+//          on the dev host's front (started by the bench, as for the grid):
+//          the typing starts right after the first render, while they are
+//          downloaded (TLS, the trusted roots read by the first of them, as
+//          for a body opened right after start), decoded and shown by a
+//          render of their parts again, all inside the measured time. Without
+//          the tests' support there is no dev host and they fail, which the
+//          output says.
 //
 //          The stall covers the typing and the render after the last key
 //          (the pause, the cut into parts, the worker, the swap of the parts
 //          and the paint). Past the 20th picture the parts repeat the same
 //          text, as bodies with a recurring heading do. With BENCH_DETAIL the
-//          stalls over 30 ms are listed, and the events right after the first
-//          render are timed on their own (that render is not part of the
-//          typing figure).
+//          stalls over 30 ms are listed. BENCH_STACKS (see StackWatch) shows
+//          where the UI thread is during a stall.
 //
 //          Leaves out the product page around the editor (its controller
-//          only stores the text and asks the preview to follow it).
+//          only stores the text and asks the preview to follow it) and the
+//          opening of the editor with the body (before the measured time).
 //
 //   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview [kilobytes]]
 #include "common/frame/obs.h"
 #include "common/models/logo.h"
 #include "common/utils/crop.h"
+#include "common/utils/url.h"
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "pages/prod/index/prod_logo_widget.h"
@@ -63,7 +73,13 @@
 #define QOR_BENCH_COVERS 1
 #endif
 
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
 #include <time.h>
+
+#include <atomic>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
@@ -241,6 +257,10 @@ int grid() {
   return 0;
 }
 
+constexpr int kBodyPictures = 20;
+
+QString bodyPicturePath(int i) { return "/qorban/bench-body-" + QString::number(i) + ".jpg"; }
+
 QString body(int kb) {
   QString md;
   int pic = 0;
@@ -248,12 +268,121 @@ QString body(int kb) {
     md += "## 第" + QString::number(pic) + "节 说明\n\n";
     md += "这是一段较长的正文，用来模拟商品详情里的文字内容，包含**加粗**和_斜体_以及`代码`。\n\n";
     md += "- 第一项\n- 第二项\n- 第三项\n\n| 项目 | 说明 |\n|---|---|\n| 有效期 | 90天 |\n| 退改 | 可退 |\n\n";
-    if (pic < 20) md += "![图](https://localhost:18443/qorban/bench-" + QString::number(pic++) + ".jpg)\n\n";
+    if (pic < kBodyPictures) md += "![图](" + backendUrl(bodyPicturePath(pic++)) + ")\n\n";
   }
   return md;
 }
 
+// The body's pictures on the dev host's front, as uploaded pictures are:
+// photo-like JPEGs of 1200x900. False when there is no dev host.
+bool storeBodyPictures() {
+#ifdef QOR_BENCH_COVERS
+  QRandomGenerator rng(11);
+  const QString folder = test::DevHost::dataDir() + "/qorban";
+  QDir().mkpath(folder);
+  for (int k = 0; k < kBodyPictures; ++k) {
+    QImage img(1200, 900, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const int g = int(rng.bounded(40));
+        line[x] = qRgb((x / 6 + k * 17 + g) & 255, (y / 5 + g) & 255, ((x + y) / 12 + k * 31 + g) & 255);
+      }
+    }
+    const QByteArray jpeg = Crop::encodeJpeg(img, 85);
+    QFile f(folder + bodyPicturePath(k).mid(QStringLiteral("/qorban").size()));
+    if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size()) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+// With BENCH_STACKS, a watchdog thread looks at the UI thread while it is
+// late (its 5 ms beat missed) during the typing: BENCH_STACKS=all prints
+// every thread's stack once per 40 ms of a stall over 60 ms (who the UI
+// thread waits for); BENCH_STACKS=ui prints the UI thread's stack every 2 ms
+// of a stall over 20 ms, one line a sample (what it does, or where it was
+// when it lost its core). A signal has the thread record its own frames.
+std::atomic<qint64> g_beat{0};
+void* g_frames[64];
+std::atomic<int> g_depth{-1};
+std::atomic<bool> g_armed{false};
+void onStackSignal(int) { g_depth = backtrace(g_frames, 64); }
+
+qint64 monoMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The frames of thread `tid`, or none when it did not answer in 20 ms.
+QList<QByteArray> stackOf(pid_t tid) {
+  g_depth = -1;
+  tgkill(getpid(), tid, SIGUSR2);
+  for (int i = 0; i < 200 && g_depth < 0; ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  QList<QByteArray> out;
+  if (g_depth < 0) return out;
+  char** names = backtrace_symbols(g_frames, g_depth);
+  for (int i = 2; i < g_depth; ++i) out << QByteArray(names[i]);  // past the handler and the signal frame
+  std::free(names);
+  return out;
+}
+
+struct StackWatch {
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  QTimer beat;
+  StackWatch() {
+    const QByteArray mode = qgetenv("BENCH_STACKS");
+    if (mode.isEmpty()) return;
+    signal(SIGUSR2, onStackSignal);
+    QObject::connect(&beat, &QTimer::timeout, [] { g_beat = monoMs(); });
+    beat.start(5);
+    const pid_t ui = gettid();
+    thread = std::thread([this, ui, all = mode == "all"] {
+      qint64 sampled = 0;
+      while (!stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(all ? 5 : 2));
+        const qint64 now = monoMs(), late = now - g_beat;
+        if (!g_armed || late < (all ? 60 : 20) || (all && now - sampled < 40)) continue;
+        sampled = now;
+        if (!all) {
+          std::fprintf(stderr, "@ %lld ms:", static_cast<long long>(late));
+          for (const QByteArray& f : stackOf(ui)) std::fprintf(stderr, " %s", f.constData());
+          std::fprintf(stderr, "\n");
+          continue;
+        }
+        std::fprintf(stderr, "=== UI thread late by %lld ms\n", static_cast<long long>(late));
+        const QStringList tids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& t : tids) {
+          if (t.toInt() == gettid()) continue;
+          QFile comm("/proc/self/task/" + t + "/comm");
+          (void)comm.open(QIODevice::ReadOnly);
+          std::fprintf(stderr, "--- thread %s %s\n", qPrintable(t), comm.readAll().trimmed().constData());
+          for (const QByteArray& f : stackOf(t.toInt())) std::fprintf(stderr, "  %s\n", f.constData());
+        }
+      }
+    });
+  }
+  ~StackWatch() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
 int preview(int kb) {
+  bool pictures = false;
+#ifdef QOR_BENCH_COVERS
+  pictures = test::DevHost::start();
+  struct Stop {
+    ~Stop() { test::DevHost::stop(); }
+  } stop;
+#endif
+  pictures = pictures && storeBodyPictures();
+  if (!pictures) std::fprintf(stderr, "no dev host: the body's pictures fail to load\n");
+  StackWatch watch;
   Obs<QString> ctl;
   QWidget host;
   auto* row = new QHBoxLayout(&host);
@@ -269,18 +398,10 @@ int preview(int kb) {
   QElapsedTimer first;
   first.start();
   while (pv->renderedMarkdown().isEmpty()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  g_beat = monoMs();
+  g_armed = true;
   std::printf("preview: first render of %lld KB: %lld ms after asking (off the UI thread)\n",
               static_cast<long long>(ctl().size() / 1024), static_cast<long long>(first.elapsed()));
-  if (std::getenv("BENCH_DETAIL")) {
-    first.restart();
-    pv->findChild<QWidget*>(QStringLiteral("MarkdownCanvas"))->repaint();
-    std::printf("  first paint of the preview: %.1f ms\n", first.nsecsElapsed() / 1e6);
-    first.restart();
-    const double cpu0 = uiCpuMs();
-    QCoreApplication::processEvents();
-    std::printf("  events after the first render: %.1f ms, %.1f ms of it UI-thread CPU\n",
-                first.nsecsElapsed() / 1e6, uiCpuMs() - cpu0);
-  }
 
   QElapsedTimer clock;
   clock.start();
@@ -334,11 +455,14 @@ int preview(int kb) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const qint64 shown = clock.elapsed() - lastKey;
   tick.stop();
+  g_armed = false;
   std::printf("preview: 200 keystrokes at 10/s: longest UI stall %lld ms (target <= 50); final text shown %lld ms "
               "after the last key (target <= 1000)\n",
               static_cast<long long>(worst), static_cast<long long>(shown));
   std::printf("preview: UI-thread CPU in that stall %.1f ms; most UI-thread CPU between two ticks %.1f ms\n",
               worstGapCpu, worstCpu);
+  if (pictures)
+    std::printf("preview: pictures shown in the final render: %d of %d\n", pv->shownPictures(), kBodyPictures);
   std::sort(keyMs.begin(), keyMs.end());
   std::printf("preview: one keystroke handled by the editor: median %.1f ms, worst %.1f ms\n",
               keyMs[keyMs.size() / 2], keyMs.back());

@@ -1,4 +1,5 @@
 #include "common/utils/crop.h"
+#include "common/utils/workers.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
@@ -495,7 +496,7 @@ CropResult Crop::imageNow(const CropInput& input) {
 Task<CropResult> Crop::image(CropInput input) {
   // The worker is started outside the co_await expression: GCC 12 destroys a
   // lambda temporary of such an expression twice.
-  QFuture<CropResult> work = QtConcurrent::run([input = std::move(input)] { return imageNow(input); });
+  QFuture<CropResult> work = QtConcurrent::run(workers(), [input = std::move(input)] { return imageNow(input); });
   co_return co_await work;
 }
 

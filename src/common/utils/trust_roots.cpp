@@ -1,12 +1,14 @@
 #include "common/utils/trust_roots.h"
 
 #include "common/build_config.h"
+#include "common/utils/workers.h"
 
 #include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 namespace qor::trust {
 namespace {
@@ -38,7 +40,13 @@ bool isReady() { return g_ready; }
 
 QFuture<void> ready() {
   if (g_ready) return QtFuture::makeReadyFuture();
-  return QtConcurrent::run([] { roots(); });
+  // One read for every caller: a job each would fill the workers with jobs
+  // that only wait for the first.
+  static std::mutex lock;
+  static std::optional<QFuture<void>> read;
+  std::lock_guard guard(lock);
+  if (!read) read = QtConcurrent::run(workers(), [] { roots(); });
+  return *read;
 }
 
 const QList<QSslCertificate>& certificates() { return roots().certificates; }

@@ -15,8 +15,8 @@ namespace qor::trust {
 
 // True once the roots have been read.
 bool isReady();
-// Finishes when the roots have been read: at once when they are, else the
-// read (or the wait for the read that runs) goes on a worker.
+// Finishes when the roots have been read: at once when they are, else when
+// the one read on a worker (started by the first caller) ends.
 QFuture<void> ready();
 
 // The roots as certificates; waits for them (or reads them here).

@@ -1,5 +1,7 @@
 #include "common/widgets/crop_editor.h"
 
+#include "common/utils/workers.h"
+
 #include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,7 +58,7 @@ CropEditor::CropEditor(QByteArray bytes, double ratio, QWidget* parent)
     update();
     emit ready(true);
   });
-  watcher->setFuture(QtConcurrent::run([b = _bytes] { return decodeForShowing(b); }));
+  watcher->setFuture(QtConcurrent::run(workers(), [b = _bytes] { return decodeForShowing(b); }));
 }
 
 QSize CropEditor::pictureSize() const {

@@ -4,6 +4,7 @@
 #include "common/widgets/icons.h"
 #include "common/utils/net.h"
 #include "common/utils/trust_roots.h"
+#include "common/utils/workers.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -164,7 +165,7 @@ class PictureFetcher : public QObject {
         return;
       }
       // Decoded on the pool; the UI thread hears once, with the picture.
-      QThreadPool::globalInstance()->start([id, done, body = std::move(body)] { done(id, decodeBytes(body)); });
+      workers()->start([id, done, body = std::move(body)] { done(id, decodeBytes(body)); });
     });
   }
   // Runs on the fetcher's thread: the download of `id` ends now (its
@@ -327,7 +328,7 @@ QImage ImageCache::decoded(const QByteArray& bytes, QObject* context,
             if (!image.isNull()) _bytes.insert(key, new QImage(image), imageCostKb(image));
             if (guard && done) done(image);
           });
-  watcher->setFuture(QtConcurrent::run([bytes] { return decodeBytes(bytes); }));
+  watcher->setFuture(QtConcurrent::run(workers(), [bytes] { return decodeBytes(bytes); }));
   return {};
 }
 
@@ -357,7 +358,7 @@ QImage ImageCache::asset(const QString& path) { return assetFile(assetPath(path)
 
 void ImageCache::preloadAssets() {
   const QString folder = QFileInfo(assetPath(QStringLiteral("assets/images"))).absoluteFilePath();
-  QThreadPool::globalInstance()->start([folder] {
+  workers()->start([folder] {
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
     for (const QString& name : names) (void)assetFile(QDir(folder).filePath(name));

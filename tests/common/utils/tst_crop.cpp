@@ -2,6 +2,7 @@
 // JPEG it produces.
 #include "common/utils/crop.h"
 #include "support/big_jpeg.h"
+#include "support/global_pool_taken.h"
 #include "support/testing.h"
 
 #include <QBuffer>
@@ -189,6 +190,24 @@ class TstCrop : public QObject {
     QCOMPARE(out.size(), QSize(100, 200));
     QVERIFY(bluish(out.pixel(5, 100)));
     QVERIFY(bluish(out.pixel(95, 100)));
+  }
+
+  // The crop runs on the console's workers: with Qt's global pool taken
+  // (Qt's painting waits on it) it still ends.
+  void cropsWhileTheGlobalPoolIsTaken() {
+    qor::test::GlobalPoolTaken taken;
+    struct State {
+      bool done = false;
+      qor::CropResult result;
+    };
+    auto state = std::make_shared<State>();
+    [](CropInput in, std::shared_ptr<State> s) -> qor::Task<> {
+      s->result = co_await Crop::image(std::move(in));
+      s->done = true;
+    }(CropInput{jpegOf(filled(300, 200, Qt::blue)), QRectF(100, 0, 200, 200), 0, 1.0}, state);
+    QTRY_VERIFY_WITH_TIMEOUT(state->done, 10000);
+    QVERIFY(!state->result.failed());
+    QVERIFY(!QImage::fromData(state->result.jpeg, "jpeg").isNull());
   }
 
   void cropOutsideThePictureGivesNoBytes() {

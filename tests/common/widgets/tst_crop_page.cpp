@@ -10,6 +10,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/crop_editor.h"
 #include "common/widgets/logos_edit_widget.h"
+#include "support/global_pool_taken.h"
 #include "support/big_jpeg.h"
 #include "support/testing.h"
 
@@ -89,6 +90,7 @@ class TstCropPage : public QObject {
   void editorStartsFromPictureFittedToRatio();
   void editorFrameKeepsRatioWhenDragged();
   void editorRotationTurnsThePicture();
+  void editorDecodesWhileTheGlobalPoolIsTaken();
 
   void saveReplacesPickedBytesWithCrop_data();
   void saveReplacesPickedBytesWithCrop();
@@ -245,6 +247,16 @@ void TstCropPage::editorFrameKeepsRatioWhenDragged() {
   // Zoom: at most five times.
   e.zoomBy(100, e.rect().center());
   QCOMPARE(e.zoom(), 5.0);
+}
+
+// The editor decodes the picked bytes on the console's workers: with Qt's
+// global pool taken (Qt's painting waits on it) the picture is still read.
+void TstCropPage::editorDecodesWhileTheGlobalPoolIsTaken() {
+  _host->hide();  // nothing paints while the pool is taken
+  qor::test::GlobalPoolTaken taken;
+  CropEditor e(jpeg(300, 200), 1.0, _host);
+  QTRY_VERIFY_WITH_TIMEOUT(e.isReady(), 10000);
+  QCOMPARE(e.pictureSize(), QSize(300, 200));
 }
 
 void TstCropPage::editorRotationTurnsThePicture() {

@@ -10,8 +10,10 @@
 #include "common/widgets/image_widget.h"
 #include "common/widgets/logos_widget.h"
 #include "common/utils/crop.h"
+#include "common/utils/workers.h"
 #include "picture_server.h"
 #include "support/big_jpeg.h"
+#include "support/global_pool_taken.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -54,6 +56,9 @@ class TstPictureWidgets : public QObject {
   void imageBoxAndCorners();
   void imageCacheSharesAndEvicts();
   void imageCacheOffDownloadsEachTime();
+  void decodesWhileTheGlobalPoolIsTaken();
+  void tooLongBodyFails_data();
+  void tooLongBodyFails();
   void assetReadOnceWhateverThreadAsks();
 
   void avatarBoxInEveryState_data();
@@ -187,6 +192,53 @@ void TstPictureWidgets::imageCacheSharesAndEvicts() {
   QCOMPARE(_server.hits.count("/blue.png"), 2);
 }
 
+// Downloads and picked bytes are decoded on the console's workers: with Qt's
+// global pool taken (Qt's painting waits on it) both still finish.
+void TstPictureWidgets::decodesWhileTheGlobalPoolIsTaken() {
+  _host->hide();  // nothing paints while the pool is taken
+  const QString url = _server.url("/red.png");
+  test::GlobalPoolTaken taken;
+  ImageRequest* r = ImageCache::instance().request(url);
+  QSignalSpy done(r, &ImageRequest::finished);
+  QImage picked;
+  bool pickedDone = false;
+  const QImage now = ImageCache::instance().decoded(PictureServer::png(24, 12, Qt::green), _host,
+                                                    [&](const QImage& image) {
+                                                      picked = image;
+                                                      pickedDone = true;
+                                                    });
+  QVERIFY(now.isNull());
+  QVERIFY(done.wait(10000));
+  QCOMPARE(ImageCache::instance().cached(url).size(), QSize(40, 20));
+  QTRY_VERIFY_WITH_TIMEOUT(pickedDone, 10000);
+  QCOMPARE(picked.size(), QSize(24, 12));
+}
+
+// A body longer than the cache takes fails, whether its length is told
+// up front or only shows as it arrives; nothing of it is kept.
+void TstPictureWidgets::tooLongBodyFails_data() {
+  QTest::addColumn<bool>("withLength");
+  QTest::newRow("length told") << true;
+  QTest::newRow("length not told") << false;
+}
+
+void TstPictureWidgets::tooLongBodyFails() {
+  QFETCH(bool, withLength);
+  QByteArray body = PictureServer::png(30, 30, Qt::blue);
+  body.append(QByteArray(ImageCache::kMaxBytes + 1 - body.size(), '\0'));  // a picture with a long tail
+  const QString path = withLength ? "/long.png" : "/long-unsized.png";
+  _server.answers.insert(path, {.body = body, .withLength = withLength, .firstPart = 1 << 20, .chunks = 8});
+  const QString url = _server.url(path);
+  ImageRequest* r = ImageCache::instance().request(url);
+  QSignalSpy done(r, &ImageRequest::finished);
+  bool failed = false;
+  connect(r, &ImageRequest::finished, this, [r, &failed] { failed = r->failed(); });
+  QVERIFY(done.wait(20000));
+  QVERIFY(failed);
+  QVERIFY(ImageCache::instance().cached(url).isNull());
+  _server.answers.remove(path);
+}
+
 void TstPictureWidgets::imageCacheOffDownloadsEachTime() {
   const QString url = _server.url("/red.png");
   for (int i = 0; i < 2; ++i) {
@@ -217,7 +269,7 @@ void TstPictureWidgets::assetReadOnceWhateverThreadAsks() {
   for (auto& f : asks) QCOMPARE(f.result().cacheKey(), here.cacheKey());  // one read, shared
 
   ImageCache::preloadAssets();
-  QThreadPool::globalInstance()->waitForDone();
+  workers()->waitForDone();
   const QImage placeholder = ImageCache::asset(ImageWidget::kPlaceholder);
   QVERIFY(!placeholder.isNull());
   QCOMPARE(ImageCache::asset(ImageWidget::kPlaceholder).cacheKey(), placeholder.cacheKey());

@@ -3,6 +3,9 @@
 #include "pages/prod/markdown/format_markdown.h"
 #include "pages/prod/markdown/markdown_preview.h"
 #include "pages/prod/markdown/markdown_text_input.h"
+#include "common/widgets/image_cache.h"
+#include "common/widgets/picture_server.h"
+#include "support/global_pool_taken.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -279,6 +282,29 @@ class TstProdMarkdown : public QObject {
     p.setMarkdown("two");
     QVERIFY(p.isPending());
     QTRY_COMPARE(p.renderedMarkdown(), QString("two"));
+  }
+  // The layout of the parts, the pictures' downloads and their decoding run
+  // on the console's workers, not on Qt's global pool: with that pool taken
+  // (Qt's painting waits on it), the preview still renders and its pictures
+  // arrive and show.
+  void previewPicturesWhileTheGlobalPoolIsTaken() {
+    test::PictureServer server;
+    QVERIFY(server.listen());
+    server.answers.insert("/a.png", {.body = test::PictureServer::png(60, 40, Qt::red)});
+    server.answers.insert("/b.png", {.body = test::PictureServer::png(50, 30, Qt::blue)});
+    ImageCache::clear();
+    const QString md = "# 图一\n\n![a](" + server.url("/a.png") + ")\n\n# 图二\n\n![b](" +
+                       server.url("/b.png") + ")\n\n# 缺\n\n![c](" + server.url("/none.png") + ")\n";
+    test::GlobalPoolTaken taken;
+    MarkdownPreview p(372, 333);  // not shown: its paint would wait for the pool
+    p.setMarkdown(md, true);
+    QTRY_COMPARE_WITH_TIMEOUT(p.renderedMarkdown(), md, 10000);
+    QCOMPARE(p.shownPictures(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(p.shownPictures(), 2, 10000);
+    QTRY_VERIFY(!p.isPending());
+    QCOMPARE(p.requestedUrls().size(), 3);
+    QCOMPARE(p.renderedMarkdown(), md);
+    QVERIFY(p.plainText().contains(QStringLiteral("图二")));
   }
   // Parts of the same text (the same heading and body more than once) are
   // each painted at their own place, also when a later render reuses them:

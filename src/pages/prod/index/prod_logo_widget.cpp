@@ -7,6 +7,7 @@
 #include "common/models/logo.h"
 #include "common/style/colors.h"
 #include "common/widgets/avatar_widget.h"
+#include "common/utils/workers.h"
 #include "common/widgets/image_cache.h"
 
 #include <QCache>
@@ -217,7 +218,7 @@ void ProdLogoWidget::_scaleCover(const QSize& px) {
   // Scaled on the pool; the answer comes back once, to the tile if it is
   // still there (the guard is only read on the UI thread).
   QPointer<ProdLogoWidget> self(this);
-  QThreadPool::globalInstance()->start([self, img = _cover, key, px, dpr] {
+  workers()->start([self, img = _cover, key, px, dpr] {
     QImage scaled = scaledCover(img, px, kRadius * dpr);
     ImageCache::toUiThread([self, key, px, dpr, scaled = std::move(scaled)]() mutable {
       if (self) self->_coverScaled(key, px, dpr, std::move(scaled));

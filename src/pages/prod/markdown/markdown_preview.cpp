@@ -2,6 +2,7 @@
 
 #include "common/style/schemes.h"
 #include "common/style/swatch.h"
+#include "common/utils/workers.h"
 #include "common/widgets/image_cache.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -277,7 +278,7 @@ void MarkdownPreview::_start() {
         if (!missing.contains(url)) missing << url;
     self->_finished(gen, parts, missing);
   });
-  watcher->setFuture(QtConcurrent::run([todo, images, failed, width, ui]() {
+  watcher->setFuture(QtConcurrent::run(workers(), [todo, images, failed, width, ui]() {
     QList<Rendered> out;
     for (const auto& [index, text] : todo) {
       auto* doc = new PreviewDocument(images, failed, width - 2 * kPadding);
