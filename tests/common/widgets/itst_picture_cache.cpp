@@ -14,6 +14,7 @@
 #include "common/widgets/image_widget.h"
 #include "support/big_jpeg.h"
 #include "support/devhost.h"
+#include "support/testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,13 +151,15 @@ void ItstPictureCache::requestLetGoWhileDownloading() {
   QVERIFY(store(logo, test::quadrantJpeg(QSize(2048, 1536))));
   QTRY_VERIFY_WITH_TIMEOUT(trust::isReady(), 10000);
   delete ImageCache::instance().request(logo.url(), /*cache=*/false);
-  QTest::qWait(300);  // what the download still reports goes nowhere
-  QVERIFY(ImageCache::instance().cached(logo.url()).isNull());
+  // The same picture asked for again loads, while what the first download
+  // still reports goes nowhere; neither is kept.
   ImageRequest* again = ImageCache::instance().request(logo.url(), false);
   QPointer<ImageRequest> req(again);
   bool loaded = false;
   connect(again, &ImageRequest::finished, this, [&loaded, req] { loaded = req && !req->failed(); });
   QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+  test::drainEvents();
+  QVERIFY(ImageCache::instance().cached(logo.url()).isNull());
 }
 
 QTEST_MAIN(ItstPictureCache)

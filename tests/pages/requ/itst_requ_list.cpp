@@ -374,7 +374,7 @@ class ItstRequList : public QObject {
     const int before = int(shelltest::calls(kList).size());
     QTest::keyClick(list, Qt::Key_End);
     QCOMPARE(list->currentRow(), list->count());
-    QTest::qWait(300);  // a page asked for by mistake would be logged by now
+    shelltest::callsLogged();  // a page asked for by mistake would be logged by now
     QCOMPARE(int(shelltest::calls(kList).size()), before);
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(int(shelltest::calls(kList).size()), before + 1);
