@@ -93,6 +93,9 @@ Task<bool> Session::_getAcl() {
   req.set_uid(uid());
   auto r = co_await QorShop::to().getACL(req);
   if (!self || !r) co_return false;
+  // Rights asked for an organisation or a person left meanwhile (a restore
+  // still under way when someone signs in or chooses anew) are not theirs.
+  if (sid() != req.sid() || uid() != req.uid()) co_return false;
   if (r->code() == 0) {
     acl.set(QString::fromStdString(r->data()));
   } else {
