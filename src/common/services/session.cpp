@@ -55,8 +55,10 @@ bool Session::_chkToken(qint64* uid, QString* token) {
 
 Task<> Session::_restore(qint64 uid, QString token) {
   QPointer<Session> self(this);
+  const quint64 logins = _logins;
   co_await Header::instance().init(uid, token);
-  if (self && co_await _getProfile(uid) && self) co_await _getShop();
+  if (self && _logins == logins && co_await _getProfile(uid) && self && _logins == logins)
+    co_await _getShop();
   if (self) restoring.set(false);
 }
 
@@ -73,9 +75,11 @@ Task<bool> Session::_getProfile(qint64 uid) {
   QPointer<Session> self(this);
   quser::IDReq req;
   req.set_id(uid);
+  const quint64 logins = _logins;
   auto r = co_await QorUser::to().getUser(req);
   if (!self) co_return false;
   if (!r) co_return false;  // a failed call ends the restore here
+  if (_logins != logins) co_return false;  // someone signed in meanwhile
   if (r->code() == 0) profile.set(r->data());
   co_return true;
 }
@@ -106,6 +110,7 @@ Task<bool> Session::_getAcl() {
 
 Task<> Session::login(quser::Profile p, QString token) {
   QPointer<Session> self(this);
+  ++_logins;
   const qint64 id = p.id();
   profile.set(std::move(p));
   isLogin.set(true);

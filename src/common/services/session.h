@@ -55,6 +55,10 @@ class Session : public Service {
   Task<bool> _getProfile(qint64 uid);
   Task<bool> _getShop();
   Task<bool> _getAcl();
+
+  // Counts the sign-ins: one during a restore ends the restore, whose
+  // profile and rights would be the earlier session's.
+  quint64 _logins = 0;
 };
 
 }  // namespace qor
