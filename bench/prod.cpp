@@ -8,9 +8,12 @@
 //          tile of the page has painted its cover. Each round first scrolls
 //          to the end of the grid, as a person reaching it does, so that the
 //          list builds the new page's tiles (it builds tiles near the view
-//          only). Leaves out nothing of the covers' path: the first round
-//          also waits for the trusted roots, read on a worker as at the
-//          console's start. The bench starts the dev
+//          only). Leaves out nothing of the covers' path. The first page's
+//          covers are waited for before the rounds (they also wait for the
+//          trusted roots, read on a worker as at the console's start), so
+//          that each round counts the work of its own page; a round's covers
+//          include the hand-over to the UI thread, which waits a frame to
+//          gather the results that come together. The bench starts the dev
 //          host itself (run it under unshare -n). Built without the tests'
 //          support, it has no dev host: the covers fail and the figure is the
 //          append alone, which the output says.
@@ -179,6 +182,22 @@ int grid() {
   pager.append(gen, page(1));
   list.sync(pager);
   settle(300);
+  // The first page's covers are in before the rounds, as for a person who
+  // scrolls down past them: a round counts its own page alone.
+  if (covers) {
+    QElapsedTimer firstPage;
+    firstPage.start();
+    auto firstShown = [&list, &pager] {
+      for (int i = 0; i < pager.count(); ++i) {
+        auto* w = qobject_cast<ProdLogoWidget*>(list.itemAt(i));
+        if (w && !w->coverShown()) return false;
+      }
+      return true;
+    };
+    while (!firstShown() && firstPage.elapsed() < 30000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    settle(30);
+  }
   // Wakes the wait below now and then, nothing else: seldom, as each wake-up
   // of the UI thread is UI-thread time the console would not spend.
   QTimer wake;

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kTransferTimeoutMs = 30000;
 constexpr int kProgressEveryMs = 50;
+constexpr int kHandOverMs = 16;
 
 QImage decodeBytes(const QByteArray& bytes) {
   // Upright, and scaled down while decoding: what is kept is for showing.
@@ -179,21 +180,36 @@ class PictureFetcher : public QObject {
   QHash<quint64, QNetworkReply*> _replies;
 };
 
+// Made by the first download or hand-over, from whichever thread asks.
+std::mutex g_fetcherLock;
 QThread* g_fetchThread = nullptr;
 PictureFetcher* g_fetcher = nullptr;
+// The application the thread was ended for: none is made again while it goes.
+QCoreApplication* g_stoppedFor = nullptr;
 
 // Ends the thread while the application is still there (from its destructor).
 void stopFetcher() {
-  if (!g_fetchThread) return;
-  g_fetcher->deleteLater();  // runs on its thread as the thread ends, replies and all
-  g_fetchThread->quit();
-  g_fetchThread->wait();
-  delete g_fetchThread;
-  g_fetchThread = nullptr;
-  g_fetcher = nullptr;
+  QThread* thread = nullptr;
+  PictureFetcher* f = nullptr;
+  {
+    std::lock_guard guard(g_fetcherLock);
+    g_stoppedFor = QCoreApplication::instance();
+    std::swap(thread, g_fetchThread);
+    std::swap(f, g_fetcher);
+  }
+  if (!thread) return;
+  // Not under the lock: the replies ending on the thread still hand over.
+  f->deleteLater();  // runs on its thread as the thread ends, replies and all
+  thread->quit();
+  thread->wait();
+  delete thread;
 }
 
+// Null once the application is going.
 PictureFetcher* fetcher() {
+  std::lock_guard guard(g_fetcherLock);
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app == g_stoppedFor) return nullptr;
   if (!g_fetcher) {
     g_fetchThread = new QThread;
     g_fetchThread->setObjectName(QStringLiteral("picture downloads"));
@@ -220,6 +236,7 @@ void ImageCache::_send(ImageRequest* r, bool cache, quint64 generation) {
     toUiThread([self, id, image] { self->_onFetched(id, image); });
   };
   PictureFetcher* f = fetcher();
+  if (!f) return;  // the application is going
   QMetaObject::invokeMethod(
       f, [f, id, url = r->_url, cache, progress, done] { f->fetch(id, url, cache, progress, done); },
       Qt::QueuedConnection);
@@ -291,7 +308,20 @@ void ImageCache::toUiThread(std::function<void()> fn) {
     if (box.posted) return;
     box.posted = true;
   }
-  QMetaObject::invokeMethod(app, runMailbox, Qt::QueuedConnection);
+  // The hand-over waits a frame on the download thread, so that results
+  // coming together (a page of covers) wake the UI thread, and repaint it,
+  // once per frame rather than once each.
+  PictureFetcher* f = fetcher();
+  if (!f) {
+    QMetaObject::invokeMethod(app, runMailbox, Qt::QueuedConnection);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      f,
+      [f, app] {
+        QTimer::singleShot(kHandOverMs, f, [app] { QMetaObject::invokeMethod(app, runMailbox, Qt::QueuedConnection); });
+      },
+      Qt::QueuedConnection);
 }
 
 QImage ImageCache::cached(const QString& url) const {
