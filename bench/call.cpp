@@ -104,7 +104,7 @@ using bench::median;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+  const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
 
   UserService service;
   int port = 0;
@@ -115,21 +115,27 @@ int main(int argc, char** argv) {
   auto ch = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
   QCoro::waitFor(qor::Header::instance().init(7, "token"));
 
-  // Warm up the connection, then alternate rounds so drift hits both alike.
+  // Warm up the connection, then alternate short rounds so that drift (the
+  // host's clock, its other work) hits both alike; each round's ratio is
+  // taken against the bare stub's round beside it.
   consolePath(ch, 200);
   bareStub(ch, 200);
   bareCallbackStub(ch, 200);
-  std::vector<double> console, bare, sync;
-  for (int round = 0; round < 7; ++round) {
-    console.push_back(consolePath(ch, n / 7 + 1));
-    bare.push_back(bareCallbackStub(ch, n / 7 + 1));
-    sync.push_back(bareStub(ch, n / 7 + 1));
+  constexpr int kRounds = 31;
+  const int perRound = std::max(20, n / kRounds);
+  std::vector<double> console, bare, sync, ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    console.push_back(consolePath(ch, perRound));
+    bare.push_back(bareCallbackStub(ch, perRound));
+    sync.push_back(bareStub(ch, perRound));
+    ratios.push_back(console.back() / bare.back());
   }
   const double c = median(console), s = median(bare), y = median(sync);
-  std::printf("console call path:          %.1f us/call\n", c);
+  std::printf("console call path:          %.1f us/call (median of %d rounds of %d calls)\n", c, kRounds, perRound);
   std::printf("bare stub, callback API:    %.1f us/call\n", s);
   std::printf("bare stub, blocking API:    %.1f us/call (for reference)\n", y);
-  std::printf("ratio console / bare stub:  %.3f (target <= 1.05)\n", c / s);
+  std::printf("ratio console / bare stub:  %.3f, median of the rounds' ratios %.3f (target <= 1.05)\n", c / s,
+              median(ratios));
   server->Shutdown();
   return 0;
 }

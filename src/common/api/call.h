@@ -61,10 +61,14 @@ struct CallOptions {
 // the builder's thread) once the channel is set; nobody blocks.
 class ChannelSlot {
  public:
-  using Start = std::function<void(const std::shared_ptr<grpc::Channel>&)>;
+  // Given the channel's one stub (null: there is no channel).
+  using Start = std::function<void(const std::shared_ptr<grpc::GenericStub>&)>;
 
   ChannelSlot() = default;
-  explicit ChannelSlot(std::shared_ptr<grpc::Channel> channel) : _channel(std::move(channel)), _set(true) {}
+  explicit ChannelSlot(std::shared_ptr<grpc::Channel> channel)
+      : _channel(std::move(channel)),
+        _stub(_channel ? std::make_shared<grpc::GenericStub>(_channel) : nullptr),
+        _set(true) {}
 
   // Sets the channel once (null: it could not be built) and runs what waited.
   void set(std::shared_ptr<grpc::Channel> channel) {
@@ -73,14 +77,15 @@ class ChannelSlot {
       std::lock_guard lock(_mu);
       if (_set) return;
       _channel = std::move(channel);
+      if (_channel) _stub = std::make_shared<grpc::GenericStub>(_channel);
       _set = true;
       waiting.swap(_waiting);
     }
     _cv.notify_all();
-    for (auto& start : waiting) start(_channel);
+    for (auto& start : waiting) start(_stub);
   }
 
-  // Runs `start` with the channel: here and now when it is set, else from set().
+  // Runs `start` with the channel's stub: here and now when it is set, else from set().
   void whenReady(Start start) {
     {
       std::lock_guard lock(_mu);
@@ -89,7 +94,7 @@ class ChannelSlot {
         return;
       }
     }
-    start(_channel);
+    start(_stub);
   }
 
   bool isSet() const {
@@ -108,6 +113,7 @@ class ChannelSlot {
   mutable std::mutex _mu;
   mutable std::condition_variable _cv;
   std::shared_ptr<grpc::Channel> _channel;
+  std::shared_ptr<grpc::GenericStub> _stub;  // made once: calls share it
   bool _set = false;
   std::vector<Start> _waiting;
 };
@@ -193,12 +199,12 @@ class UnaryCall {
     }
     // Started where the channel becomes known: here when it is built, else on
     // the worker that builds it.
-    _slot->whenReady([st, resume](const std::shared_ptr<grpc::Channel>& channel) mutable {
-      if (!channel) {
+    _slot->whenReady([st, resume](const std::shared_ptr<grpc::GenericStub>& stub) mutable {
+      if (!stub) {
         resume(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no channel"));
         return;
       }
-      st->stub = std::make_shared<grpc::GenericStub>(channel);
+      st->stub = stub;
       st->stub->UnaryCall(&st->ctx, st->method, grpc::StubOptions(), &st->req, &st->resp, resume);
     });
   }
