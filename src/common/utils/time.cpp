@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <ctime>
+
 namespace qor {
 
 namespace {
@@ -30,9 +32,27 @@ qint64 TimeUtil::getStamp(const QDateTime& time) {
 
 int TimeUtil::getAge(qint64 birthSeconds) { return getAge(birthSeconds, QDate::currentDate()); }
 
+namespace {
+
+// The local date of `seconds`, as QDateTime gives it. Between 1900 and 2100
+// it is read from the C library at once (the same dates, in every zone):
+// QDateTime reads the time zone again for every date, which with no TZ set
+// means looking at /etc/localtime each time, and an export asks for 10,000.
+QDate localDate(qint64 seconds) {
+  constexpr qint64 kFrom = -2208988800LL, kTo = 4102444800LL;  // 1900 to 2100
+  if (seconds >= kFrom && seconds < kTo) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm)) return QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  }
+  return QDateTime::fromMSecsSinceEpoch(seconds * 1000).date();
+}
+
+}  // namespace
+
 int TimeUtil::getAge(qint64 birthSeconds, const QDate& today) {
   if (birthSeconds > kMaxSeconds || birthSeconds < -kMaxSeconds || !today.isValid()) return 0;
-  const QDate birth = QDateTime::fromMSecsSinceEpoch(birthSeconds * 1000).date();
+  const QDate birth = localDate(birthSeconds);
   if (!birth.isValid()) return 0;
   int age = today.year() - birth.year();
   if (today.month() < birth.month() ||

@@ -82,6 +82,34 @@ class TstTime : public QObject {
     QCOMPARE(TimeUtil::getAge(evening, today), age);
   }
 
+  // The age reads a birth's local date as QDateTime does, in zones with
+  // summer time now and then (and none), before and after 1970.
+  void birthDateAsQDateTimeReadsIt_data() {
+    QTest::addColumn<QByteArray>("zone");
+    for (const char* z : {"Asia/Shanghai", "America/New_York", "Europe/London", "Australia/Lord_Howe", "UTC"})
+      QTest::newRow(z) << QByteArray(z);
+  }
+  void birthDateAsQDateTimeReadsIt() {
+    QFETCH(QByteArray, zone);
+    qputenv("TZ", zone);
+    tzset();
+    const QDate today(2026, 12, 16);
+    int checked = 0;
+    // From 1890 to 2110 in steps just over 7 hours, so that every hour of the
+    // day and every stretch of summer time is met.
+    for (qint64 s = -2524521600LL; s < 4417977600LL; s += 25249) {
+      const QDate birth = QDateTime::fromMSecsSinceEpoch(s * 1000).date();
+      int age = today.year() - birth.year();
+      if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day())) --age;
+      if (TimeUtil::getAge(s, today) != age)
+        QFAIL(qPrintable(QStringLiteral("%1 s: %2").arg(s).arg(birth.toString(Qt::ISODate))));
+      ++checked;
+    }
+    QVERIFY(checked > 270000);
+    qputenv("TZ", "Asia/Shanghai");
+    tzset();
+  }
+
   void getAgeToday() {
     const QDate today = QDate::currentDate();
     const qint64 birth = QDateTime(today.addYears(-30), QTime(12, 0)).toSecsSinceEpoch();
