@@ -111,20 +111,11 @@ Status RequService::GetRequByShop(ServerContext* ctx, const qcart::GetRangReq* r
     std::stable_sort(rows.begin(), rows.end(), [](const auto* a, const auto* b) {
       return a->createat() != b->createat() ? a->createat() > b->createat() : a->id() > b->id();
     });
-    const auto [first, last] = pageRange(rows.size(), req->page(), req->pagesize());
-    if (first >= last) {
-      resp->set_code(4);
-      resp->set_msg("没有数据");
-      return;
-    }
-    resp->set_code(0);
-    resp->set_msg("");
     const auto dues = _b.dueFaults();
-    for (size_t i = first; i < last; ++i) {
-      auto* row = resp->add_data();
-      *row = *rows[i];
+    fillPage(resp, rows, req->page(), req->pagesize(), [&dues](qcart::RequInfo* row, const qcart::RequInfo* q) {
+      *row = *q;
       if (auto due = dues.find(row->id()); due != dues.end()) row->set_due(due->second);
-    }
+    });
   });
 }
 

@@ -19,10 +19,10 @@ using grpc::Status;
 inline constexpr std::int64_t kDefaultPageSize = 20;
 std::pair<size_t, size_t> pageRange(size_t count, std::int64_t page, std::int64_t size);
 
-// Puts one page of `rows` into `resp`: Code 0 with the rows, or Code 4 with no
-// Data when the page holds nothing.
-template <class Resp, class Row>
-void fillPage(Resp* resp, const std::vector<Row>& rows, std::int64_t page, std::int64_t size) {
+// Puts one page of `rows` into `resp`: Code 0 with the rows, each written by
+// `put(out, row)`, or Code 4 with no Data when the page holds nothing.
+template <class Resp, class Row, class Put>
+void fillPage(Resp* resp, const std::vector<Row>& rows, std::int64_t page, std::int64_t size, Put put) {
   auto [first, last] = pageRange(rows.size(), page, size);
   if (first >= last) {
     resp->set_code(4);
@@ -31,7 +31,12 @@ void fillPage(Resp* resp, const std::vector<Row>& rows, std::int64_t page, std::
   }
   resp->set_code(0);
   resp->set_msg("");
-  for (size_t i = first; i < last; ++i) *resp->add_data() = rows[i];
+  for (size_t i = first; i < last; ++i) put(resp->add_data(), rows[i]);
+}
+// The rows as they are.
+template <class Resp, class Row>
+void fillPage(Resp* resp, const std::vector<Row>& rows, std::int64_t page, std::int64_t size) {
+  fillPage(resp, rows, page, size, [](auto* out, const Row& row) { *out = row; });
 }
 
 template <class Resp>
