@@ -60,6 +60,7 @@ class TstPictureWidgets : public QObject {
   void tooLongBodyFails_data();
   void tooLongBodyFails();
   void assetReadOnceWhateverThreadAsks();
+  void handOverRunsEachResultOnceOnTheUiThread();
 
   void avatarBoxInEveryState_data();
   void avatarBoxInEveryState();
@@ -273,6 +274,40 @@ void TstPictureWidgets::assetReadOnceWhateverThreadAsks() {
   const QImage placeholder = ImageCache::asset(ImageWidget::kPlaceholder);
   QVERIFY(!placeholder.isNull());
   QCOMPARE(ImageCache::asset(ImageWidget::kPlaceholder).cacheKey(), placeholder.cacheKey());
+}
+
+// Results handed over from many threads at once (the download thread is made
+// by whichever asks first) each run once, on the UI thread, in the order
+// each thread handed them over.
+void TstPictureWidgets::handOverRunsEachResultOnceOnTheUiThread() {
+  constexpr int kThreads = 8, kEach = 50;
+  // Shared with the hand-overs, which may outlive a failed test.
+  struct Seen {
+    QList<QList<int>> byThread = QList<QList<int>>(kThreads);
+    int offThread = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  QThreadPool pool;
+  pool.setMaxThreadCount(kThreads);
+  for (int t = 0; t < kThreads; ++t)
+    pool.start([t, seen] {
+      for (int i = 0; i < kEach; ++i)
+        ImageCache::toUiThread([t, i, seen] {
+          if (QThread::currentThread() != qApp->thread()) ++seen->offThread;
+          seen->byThread[t] << i;
+        });
+    });
+  pool.waitForDone();
+  auto count = [seen] {
+    qsizetype n = 0;
+    for (const auto& s : seen->byThread) n += s.size();
+    return n;
+  };
+  QTRY_COMPARE(count(), qsizetype(kThreads * kEach));
+  QCOMPARE(seen->offThread, 0);
+  QList<int> inOrder;
+  for (int i = 0; i < kEach; ++i) inOrder << i;
+  for (const auto& s : seen->byThread) QCOMPARE(s, inOrder);
 }
 
 void TstPictureWidgets::avatarBoxInEveryState_data() {
