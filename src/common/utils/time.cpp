@@ -2,8 +2,6 @@
 
 #include <QLocale>
 
-#include <ctime>
-
 namespace qor {
 
 namespace {
@@ -32,19 +30,19 @@ qint64 TimeUtil::getStamp(const QDateTime& time) {
 
 int TimeUtil::getAge(qint64 birthSeconds) { return getAge(birthSeconds, QDate::currentDate()); }
 
+bool TimeUtil::localParts(qint64 seconds, std::tm* out) {
+  constexpr qint64 kFrom = -2208988800LL, kTo = 4102444800LL;  // 1900 to 2100
+  if (seconds < kFrom || seconds >= kTo) return false;
+  const std::time_t t = std::time_t(seconds);
+  return localtime_r(&t, out) != nullptr;
+}
+
 namespace {
 
-// The local date of `seconds`, as QDateTime gives it. Between 1900 and 2100
-// it is read from the C library at once (the same dates, in every zone):
-// QDateTime reads the time zone again for every date, which with no TZ set
-// means looking at /etc/localtime each time, and an export asks for 10,000.
+// The local date of `seconds`, as QDateTime gives it; an export asks for 10,000.
 QDate localDate(qint64 seconds) {
-  constexpr qint64 kFrom = -2208988800LL, kTo = 4102444800LL;  // 1900 to 2100
-  if (seconds >= kFrom && seconds < kTo) {
-    const std::time_t t = std::time_t(seconds);
-    std::tm tm{};
-    if (localtime_r(&t, &tm)) return QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
-  }
+  std::tm tm{};
+  if (TimeUtil::localParts(seconds, &tm)) return QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
   return QDateTime::fromMSecsSinceEpoch(seconds * 1000).date();
 }
 

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <ctime>
+
 namespace qor {
 
 class TimeUtil {
@@ -26,6 +28,10 @@ class TimeUtil {
   static int getAge(qint64 birthSeconds);
   // The same at the given local date.
   static int getAge(qint64 birthSeconds, const QDate& today);
+  // The local time of `seconds` broken down by the C library, for times
+  // between 1900 and 2100, where it reads as QDateTime does (QDateTime reads
+  // the time zone again each time; this reads it once). False outside.
+  static bool localParts(qint64 seconds, std::tm* out);
 };
 
 }  // namespace qor

@@ -22,6 +22,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -194,8 +195,8 @@ void stopFetcher() {
   {
     std::lock_guard guard(g_fetcherLock);
     g_stoppedFor = QCoreApplication::instance();
-    std::swap(thread, g_fetchThread);
-    std::swap(f, g_fetcher);
+    thread = std::exchange(g_fetchThread, nullptr);
+    f = std::exchange(g_fetcher, nullptr);
   }
   if (!thread) return;
   // Not under the lock: the replies ending on the thread still hand over.

@@ -96,11 +96,8 @@ namespace {
 // library's local time for the years it prints alike (a tenth of the cost):
 // the 19 characters in `buf`, or 0 for the years it leaves to TimeUtil.
 int createdAtText(qint64 seconds, char (&buf)[32]) {
-  constexpr qint64 kFrom = 0, kTo = 4102444800;  // 1970 to 2100
-  if (seconds < kFrom || seconds >= kTo) return 0;
-  const std::time_t t = std::time_t(seconds);
   std::tm tm{};
-  if (!localtime_r(&t, &tm)) return 0;
+  if (seconds < 0 || !TimeUtil::localParts(seconds, &tm)) return 0;  // 1970 to 2100
   const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900,
                               tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return n == 19 ? n : 0;
