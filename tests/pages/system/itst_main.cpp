@@ -84,7 +84,7 @@ class ItstMain : public QObject {
     QCOMPARE(pageName(1), QString());
     for (int i = 0; i < pages.size(); ++i) {
       QWidget* shown = tap(i);
-      // The area's own page once it has landed, else the AreaPage named like it.
+      // The area's own page, named like its class.
       QWidget* page = nullptr;
       for (QWidget* w : shown->findChildren<QWidget*>())
         if (w->objectName() == pages.at(i) ||

@@ -10,8 +10,7 @@
 #include "pages/ai/ai_nav_page.h"
 #include "pages/dash/index/view.h"
 
-// The pages behind the rail's destinations. An area whose screens have not
-// landed yet shows the empty AreaPage named after it.
+// The pages behind the rail's destinations.
 
 namespace qor {
 
@@ -32,7 +31,7 @@ QWidget* makeAreaPage(const QString& name, QorMods mod) {
 
   if (name == QLatin1String("UserNavPage")) return new UserNavPage;
 
-  return new AreaPage(name, mod);
+  return nullptr;
 }
 
 }  // namespace qor

@@ -74,14 +74,6 @@ QList<NaviArea> naviAreasFor(bool platform) {
   return out;
 }
 
-// ---- AreaPage ----
-
-AreaPage::AreaPage(const QString& name, QorMods mod, QWidget* parent)
-    : QWidget(parent), _mod(mod) {
-  setObjectName(name);
-  _granted = checkAreaAccess(this, mod);
-}
-
 // ---- NaviDestination ----
 
 NaviDestination::NaviDestination(int index, const NaviArea& area, QWidget* parent)

@@ -37,23 +37,8 @@ const QList<NaviArea>& naviAreas();
 // The areas of the platform (all eight) or of any other organisation (four).
 QList<NaviArea> naviAreasFor(bool platform);
 
-// Stands in for an area page until the area itself lands: runs the area's
-// access check when it is built and then shows an empty page. Named like the
-// page's class ("DashPage").
-class AreaPage : public QWidget {
-  Q_OBJECT
- public:
-  AreaPage(const QString& name, QorMods mod, QWidget* parent = nullptr);
-  bool granted() const { return _granted; }
-  QorMods mod() const { return _mod; }
-
- private:
-  QorMods _mod;
-  bool _granted = false;
-};
-
 // The page a destination shows, built when it is first shown: the area's own
-// page once it has landed, else an AreaPage.
+// page, named like its class ("DashPage"); none for another name.
 QWidget* makeAreaPage(const QString& name, QorMods mod);
 
 // One destination of the rail: its glyph and, when the rail is extended, its
