@@ -6,7 +6,7 @@
 #include "common/frame/registry.h"
 #include "common/frame/router.h"
 #include "common/i18n/translation.h"
-#include "common/routers/pages.h"
+#include "app/routes.h"
 #include "common/services/config.h"
 #include "common/services/session.h"
 #include "common/utils/file_dialogs.h"

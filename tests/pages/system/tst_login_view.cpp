@@ -2,7 +2,7 @@
 // the keyboard alone (no backend needed).
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/routers/pages.h"
+#include "app/routes.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/text_field.h"

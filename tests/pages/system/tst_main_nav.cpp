@@ -2,7 +2,7 @@
 // screens, with a session set up in place (no backend).
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/routers/pages.h"
+#include "app/routes.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"

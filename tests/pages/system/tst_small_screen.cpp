@@ -4,7 +4,7 @@
 // shows (no backend: the session is set up in place).
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/routers/pages.h"
+#include "app/routes.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"

@@ -1,5 +1,6 @@
-// What opening "/" registers: the controllers of the main window and of the
-// work areas it shows, each created at its first look-up.
+// What opening "/" registers for the main window itself: its controller,
+// created at its first look-up. The work areas and their controllers are
+// registered after it by the application's route table.
 #pragma once
 
 namespace qor {

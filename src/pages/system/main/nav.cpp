@@ -43,29 +43,16 @@ std::function<void(int)>& exitHandler() {
 
 QFont labelFont() { return TextWidget::labelStyle().font; }
 
-}  // namespace
-
-const QList<NaviArea>& naviAreas() {
-  static const QList<NaviArea> areas{
-      {QStringLiteral("经营指标"), QStringLiteral("speed"), QStringLiteral("DashPage"), QorMods::dash,
-       true},
-      {QStringLiteral("申请管理"), QStringLiteral("card_giftcard"), QStringLiteral("RequNavPage"),
-       QorMods::requView, false},
-      {QStringLiteral("项目管理"), QStringLiteral("widgets"), QStringLiteral("ProdNavPage"),
-       QorMods::goods, false},
-      {QStringLiteral("发布管理"), QStringLiteral("rocket_launch"), QStringLiteral("HallNavPage"),
-       QorMods::hall, true},
-      {QStringLiteral("健康助手"), QStringLiteral("health_and_safety"), QStringLiteral("AiNavPage"),
-       QorMods::ai, true},
-      {QStringLiteral("商家管理"), QStringLiteral("storefront"), QStringLiteral("ShopNavPage"),
-       QorMods::shop, false},
-      {QStringLiteral("权限管理"), QStringLiteral("manage_accounts"), QStringLiteral("ActNavPage"),
-       QorMods::actor, false},
-      {QStringLiteral("用户管理"), QStringLiteral("face_unlock"), QStringLiteral("UserNavPage"),
-       QorMods::user, true},
-  };
+QList<NaviArea>& registeredAreas() {
+  static QList<NaviArea> areas;
   return areas;
 }
+
+}  // namespace
+
+const QList<NaviArea>& naviAreas() { return registeredAreas(); }
+
+void setNaviAreas(QList<NaviArea> areas) { registeredAreas() = std::move(areas); }
 
 QList<NaviArea> naviAreasFor(bool platform) {
   QList<NaviArea> out;
@@ -381,11 +368,7 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   const QList<NaviArea> areas = naviAreasFor(_platform);
 
   QList<LazyPages::Area> pages;
-  for (const auto& a : areas) {
-    const QString name = a.page;
-    const QorMods mod = a.mod;
-    pages << LazyPages::Area{[name, mod]() -> QWidget* { return makeAreaPage(name, mod); }, mod};
-  }
+  for (const auto& a : areas) pages << LazyPages::Area{a.page, a.mod};
   _rail = new Navi(areas);
   _pages = new LazyPages(pages);
 

@@ -27,19 +27,17 @@ class ButtonWidget;
 struct NaviArea {
   QString label;
   QString glyph;    // Material glyph name
-  QString page;     // the area page's class name
+  std::function<QWidget*()> page;  // builds the area's page when it is first shown
   QorMods mod;      // what its access check asks for
   bool platformOnly;
 };
 
-// All eight areas, in rail order.
+// All the areas, in rail order, as the application registered them.
 const QList<NaviArea>& naviAreas();
-// The areas of the platform (all eight) or of any other organisation (four).
+void setNaviAreas(QList<NaviArea> areas);
+// The areas of the platform (all of them) or of any other organisation (the
+// ones not platform only).
 QList<NaviArea> naviAreasFor(bool platform);
-
-// The page a destination shows, built when it is first shown: the area's own
-// page, named like its class ("DashPage"); none for another name.
-QWidget* makeAreaPage(const QString& name, QorMods mod);
 
 // One destination of the rail: its glyph and, when the rail is extended, its
 // label beside it.

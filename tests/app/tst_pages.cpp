@@ -1,5 +1,5 @@
 // The route table and the top-level routes it builds in the one window.
-#include "common/routers/pages.h"
+#include "app/routes.h"
 
 #include "common/frame/registry.h"
 #include "common/utils/window_util.h"
