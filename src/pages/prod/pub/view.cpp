@@ -140,13 +140,6 @@ void ProdPubPage::_release() {
 }
 
 void ProdPubPage::_build() {
-  _release();
-  if (_content) {
-    layout()->removeWidget(_content);
-    _content->hide();
-    _content->deleteLater();
-    _content = nullptr;
-  }
   Registry::remove<ProdPubController>(_tag);  // a stale one under the same tag
   ProdPubController& c = Registry::put<ProdPubController>(
       std::make_unique<ProdPubController>(_id), _tag);
@@ -157,12 +150,12 @@ void ProdPubPage::_build() {
   c.askDate = [self](QDate value) { return dialogs::pickDate(value, self.data()); };
   c.askTime = [self](QTime value) { return dialogs::pickTime(value, self.data()); };
 
-  _content = new QWidget;
-  layout()->addWidget(_content);
-  auto* lay = new QVBoxLayout(_content);
+  auto* content = new QWidget;
+  layout()->addWidget(content);
+  auto* lay = new QVBoxLayout(content);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
-  auto* parts = new PartSet(_content, &c);
+  auto* parts = new PartSet(content, &c);
   lay->addWidget(parts->box(kPart, [ctl] { return ctl ? appBar(ctl) : new QWidget; }));
 
   auto* scroll = new QScrollArea;

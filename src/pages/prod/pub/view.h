@@ -30,7 +30,6 @@ class ProdPubPage : public QWidget {
   QString _id;
   bool _granted = false;
   QPointer<ProdPubController> _c;
-  QWidget* _content = nullptr;
 };
 
 }  // namespace qor
