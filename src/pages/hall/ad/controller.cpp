@@ -89,14 +89,12 @@ Task<bool> PlacementController::getData(bool reset) {
   if (!pager.isCurrent(*gen)) co_return false;  // a newer load has started
   if (r && r->code() == 0) {
     const bool added = pager.append(*gen, r->data());
-    _lastMore = added;
     update({_spec.partId});
     co_return added;
   }
   if (r && r->code() != 4) Loading::toast(errText(kLoadError, *r));
   if (r) pager.end(*gen);
   else pager.fail(*gen, failCause(r.status()));
-  _lastMore = false;
   update({_spec.partId});
   co_return false;
 }

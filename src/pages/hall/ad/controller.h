@@ -58,10 +58,6 @@ class PlacementController : public Controller {
   Task<> onDel(int index);
   Task<> onPub(int index);
 
-  // What the list was last told about the refresh and load-more it asked for
-  // (the view answers the paged list with it).
-  bool lastLoadHadMore() const { return _lastMore; }
-
  protected:
   // Stores the order of every loaded entry (Hat from N down to 1), one call
   // after the other; then reloads, also after a failure.
@@ -71,7 +67,6 @@ class PlacementController : public Controller {
  private:
   PlacementSpec _spec;
   bool _acting = false;
-  bool _lastMore = true;
 };
 
 class BannerController : public PlacementController {
