@@ -38,9 +38,6 @@ QString LoginController::callFailureText(const grpc::Status& status) {
   return QStringLiteral("登录失败：") + trKey(QStringLiteral("err_server"));
 }
 
-namespace {
-}  // namespace
-
 void LoginController::onReady() {
   QPointer<LoginController> self(this);
   WindowUtil::addListener(this, [self] {
