@@ -1,17 +1,14 @@
 #include "pages/system/domain/view.h"
 
+#include "common/components/area/area_app_bar.h"
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
-#include "common/style/colors.h"
-#include "common/style/theme.h"
 #include "common/utils/window_util.h"
 #include "pages/system/screen_window.h"
 #include "common/widgets/button_widget.h"
-#include "common/widgets/text_widget.h"
 #include "pages/system/domain/controller.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,7 +24,6 @@ constexpr double kAspect = 0.8;  // width / height of a cell
 constexpr int kColumnGap = 8;
 constexpr int kRowGap = 10;
 constexpr int kMargin = 10;
-constexpr int kBarHeight = 56;
 
 }  // namespace
 
@@ -120,35 +116,16 @@ DomainPage::DomainPage(QWidget* parent) : QWidget(parent) {
 
 QWidget* DomainPage::_buildAppBar(DomainController* c) {
   QPointer<DomainController> ctl(c);
-  auto* bar = new QWidget;
-  bar->setObjectName(QStringLiteral("DomainAppBar"));
-  bar->setFixedHeight(kBarHeight);
-  bar->setAutoFillBackground(true);
-  QPalette pal = bar->palette();
-  pal.setColor(QPalette::Window, AppColors::scheme().surface);
-  bar->setPalette(pal);
-
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(16, 0, 15, 0);
-  row->setSpacing(10);
-  const AppBarStyle& style = AppTheme::active().appBar;
-  auto* title = new TextWidget(QStringLiteral("选择机构"),
-                               TextStyle::of(20, style.titleWeight, style.titleColor));
-  title->setObjectName(QStringLiteral("DomainTitle"));
-  row->addWidget(title, 0, Qt::AlignVCenter);
-  row->addStretch(1);
-
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
     if (ctl) ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("DomainRefresh"));
-  row->addWidget(refresh, 0, Qt::AlignVCenter);
   auto* add = ButtonWidget::flat(QStringLiteral("add_business"), QStringLiteral("新增"), [ctl] {
     if (ctl) ctl->onAdd();
   });
   add->setObjectName(QStringLiteral("DomainAdd"));
-  row->addWidget(add, 0, Qt::AlignVCenter);
-  return bar;
+  return areaAppBar(QStringLiteral("Domain"), QStringLiteral("选择机构"),
+                    {.actions = {refresh, add}});
 }
 
 QWidget* DomainPage::_buildGrid(DomainController* c) {
