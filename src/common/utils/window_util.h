@@ -8,10 +8,11 @@
 
 #include "common/frame/task.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QMainWindow;
-class QObject;
 
 namespace qor {
 
@@ -36,6 +37,14 @@ class WindowUtil {
   // as long as `owner` lives. With no listener alive (none registered yet, or
   // all gone), the request is answered with onWindowClose() directly.
   static void addListener(QObject* owner, std::function<void()> onClose);
+  // The same for a screen's controller, which answers with its onWindowClose().
+  template <class C>
+  static void addListener(C* controller) {
+    QPointer<C> self(controller);
+    addListener(controller, [self] {
+      if (self) self->onWindowClose();
+    });
+  }
   static void removeListener(QObject* owner);
   static int listenerCount();
 

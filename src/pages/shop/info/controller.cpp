@@ -52,10 +52,7 @@ ShopInfoModel ShopInfoController::readInfo(const QString& info) {
 
 void ShopInfoController::onReady() {
   _initData();
-  QPointer<ShopInfoController> self(this);
-  WindowUtil::addListener(this, [self] {
-    if (self) self->onWindowClose();
-  });
+  WindowUtil::addListener(this);
 }
 
 void ShopInfoController::_initData() {

@@ -32,10 +32,7 @@ qshop::ShopInfo DomainController::shopFromArgument(const QVariant& value) {
 void DomainController::onReady() { _ready(); }
 
 Task<> DomainController::_ready() {
-  QPointer<DomainController> self(this);
-  WindowUtil::addListener(this, [self] {
-    if (self) self->onWindowClose();
-  });
+  WindowUtil::addListener(this);
   co_await getData();
 }
 

@@ -12,8 +12,6 @@
 #include "common/utils/validator.h"
 #include "common/utils/window_util.h"
 
-#include <QPointer>
-
 namespace qor {
 namespace {
 
@@ -39,10 +37,7 @@ QString LoginController::callFailureText(const grpc::Status& status) {
 }
 
 void LoginController::onReady() {
-  QPointer<LoginController> self(this);
-  WindowUtil::addListener(this, [self] {
-    if (self) self->onWindowClose();
-  });
+  WindowUtil::addListener(this);
 }
 
 Task<> LoginController::onSignIn() {

@@ -15,11 +15,8 @@ MainController::MainController() : _route(Registry::buildingRoute()) {}
 void MainController::onReady() { _ready(); }
 
 Task<> MainController::_ready() {
-  QPointer<MainController> self(this);
   // At once: the close button must work while the restore is still waiting.
-  WindowUtil::addListener(this, [self] {
-    if (self) self->onWindowClose();
-  });
+  WindowUtil::addListener(this);
   co_await _initData();
 }
 
