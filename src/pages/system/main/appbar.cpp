@@ -61,16 +61,16 @@ class BannerBar : public QWidget {
   QImage _banner;
 };
 
-Task<> logout() {
+}  // namespace
+
+Task<> logoutThen(std::function<void()> then) {
   if (Session* s = Registry::tryFind<Session>()) {
     QPointer<Session> guard(s);
     co_await s->logout();
     if (!guard) co_return;
   }
-  Nav::offAll(QStringLiteral("/login"));
+  then();
 }
-
-}  // namespace
 
 QWidget* mainAppBar() {
   const Session* session = Registry::tryFind<Session>();
@@ -123,8 +123,9 @@ QWidget* mainAppBar() {
   nickText->setFixedWidth(kNickWidth);
   row->addWidget(nickText, 0, Qt::AlignVCenter);
 
-  auto* out = ButtonWidget::flat(QStringLiteral("logout"), QStringLiteral("登出"), [] { logout(); },
-                                {.color = onBannerAccent()});
+  auto* out = ButtonWidget::flat(QStringLiteral("logout"), QStringLiteral("登出"),
+                                 [] { logoutThen([] { Nav::offAll(QStringLiteral("/login")); }); },
+                                 {.color = onBannerAccent()});
   out->setObjectName(QStringLiteral("AppBarLogout"));
   row->addWidget(out, 0, Qt::AlignVCenter);
   return bar;

@@ -1,5 +1,7 @@
 #include "pages/system/main/nav.h"
 
+#include "pages/system/main/appbar.h"
+
 #include "common/extension/ex_focus.h"
 
 #include "common/frame/registry.h"
@@ -290,12 +292,7 @@ void paintRailSurface(QWidget* rail) {
 void Navi::paintEvent(QPaintEvent*) { paintRailSurface(this); }
 
 Task<> Navi::_exit() {
-  if (Session* s = Registry::tryFind<Session>()) {
-    QPointer<Session> guard(s);
-    co_await s->logout();
-    if (!guard) co_return;
-  }
-  exitHandler()(0);
+  return logoutThen([] { exitHandler()(0); });
 }
 
 // ---- LazyPages ----
