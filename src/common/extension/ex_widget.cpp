@@ -587,6 +587,40 @@ QWidget* space(int extent) {
   return box;
 }
 
+namespace {
+
+// Behind ex::onResize: owned by the widget it watches.
+class ResizeWatch : public QObject {
+ public:
+  ResizeWatch(QWidget* watched, std::function<void()> fn, bool afterLayout)
+      : QObject(watched), _fn(std::move(fn)), _afterLayout(afterLayout) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize && _fn) {
+      if (!_afterLayout) {
+        _fn();
+      } else {
+        QPointer<ResizeWatch> self(this);
+        QTimer::singleShot(0, this, [self] {
+          if (self && self->_fn) self->_fn();
+        });
+      }
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::function<void()> _fn;
+  bool _afterLayout;
+};
+
+}  // namespace
+
+void onResize(QWidget* w, std::function<void()> fn, bool afterLayout) {
+  if (w) new ResizeWatch(w, std::move(fn), afterLayout);
+}
+
 }  // namespace ex
 
 }  // namespace qor

@@ -149,6 +149,10 @@ QWidget* sizedBox(int w, int h);
 // An empty gap of `extent` along the row or column it is placed in (0 across).
 QWidget* space(int extent);
 
+// Runs `fn` each time `w` is resized, for as long as `w` lives; with
+// `afterLayout`, once the event loop has turned, after what the resize laid out.
+void onResize(QWidget* w, std::function<void()> fn, bool afterLayout = false);
+
 }  // namespace ex
 
 // The helpers of ex::, chained. Holds the outermost wrapper so far.

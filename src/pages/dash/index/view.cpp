@@ -21,7 +21,6 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
-#include <QTimer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -125,30 +124,6 @@ QWidget* DashPage::_buildTrend(DashController* c) {
   return new TrendChart(lines);
 }
 
-namespace {
-
-// Calls `fn` once `watched` has been resized (after the chart laid out).
-class OnResize : public QObject {
- public:
-  OnResize(QWidget* watched, std::function<void()> fn) : QObject(watched), _fn(std::move(fn)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Resize && _fn) {
-      QPointer<OnResize> self(this);
-      QTimer::singleShot(0, this, [self] {
-        if (self && self->_fn) self->_fn();
-      });
-    }
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  std::function<void()> _fn;
-};
-
-}  // namespace
-
 QWidget* DashPage::_buildTopN(DashController* c) {
   auto* series = new QPieSeries;
   series->setObjectName(QStringLiteral("DashRing"));
@@ -173,7 +148,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
   view->setObjectName(QStringLiteral("DashTopN"));
   view->setRenderHint(QPainter::Antialiasing);
   // Labels of slices too small for them are hidden, again on every resize.
-  new OnResize(view, [series, chart] {
+  ex::onResize(view, [series, chart] {
     const QRectF area = chart->plotArea();
     const double radius = std::min(area.width(), area.height()) / 2 * series->pieSize();
     for (QPieSlice* s : series->slices()) {
@@ -181,7 +156,7 @@ QWidget* DashPage::_buildTopN(DashController* c) {
       const QSizeF text(fm.horizontalAdvance(s->label()), fm.height());
       s->setLabelVisible(ring::labelFits(s->angleSpan(), radius, series->holeSize(), text));
     }
-  });
+  }, /*afterLayout=*/true);
   themeChart(chart, view);
   return view;
 }

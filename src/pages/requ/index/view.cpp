@@ -1,6 +1,7 @@
 #include "pages/requ/index/view.h"
 
 #include "common/consts/tables.h"
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -51,21 +52,6 @@ class RequHeader : public QWidget {
     for (int i = 0; i < h.size(); ++i)
       p.drawText(cols[size_t(i)].adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, h.at(i));
   }
-};
-
-// Calls `fn` whenever `watched` is resized.
-class OnResize : public QObject {
- public:
-  OnResize(QWidget* watched, std::function<void()> fn) : QObject(watched), _fn(std::move(fn)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Resize && _fn) _fn();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  std::function<void()> _fn;
 };
 
 QComboBox* dropDown(const QString& name, const QList<std::pair<QString, qint64>>& items,
@@ -188,7 +174,7 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
   hl->setSpacing(0);
   hl->addWidget(_header);
   QPointer<QScrollArea> scroll(_list->scrollArea());
-  new OnResize(_list->scrollArea()->viewport(), [scroll, hl] {
+  ex::onResize(_list->scrollArea()->viewport(), [scroll, hl] {
     if (!scroll) return;
     const int bar = std::max(0, scroll->width() - scroll->viewport()->width());
     hl->setContentsMargins(0, 0, bar, 0);
