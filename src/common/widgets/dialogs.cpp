@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,6 +143,21 @@ Task<std::optional<QTime>> pickTime(QTime value, QWidget* parent) {
   co_return co_await pick(dlg, [](QDialog& d) {
     return d.findChild<QTimeEdit*>(QStringLiteral("PubTimeEdit"))->time();
   });
+}
+
+QPushButton* addCancelOkRow(QDialog* dialog, QBoxLayout* lay, const QString& cancelName,
+                            const QString& okName, const QString& okText) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("取消"));
+  cancel->setObjectName(cancelName);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* ok = new QPushButton(okText);
+  ok->setObjectName(okName);
+  buttons->addWidget(cancel);
+  buttons->addWidget(ok);
+  lay->addLayout(buttons);
+  return ok;
 }
 
 }  // namespace qor::dialogs

@@ -19,7 +19,9 @@
 #include <optional>
 #include <type_traits>
 
+class QBoxLayout;
 class QCalendarWidget;
+class QPushButton;
 class QTimeEdit;
 
 namespace qor::dialogs {
@@ -65,5 +67,11 @@ Task<std::optional<QDate>> pickDate(QDate value, QWidget* parent = nullptr);
 // "PubTimeEdit". Yields the chosen time, none when cancelled.
 QDialog* makeTimePicker(QTime value, QWidget* parent = nullptr);
 Task<std::optional<QTime>> pickTime(QTime value, QWidget* parent = nullptr);
+
+// The row at the foot of a dialog the screens build: "取消", which rejects
+// `dialog`, and at its right the button `okText`, which the caller connects.
+// Added to `lay`; yields that second button.
+QPushButton* addCancelOkRow(QDialog* dialog, QBoxLayout* lay, const QString& cancelName,
+                            const QString& okName, const QString& okText = QStringLiteral("确定"));
 
 }  // namespace qor::dialogs

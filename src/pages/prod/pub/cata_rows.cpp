@@ -240,21 +240,13 @@ QWidget* openCataPicker(ProdPubController* c, QWidget* parent) {
   bl->addWidget(tree);
   lay->addWidget(box);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("取消"));
-  cancel->setObjectName(QStringLiteral("PubPickerCancel"));
-  QObject::connect(cancel, &QPushButton::clicked, dlg, &QDialog::reject);
-  auto* add = new QPushButton(QStringLiteral("添加"));
-  add->setObjectName(QStringLiteral("PubPickerAdd"));
+  auto* add = dialogs::addCancelOkRow(dlg, lay, QStringLiteral("PubPickerCancel"),
+                                      QStringLiteral("PubPickerAdd"), QStringLiteral("添加"));
   QObject::connect(add, &QPushButton::clicked, dlg, [dlg, ctl] {
     if (!ctl || !ctl->pickerCanAdd()) return;  // greyed, and does nothing
     dlg->accept();
     ctl->onAddCata();
   });
-  buttons->addWidget(cancel);
-  buttons->addWidget(add);
-  lay->addLayout(buttons);
 
   // The tree and the button follow every change of the picker's model.
   QPointer<TreeView> tv(tree);

@@ -25,17 +25,9 @@ RequRangeDialog::RequRangeDialog(QDate first, QDate last, QWidget* parent)
   if (first.isValid()) _calendar->setSelectedDate(first);
   connect(_calendar, &QCalendarWidget::clicked, this, [this](QDate d) { pick(d); });
   lay->addWidget(_calendar);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("取消"));
-  cancel->setObjectName(QStringLiteral("RequRangeCancel"));
-  auto* ok = new QPushButton(QStringLiteral("确定"));
-  ok->setObjectName(QStringLiteral("RequRangeOk"));
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* ok = dialogs::addCancelOkRow(this, lay, QStringLiteral("RequRangeCancel"),
+                                     QStringLiteral("RequRangeOk"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
-  lay->addLayout(buttons);
   _paint();
 }
 

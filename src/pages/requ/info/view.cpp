@@ -200,16 +200,8 @@ void RequInfoPage::_openDialog(int kind) {
                                 {.maxLines = 5, .minLines = 5});
   input->setObjectName(QStringLiteral("RequDialogInput"));
   lay->addWidget(input);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  auto* cancel = new QPushButton(QStringLiteral("取消"));
-  cancel->setObjectName(QStringLiteral("RequDialogCancel"));
-  auto* ok = new QPushButton(QStringLiteral("确定"));
-  ok->setObjectName(QStringLiteral("RequDialogOk"));
-  buttons->addWidget(cancel);
-  buttons->addWidget(ok);
-  lay->addLayout(buttons);
-  connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+  auto* ok = dialogs::addCancelOkRow(d, lay, QStringLiteral("RequDialogCancel"),
+                                     QStringLiteral("RequDialogOk"));
   QPointer<QDialog> dialog(d);
   QPointer<QPushButton> okButton(ok);
   connect(ok, &QPushButton::clicked, d, [dialog, okButton, c, kind] {
