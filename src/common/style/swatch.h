@@ -33,6 +33,7 @@ inline constexpr QRgb amber = 0xFFC107;
 inline constexpr QRgb orange = 0xFF9800;
 inline constexpr QRgb deepOrange = 0xFF5722;
 inline constexpr QRgb grey = 0x9E9E9E;
+inline constexpr QRgb blueGrey = 0x607D8B;
 inline constexpr QRgb darkGrey = 0x757575;
 inline constexpr QRgb lightGrey = 0xE0E0E0;
 inline constexpr QRgb paleGrey = 0xEEEEEE;

@@ -3,6 +3,7 @@
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/paged_list.h"
@@ -73,7 +74,7 @@ QWidget* ProdIndexPage::_buildAppBar(ProdIndexController* c) {
   row->addWidget(search, 1);
   row->addStretch(0);
 
-  const QColor green(0x4C, 0xAF, 0x50);
+  const QColor green(swatch::green);
   struct Add {
     const char* name;
     const char* glyph;

@@ -1,6 +1,7 @@
 #include "pages/prod/markdown/markdown_text_input.h"
 
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/icons.h"
 
@@ -22,8 +23,8 @@
 namespace qor {
 namespace {
 
-const QColor kBlueGrey(0x60, 0x7D, 0x8B);
-const QColor kPaleGreen(0xE8, 0xF5, 0xE9);
+const QColor kBlueGrey(swatch::blueGrey);
+const QColor kPaleGreen(swatch::paleGreen);
 
 struct ActionLook {
   const char* key;

@@ -6,6 +6,7 @@
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
+#include "common/style/swatch.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
@@ -29,7 +30,7 @@ namespace qor {
 
 namespace {
 
-const QColor kBlue(0x1e, 0x88, 0xe5);
+const QColor kBlue(swatch::strongBlue);
 
 // The name: required, 2 to 20 characters (blanks around it do not count).
 Validator nameValidator() {
