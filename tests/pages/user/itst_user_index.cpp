@@ -239,7 +239,7 @@ class ItstUserIndex : public QObject {
     typeKeyword(" ");
     QCOMPARE(ctl()->keyword(), QString("张伟"));
     QVERIFY(!ctl()->debounce()->isPending());
-    QTest::qWait(UserIndexController::kKeywordDelayMs + 100);
+    QTest::qWait(ctl()->debounce()->delayMs() + 100);
     QCOMPARE(fresh(), before + 1);
   }
 

@@ -17,7 +17,7 @@ UserIndexController::UserIndexController() {
       [this] {
         (void)getData(true);
       },
-      kKeywordDelayMs, this);
+      Debounce::kDefaultDelayMs, this);
 }
 
 UserIndexController::~UserIndexController() = default;

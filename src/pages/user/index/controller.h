@@ -21,7 +21,6 @@ class UserIndexController : public Controller {
   Q_OBJECT
  public:
   static constexpr int kPageSize = 20;
-  static constexpr int kKeywordDelayMs = 500;
 
   UserIndexController();
   ~UserIndexController() override;
