@@ -27,6 +27,11 @@ void Session::setClockForTest(qint64 (*now)()) { g_now = now ? now : systemNow; 
 
 Session& Session::to() { return Registry::find<Session>(); }
 
+qint64 Session::currentSid() {
+  const Session* s = Registry::tryFind<Session>();
+  return s ? s->sid() : 0;
+}
+
 void Session::onInit() {
   qint64 uid = 0;
   QString token;

@@ -23,6 +23,8 @@ class Session : public Service {
  public:
   Session();
   static Session& to();
+  // The chosen organisation's id; 0 (the platform) when no session is registered.
+  static qint64 currentSid();
 
   Obs<bool> isLogin{false};
   Obs<quser::Profile> profile;

@@ -66,8 +66,7 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
   head->setObjectName(QStringLiteral("ActorAclHead"));
   col->addWidget(head);
 
-  const Session* session = Registry::tryFind<Session>();
-  const qint64 sid = session ? session->sid() : 0;
+  const qint64 sid = Session::currentSid();
   for (const AclOption& o : c->aclList) {
     if (!ActorAclController::shownIn(o.mod, sid)) continue;
     const QorMods mod = o.mod;

@@ -41,8 +41,7 @@ Task<bool> ActorIndexController::getData(bool afterDelete) {
   QPointer<ActorIndexController> self(this);
   const quint64 load = _loads.take();
   qshop::GetActorsReq req;
-  const Session* session = Registry::tryFind<Session>();
-  req.set_sid(session ? session->sid() : 0);
+  req.set_sid(Session::currentSid());
   auto r = co_await QorShop::to().getActors(req);
   // A later load has been asked for: its reply decides.
   if (!self || !_loads.current(load)) co_return false;

@@ -59,8 +59,7 @@ Task<> ActorInfoController::onSearch() {
 
   qshop::GetACLReq acl;
   acl.set_uid(uid);
-  const Session* session = Registry::tryFind<Session>();
-  acl.set_sid(session ? session->sid() : 0);
+  acl.set_sid(Session::currentSid());
   auto a = co_await QorShop::to().getACL(acl);
   if (!self || !_searches.current(search)) co_return;
   found = true;
@@ -82,8 +81,7 @@ Task<> ActorInfoController::onAdd() {
   QPointer<ActorInfoController> self(this);
   qshop::AddActorReq req;
   req.set_tp(0);
-  const Session* session = Registry::tryFind<Session>();
-  req.set_sid(session ? session->sid() : 0);
+  req.set_sid(Session::currentSid());
   req.set_uid(userId);
   auto r = co_await QorShop::to().addActor(req);
   if (!self) co_return;

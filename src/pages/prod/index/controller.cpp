@@ -25,8 +25,7 @@ Task<bool> ProdIndexController::getData(bool reset) {
   update({QStringLiteral("prod_index")});
 
   qshop::KeyPageReq req;
-  const Session* session = Registry::tryFind<Session>();
-  req.set_id(session ? session->sid() : 0);  // set also when 0 (the platform)
+  req.set_id(Session::currentSid());  // set also when 0 (the platform)
   req.set_keyword(keyCtl().trimmed().toStdString());
   req.set_page(pager.page());
   req.set_pagesize(kPageSize);

@@ -30,11 +30,6 @@ RequIndexController::RangeDialog& rangeDialog() {
   return d;
 }
 
-qint64 sessionSid() {
-  const Session* s = Registry::tryFind<Session>();
-  return s ? s->sid() : 0;
-}
-
 }  // namespace
 
 const QStringList& RequIndexController::tabLabels() {
@@ -90,7 +85,7 @@ const qcart::RequInfo& RequIndexController::tabRow(int tab, int k) const {
 qcart::GetRangReq RequIndexController::query() const {
   qcart::GetRangReq req;
   req.set_tp(enTP ? tp.value_or(0) : 99);
-  req.set_sid(sessionSid());
+  req.set_sid(Session::currentSid());
   req.set_gid(enPD ? pd.value_or(0) : 0);
   req.set_stat(enST ? st.value_or(0) : 99);
   req.set_begin(enDT ? dates[0].toSecsSinceEpoch() : 0);

@@ -151,8 +151,7 @@ QWidget* RequInfoPage::_buildBar() {
     actions << b;
   };
   const qcart::RequInfo& q = *_c->requ;
-  Session* session = Registry::tryFind<Session>();
-  const qint64 sid = session ? session->sid() : 0;
+  const qint64 sid = Session::currentSid();
   const bool review = (q.stat() == 1 && sid == 0) || (q.stat() == 2 && sid != 0);
   if (review) {
     const auto next = RequInfoController::nextOnApprove(q);

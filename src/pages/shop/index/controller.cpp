@@ -16,11 +16,6 @@ namespace qor {
 namespace {
 const QString kPart = QStringLiteral("shop_list");
 const QString kFailed = QStringLiteral("获取数据失败");
-
-qint64 currentSid() {
-  const Session* s = Registry::tryFind<Session>();
-  return s ? s->sid() : 0;
-}
 }  // namespace
 
 ShopIndexController::ShopIndexController() {
@@ -51,7 +46,7 @@ Task<bool> ShopIndexController::getData(bool reset) {
     pager.end(*gen);
     update({kPart});
   };
-  const qint64 sid = currentSid();
+  const qint64 sid = Session::currentSid();
   if (sid != 0) {
     qshop::IDReq req;
     req.set_id(sid);
