@@ -6,6 +6,7 @@
 #include "common/models/hd/hd_topic.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
+#include "pages/ai/ai_failure.h"
 
 #include <QPointer>
 
@@ -131,12 +132,12 @@ Task<> AiBodyController::onSave() {
   if (known) {
     auto r = co_await QorCard::to().setCard(card);
     if (!self) co_return;
-    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+    failure = cardWriteFailure(r);
     stored = failure.isEmpty();
   } else {
     auto r = co_await QorCard::to().addCard(card);
     if (!self) co_return;
-    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+    failure = cardWriteFailure(r);
     if (failure.isEmpty()) {
       bool okId = false;
       const qint64 id = QString::fromStdString(r->data()).toLongLong(&okId);

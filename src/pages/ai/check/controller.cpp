@@ -7,6 +7,7 @@
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
+#include "pages/ai/ai_failure.h"
 
 #include <QPointer>
 
@@ -19,7 +20,7 @@ namespace {
 // A write that failed on its way or was refused shows its error toast; true then.
 template <class Reply>
 bool reportedFailure(const Reply& r) {
-  const QString why = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+  const QString why = cardWriteFailure(r);
   if (!why.isEmpty()) Loading::error(why);
   return !why.isEmpty();
 }
@@ -202,7 +203,7 @@ Task<> AiCheckController::onSortTpl() {
     auto r = co_await QorCard::to().setCard(card);
     if (!self) co_return;
     if (!failure.isEmpty()) continue;
-    failure = writeFailure(trKey(QStringLiteral("err_app")), trKey(QStringLiteral("err_server")), r);
+    failure = cardWriteFailure(r);
   }
   _sorting = false;
   // The order on screen may differ from the stored one: say so.
