@@ -32,11 +32,10 @@ struct NaviArea {
   bool platformOnly;
 };
 
-// All the areas, in rail order, as the application registered them.
+// All eight areas, in rail order, as the application registered them.
 const QList<NaviArea>& naviAreas();
 void setNaviAreas(QList<NaviArea> areas);
-// The areas of the platform (all of them) or of any other organisation (the
-// ones not platform only).
+// The areas of the platform (all eight) or of any other organisation (four).
 QList<NaviArea> naviAreasFor(bool platform);
 
 // One destination of the rail: its glyph and, when the rail is extended, its
