@@ -31,22 +31,22 @@ namespace {
 // The areas behind the rail's destinations, in rail order.
 QList<NaviArea> mainAreas() {
   return {
-      {QStringLiteral("经营指标"), QStringLiteral("speed"), [] { return new DashPage; },
-       QorMods::dash, true},
-      {QStringLiteral("申请管理"), QStringLiteral("card_giftcard"),
-       [] { return new RequNavPage; }, QorMods::requView, false},
-      {QStringLiteral("项目管理"), QStringLiteral("widgets"), [] { return new ProdNavPage; },
-       QorMods::goods, false},
-      {QStringLiteral("发布管理"), QStringLiteral("rocket_launch"),
-       [] { return new HallNavPage; }, QorMods::hall, true},
-      {QStringLiteral("健康助手"), QStringLiteral("health_and_safety"),
-       [] { return new AiNavPage; }, QorMods::ai, true},
-      {QStringLiteral("商家管理"), QStringLiteral("storefront"), [] { return new ShopNavPage; },
-       QorMods::shop, false},
-      {QStringLiteral("权限管理"), QStringLiteral("manage_accounts"),
-       [] { return new ActNavPage; }, QorMods::actor, false},
-      {QStringLiteral("用户管理"), QStringLiteral("face_unlock"), [] { return new UserNavPage; },
-       QorMods::user, true},
+      {QStringLiteral("经营指标"), QStringLiteral("speed"), QStringLiteral("DashPage"),
+       QorMods::dash, true, [] { return new DashPage; }},
+      {QStringLiteral("申请管理"), QStringLiteral("card_giftcard"), QStringLiteral("RequNavPage"),
+       QorMods::requView, false, [] { return new RequNavPage; }},
+      {QStringLiteral("项目管理"), QStringLiteral("widgets"), QStringLiteral("ProdNavPage"),
+       QorMods::goods, false, [] { return new ProdNavPage; }},
+      {QStringLiteral("发布管理"), QStringLiteral("rocket_launch"), QStringLiteral("HallNavPage"),
+       QorMods::hall, true, [] { return new HallNavPage; }},
+      {QStringLiteral("健康助手"), QStringLiteral("health_and_safety"), QStringLiteral("AiNavPage"),
+       QorMods::ai, true, [] { return new AiNavPage; }},
+      {QStringLiteral("商家管理"), QStringLiteral("storefront"), QStringLiteral("ShopNavPage"),
+       QorMods::shop, false, [] { return new ShopNavPage; }},
+      {QStringLiteral("权限管理"), QStringLiteral("manage_accounts"), QStringLiteral("ActNavPage"),
+       QorMods::actor, false, [] { return new ActNavPage; }},
+      {QStringLiteral("用户管理"), QStringLiteral("face_unlock"), QStringLiteral("UserNavPage"),
+       QorMods::user, true, [] { return new UserNavPage; }},
   };
 }
 

@@ -365,7 +365,7 @@ NaviRail::NaviRail(QWidget* parent) : QWidget(parent) {
   const QList<NaviArea> areas = naviAreasFor(_platform);
 
   QList<LazyPages::Area> pages;
-  for (const auto& a : areas) pages << LazyPages::Area{a.page, a.mod};
+  for (const auto& a : areas) pages << LazyPages::Area{a.build, a.mod};
   _rail = new Navi(areas);
   _pages = new LazyPages(pages);
 

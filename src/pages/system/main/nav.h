@@ -27,9 +27,10 @@ class ButtonWidget;
 struct NaviArea {
   QString label;
   QString glyph;    // Material glyph name
-  std::function<QWidget*()> page;  // builds the area's page when it is first shown
+  QString page;     // the area page's class name
   QorMods mod;      // what its access check asks for
   bool platformOnly;
+  std::function<QWidget*()> build = {};  // the area's page, when it is first shown
 };
 
 // All eight areas, in rail order, as the application registered them.
