@@ -6,7 +6,9 @@
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
+#include "common/services/session_failure.h"
 #include "common/services/storage.h"
+#include "common/utils/err_text.h"
 #include "common/utils/jwt.h"
 #include "common/utils/loading.h"
 
@@ -14,14 +16,23 @@
 #include <QPointer>
 #include <qcoro/qcorosignal.h>
 
+#include <utility>
+
 namespace qor {
 
 namespace {
 qint64 systemNow() { return QDateTime::currentSecsSinceEpoch(); }
 qint64 (*g_now)() = systemNow;
+
+QString& loadFailure() {
+  static QString cause;
+  return cause;
+}
 }  // namespace
 
-Session::Session() = default;
+QString takeSessionLoadFailure() { return std::exchange(loadFailure(), QString()); }
+
+Session::Session() { loadFailure().clear(); }
 
 void Session::setClockForTest(qint64 (*now)()) { g_now = now ? now : systemNow; }
 
@@ -83,8 +94,12 @@ Task<bool> Session::_getProfile(qint64 uid) {
   const quint64 logins = _logins;
   auto r = co_await QorUser::to().getUser(req);
   if (!self) co_return false;
-  if (!r) co_return false;  // a failed call ends the restore here
   if (_logins != logins) co_return false;  // someone signed in meanwhile
+  if (!r) {
+    // A failed call ends the restore here.
+    loadFailure() = failText(QStringLiteral("读取用户信息失败"), r.status());
+    co_return false;
+  }
   if (r->code() == 0) profile.set(r->data());
   co_return true;
 }
@@ -101,10 +116,15 @@ Task<bool> Session::_getAcl() {
   req.set_sid(sid());
   req.set_uid(uid());
   auto r = co_await QorShop::to().getACL(req);
-  if (!self || !r) co_return false;
+  if (!self) co_return false;
   // Rights asked for an organisation or a person left meanwhile (a restore
   // still under way when someone signs in or chooses anew) are not theirs.
   if (sid() != req.sid() || uid() != req.uid()) co_return false;
+  if (!r) {
+    loadFailure() = failText(QStringLiteral("读取权限失败"), r.status());
+    co_return false;
+  }
+  loadFailure().clear();
   if (r->code() == 0) {
     acl.set(QString::fromStdString(r->data()));
   } else {
@@ -116,6 +136,7 @@ Task<bool> Session::_getAcl() {
 Task<> Session::login(quser::Profile p, QString token) {
   QPointer<Session> self(this);
   ++_logins;
+  loadFailure().clear();
   const qint64 id = p.id();
   profile.set(std::move(p));
   isLogin.set(true);
@@ -125,12 +146,14 @@ Task<> Session::login(quser::Profile p, QString token) {
 }
 
 Task<> Session::logout() {
+  loadFailure().clear();
   isLogin.set(false);
   co_await Storage::instance().remove(QStringLiteral("token"));
 }
 
 Task<> Session::setShop(qshop::ShopInfo info) {
   QPointer<Session> self(this);
+  loadFailure().clear();
   sid.set(info.id());
   shop.set(QString::fromStdString(info.alias()));
   // The rights of the organisation left behind never apply in the new one.

@@ -3,14 +3,34 @@
 #include "common/widgets/text_widget.h"
 
 #include <QCheckBox>
+#include <QStyleOptionButton>
 
 namespace qor {
+namespace {
+
+// Checked, the box is filled with Highlight and its tick drawn in
+// HighlightedText; the style alone draws a checked box as an empty one with
+// a tick in the text colour.
+class CheckMark final : public detail::OwnedMark<QCheckBox> {
+ public:
+  using OwnedMark::OwnedMark;
+
+ protected:
+  void initStyleOption(QStyleOptionButton* o) const override {
+    OwnedMark::initStyleOption(o);
+    if (!(o->state & QStyle::State_On)) return;
+    o->palette.setColor(QPalette::Base, o->palette.color(QPalette::Highlight));
+    o->palette.setColor(QPalette::Text, o->palette.color(QPalette::HighlightedText));
+  }
+};
+
+}  // namespace
 
 CheckWidget::CheckWidget(const QString& label, bool value, std::function<void()> onTap,
                          QWidget* parent)
     : detail::MarkRow(parent), _label(label), _onTap(std::move(onTap)) {
   setObjectName(QStringLiteral("CheckWidget"));
-  _box = new detail::OwnedMark<QCheckBox>;
+  _box = new CheckMark;
   _box->setObjectName(QStringLiteral("box"));
   _box->setChecked(value);
   QObject::connect(_box, &QCheckBox::clicked, this, [this] { onRowTap(); });

@@ -2,12 +2,15 @@
 
 #include "common/style/colors.h"
 #include "common/utils/window_util.h"
+#include "common/widgets/overlay_widget.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -57,6 +60,43 @@ class DialogEnd {
   int _code = QDialog::Rejected;
 };
 
+// The dimmed layer over a window while one of its dialogs is open. It follows
+// the window's size, stays under the progress overlay (whose toasts still
+// show) and takes the clicks meant for what lies under it.
+class Backdrop final : public QWidget {
+ public:
+  explicit Backdrop(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("DialogBackdrop"));
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    raise();
+    for (auto* overlay : window->findChildren<OverlayWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      stackUnder(overlay);
+    show();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == parent() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QColor dim = AppColors::scheme().scrim.isValid() ? AppColors::scheme().scrim : QColor(Qt::black);
+    dim.setAlphaF(0.4f);
+    QPainter(this).fillRect(rect(), dim);
+  }
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+};
+
+// Puts `dialog` over the middle of `anchor`, the widget it was opened for.
+void centreOn(QDialog* dialog, QWidget* anchor) {
+  if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
+  QRect r(QPoint(0, 0), dialog->frameGeometry().size());
+  r.moveCenter(QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size()).center());
+  dialog->move(r.topLeft());
+}
+
 QDialogButtonBox* okCancel(QDialog* dlg) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   buttons->setObjectName(QStringLiteral("DialogButtons"));
@@ -69,6 +109,8 @@ QDialogButtonBox* okCancel(QDialog* dlg) {
 
 }  // namespace
 
+// The dialog stands centred on its parent widget (the main window when it has
+// none), over a dimmed backdrop that covers the window until it has ended.
 Task<int> run(QDialog* dialog, std::function<void(int)> read) {
   if (!dialog) co_return QDialog::Rejected;
   QPointer<QDialog> guard(dialog);
@@ -78,8 +120,14 @@ Task<int> run(QDialog* dialog, std::function<void(int)> read) {
     if (QMainWindow* window = WindowUtil::window())
       dialog->setParent(window, dialog->windowFlags() | Qt::Dialog);
   }
+  QPointer<QWidget> backdrop;
+  if (QWidget* anchor = dialog->parentWidget()) {
+    backdrop = new Backdrop(anchor->window());
+    centreOn(dialog, anchor);
+  }
   dialog->open();
   const int code = co_await DialogEnd(dialog, std::move(read));
+  delete backdrop.data();
   if (guard) guard->deleteLater();
   co_return code;
 }

@@ -57,6 +57,8 @@ QPixmap IconWidget::rendered() const { return _render(1.0); }
 
 QPixmap IconWidget::_render(qreal dpr) const {
   if (_size <= 0) return {};
+  // A file icon without a name draws nothing, and no file is looked for.
+  if (_type != IconWidgetType::icon && _path.trimmed().isEmpty()) return {};
   if (!_cache.isNull() && qFuzzyCompare(_cacheDpr, dpr)) return _cache;
   const QSize px = QSize(_size, _size) * dpr;
   QPixmap out;

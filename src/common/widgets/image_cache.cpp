@@ -385,7 +385,11 @@ QImage assetFile(const QString& path) {
 
 }  // namespace
 
-QImage ImageCache::asset(const QString& path) { return assetFile(assetPath(path)); }
+QImage ImageCache::asset(const QString& path) {
+  // No name, no picture: nothing is looked for (a reader would try to open "").
+  if (path.trimmed().isEmpty()) return {};
+  return assetFile(assetPath(path));
+}
 
 void ImageCache::preloadAssets() {
   const QString folder = QFileInfo(assetPath(QStringLiteral("assets/images"))).absoluteFilePath();

@@ -1,14 +1,21 @@
 // The widget dialogs behind the file helpers: which dialog opens, what it
 // proposes, and what an answer or a cancel yields.
+#include "common/style/theme.h"
 #include "common/utils/file.h"
 #include "common/utils/file_dialogs.h"
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -99,6 +106,64 @@ class TstFileDialogs : public QObject {
     QFile saved(dir.filePath("qrcode.png"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), QByteArray("png bytes"));
+  }
+
+  // Qt's own dialogs read as Qt draws them whatever the console's theme: the
+  // button beside the file name (disabled until a file is chosen, or not) is
+  // a light face with its label on it, never a dark box.
+  void dialogsReadAsQtDrawsThem_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("kind");
+    for (bool dark : {false, true}) {
+      const char* theme = dark ? "dark" : "light";
+      QTest::addRow("%s, picture", theme) << dark << 0;
+      QTest::addRow("%s, save", theme) << dark << 1;
+      QTest::addRow("%s, folder", theme) << dark << 2;
+    }
+  }
+  void dialogsReadAsQtDrawsThem() {
+    QFETCH(bool, dark);
+    QFETCH(int, kind);
+    qor::AppTheme::apply(dark);
+    struct Light {
+      ~Light() { qor::AppTheme::apply(false); }
+    } light;
+    QTemporaryDir dir;
+    QFileDialog* dialog = nullptr;
+    std::optional<qor::Task<std::optional<QString>>> task;
+    const char* names[] = {"fileDialogOpenImage", "fileDialogSave", "fileDialogFolder"};
+    if (kind == 0) task.emplace(qor::fileUi()->openImage());
+    if (kind == 1) task.emplace(qor::fileUi()->saveAs(dir.filePath("qrcode.png")));
+    if (kind == 2) task.emplace(qor::fileUi()->chooseFolder());
+    QTRY_VERIFY((dialog = openDialog(names[kind])));
+    dialog->setDirectory(dir.path());
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    const QPalette qt = fusion->standardPalette();
+    for (auto group : {QPalette::Active, QPalette::Disabled})
+      for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                        QPalette::Button, QPalette::ButtonText, QPalette::Highlight})
+        QCOMPARE(dialog->palette().color(group, role), qt.color(group, role));
+
+    auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    QVERIFY(box);
+    QPushButton* accept = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = qobject_cast<QPushButton*>(b);
+    QVERIFY(accept);
+    const QImage img = accept->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor face = img.pixelColor(6, img.height() / 2);
+    QVERIFY2(face.lightness() >= 150, qPrintable(QString("face %1").arg(face.name())));
+    int ink = 0;
+    for (int y = 4; y < img.height() - 4; ++y)  // inside the frame
+      for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)
+        if (qAbs(img.pixelColor(x, y).lightness() - face.lightness()) >= 30) ++ink;
+    QVERIFY2(ink >= 10, qPrintable(QString("%1 label pixels on %2").arg(ink).arg(face.name())));
+
+    dialog->reject();
+    QCOMPARE(qor::test::await(std::move(*task)), std::optional<QString>());
+    QTRY_COMPARE(dialogsLeft(), 0);
   }
 
   void choosingAFolder() {

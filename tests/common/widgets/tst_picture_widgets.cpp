@@ -16,6 +16,7 @@
 #include "support/global_pool_taken.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -60,6 +61,7 @@ class TstPictureWidgets : public QObject {
   void tooLongBodyFails_data();
   void tooLongBodyFails();
   void assetReadOnceWhateverThreadAsks();
+  void nothingIsReadUnderAnEmptyName();
   void handOverRunsEachResultOnceOnTheUiThread();
 
   void avatarBoxInEveryState_data();
@@ -153,6 +155,20 @@ void TstPictureWidgets::imageStates() {
     QCOMPARE(w.placeholder()->iconSize(), 36);
   }
   if (state == ImageLoadState::failed) QCOMPARE(w.failedGlyph()->iconSize(), 20);
+}
+
+// A picture or icon without a name (a member without an identity picture)
+// shows as missing, and no file is looked for under an empty name.
+void TstPictureWidgets::nothingIsReadUnderAnEmptyName() {
+  QTest::failOnWarning(QRegularExpression("No file name specified"));
+  QVERIFY(ImageCache::asset(QString()).isNull());
+  ImageWidget w(QString(), ImageWidgetType::asset, {.width = 120, .height = 80});
+  QCOMPARE(w.state(), ImageLoadState::failed);
+  QVERIFY(w.failedGlyph()->isVisibleTo(&w));
+  for (IconWidgetType type : {IconWidgetType::svg, IconWidgetType::image}) {
+    IconWidget icon(type, {.path = QString(), .size = 20});
+    QVERIFY(icon.rendered().isNull());
+  }
 }
 
 void TstPictureWidgets::imageBoxAndCorners() {

@@ -257,6 +257,47 @@ class ItstActor : public QObject {
     QCOMPARE(addEnabled(), canAdd);
   }
 
+  // A rights look-up that fails on its way says so and leaves the screen as
+  // it was: a fresh search shows no verdict, a repeated one keeps the last.
+  void searchWhoseRightsLookupFailsKeepsTheState_data() {
+    QTest::addColumn<bool>("searchedBefore");
+    QTest::newRow("first search") << false;
+    QTest::newRow("after a result") << true;
+  }
+  void searchWhoseRightsLookupFailsKeepsTheState() {
+    QFETCH(bool, searchedBefore);
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    click(onTop<ButtonWidget>("ActorAdd"));
+    type("13900000101");
+    auto* page = qobject_cast<ActorPage*>(top());
+    QVERIFY(page);
+    if (searchedBefore) {
+      click(onTop<ButtonWidget>("ActorSearch"));
+      QTRY_VERIFY(addEnabled());
+      QCOMPARE(resultText("ActorVerdict"), QString("该用户可添加！"));
+    }
+    struct Clear {
+      ~Clear() { test::DevHost::setFaults({}); }
+    } clear;
+    QVERIFY(test::DevHost::setFaults({test::callFault("/qshop.Shop/GetACL", "down")}));
+    const QStringList toastsBefore = shell.toasts();
+    click(onTop<ButtonWidget>("ActorSearch"));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.toasts().size(), toastsBefore.size() + 1, 10000);
+    QVERIFY2(shell.toasts().last().startsWith("获取数据失败:"), qPrintable(shell.toasts().last()));
+    if (searchedBefore) {
+      QCOMPARE(resultText("ActorVerdict"), QString("该用户可添加！"));
+      QCOMPARE(resultText("ActorFoundNick"), QString("张伟"));
+      QVERIFY(addEnabled());
+      QCOMPARE(page->controller()->userId, qint64(101));
+    } else {
+      QVERIFY(!onTop<TextWidget>("ActorVerdict"));
+      QCOMPARE(resultText("ActorHint"), QString("请输入已注册账户"));
+      QVERIFY(!addEnabled());
+      QVERIFY(!page->controller()->found);
+      QCOMPARE(page->controller()->userId, qint64(0));
+    }
+  }
+
   // Editing the account after a search forgets its result, so that "添加"
   // never adds someone other than the account in the field.
   void editingForgetsTheLastResult() {

@@ -5,6 +5,8 @@
 #include "common/frame/navigator.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
+#include "common/style/swatch.h"
+#include "common/style/theme.h"
 #include "common/utils/loading.h"
 #include "common/widgets/check_widget.h"
 #include "common/widgets/text_widget.h"
@@ -14,6 +16,7 @@
 #include "pages/actor/index/controller.h"
 #include "pages/actor/index/view.h"
 
+#include <QCheckBox>
 #include <QtTest>
 
 using namespace qor;
@@ -171,6 +174,60 @@ class TstActorAcl : public QObject {
     QTRY_VERIFY(page->findChild<CheckWidget*>("AclRow_actor") &&
                 page->findChild<CheckWidget*>("AclRow_actor")->value());
     QCOMPARE(ActorAclController::aclString(c->aclList), flags({1, 7, 15, 16}));
+  }
+
+  // A granted row's box is blue, in the light and in the dark theme; a row
+  // that is not granted shows no blue.
+  void grantedBoxIsBlue_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void grantedBoxIsBlue() {
+    QFETCH(bool, dark);
+    AppTheme::apply(dark);
+    struct Light {
+      ~Light() { AppTheme::apply(false); }
+    } light;
+    auto& s = Registry::put<Session>(std::make_unique<Session>(), {}, true);
+    s.isLogin.set(true);
+    s.sid.set(0);
+    s.acl.set(flags({0}));
+    Registry::put<ActorIndexController>(std::make_unique<ActorIndexController>());
+    ActNavPage area;
+    area.resize(900, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    qshop::ActorItem item;
+    item.set_id(778);
+    item.set_uid(43);
+    item.set_acl(flags({15}).toStdString());
+    (void)Nav::to(6, "/acl", {{"actor", ActorIndexController::actorArgument(item)}});
+    auto* page = area.findChild<ActorAclPage*>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->findChild<CheckWidget*>("AclRow_actor"));
+
+    // The share of the box's pixels that are (close to) the editor's blue.
+    const QColor blue(swatch::strongBlue);
+    auto blueShare = [&](const char* row) {
+      auto* w = page->findChild<CheckWidget*>(row);
+      if (!w) return -1.0;
+      const QImage img = w->box()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int near = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+          const QColor c = img.pixelColor(x, y);
+          if (qAbs(c.red() - blue.red()) + qAbs(c.green() - blue.green()) +
+                  qAbs(c.blue() - blue.blue()) <= 60)
+            ++near;
+        }
+      return double(near) / qMax(1, img.width() * img.height());
+    };
+    QTRY_VERIFY(page->findChild<CheckWidget*>("AclRow_actor")->value());
+    const double granted = blueShare("AclRow_actor");
+    const double refused = blueShare("AclRow_shop");
+    QVERIFY2(granted >= 0.3, qPrintable(QString("granted box: %1 blue").arg(granted)));
+    QVERIFY2(refused >= 0 && refused < 0.02, qPrintable(QString("refused box: %1 blue").arg(refused)));
   }
 };
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include "common/widgets/check_widget.h"
 
 using namespace qor;
 using halltest::calls;
@@ -226,6 +227,46 @@ class ItstHallCata : public QObject {
     QTRY_VERIFY(idle() && shelltest::Shell::quiet());
     QCOMPARE(lastRequest(kSetCata).value("Hat").toString(), marked);
     QCOMPARE(lastRequest(kSetCata).value("Alias").toString(), QString("入职体检"));
+  }
+
+  // The editor has room for "保存" from the start: when it appears nothing
+  // moves, so a second click where the first one was lands on "首页快捷" again.
+  void quickEntryStaysPutWhenSaveAppears() {
+    tap("121");
+    QVERIFY(!saveShown());
+    auto boxRect = [this] {
+      for (auto* q : page->findChildren<CheckWidget*>("CataQuick"))
+        if (q->isVisibleTo(page)) return QRect(q->box()->mapTo(page, QPoint(0, 0)), q->box()->size());
+      return QRect();
+    };
+    auto clickAt = [this](QPoint p) {
+      QWidget* w = page->childAt(p);
+      QVERIFY2(w, "nothing under the click");
+      QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(page, p));
+    };
+    shelltest::Shell::settle();
+    const QRect before = boxRect();
+    QVERIFY(before.isValid());
+    const bool was = c()->isQuick;
+    clickAt(before.center());
+    QTRY_COMPARE(c()->isQuick, !was);
+    QVERIFY(saveShown());
+    shelltest::Shell::settle();
+    QCOMPARE(boxRect(), before);
+    // "保存" lies inside the editor, clear of the rows above it.
+    auto* save = page->findChild<ButtonWidget*>("CataSave");
+    const QRect saveRect(save->mapTo(page->editor(), QPoint(0, 0)), save->size());
+    auto* stat = page->findChild<QWidget*>("CataOnline");
+    QVERIFY(stat);
+    const int statBottom = stat->mapTo(page->editor(), QPoint(0, stat->height())).y();
+    const QString where = QString("保存 at %1..%2, the state row ends at %3, the editor is %4 high")
+                              .arg(saveRect.top()).arg(saveRect.bottom()).arg(statBottom)
+                              .arg(page->editor()->height());
+    QVERIFY2(page->editor()->rect().contains(saveRect), qPrintable(where));
+    QVERIFY2(statBottom <= saveRect.top(), qPrintable(where));
+    clickAt(before.center());
+    QTRY_COMPARE(c()->isQuick, was);
+    QVERIFY(!saveShown());
   }
 
   // A refused save: the error names the code, the kept record is unchanged

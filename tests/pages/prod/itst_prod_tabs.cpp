@@ -209,20 +209,28 @@ class ItstProdTabs : public QObject {
     };
     StarItemWidget* first = rows().first();
     auto xOf = [&](QWidget* w) { return w->mapTo(area.top(), QPoint(0, 0)).x(); };
+    // Each label starts where its cell's content starts.
     const struct {
       const char* header;
       const char* cell;
-      int slack;  // the header's widths are the screen's, the cells the row's own
-    } cols[] = {{"用户", "avatar", 0}, {"评论类型", "kind", 5}, {"打分", "score", 5},
-                {"附图", "pictures", 0}, {"时间", "time", 0}};
+    } cols[] = {{"用户", "avatar"}, {"评论类型", "kind"}, {"打分", "score"},
+                {"评论", "body"},   {"附图", "pictures"}, {"时间", "time"}};
     for (const auto& col : cols) {
-      QWidget* h = label(QString::fromUtf8(col.header));
+      auto* h = qobject_cast<TextWidget*>(label(QString::fromUtf8(col.header)));
       QWidget* cell = first->findChild<QWidget*>(col.cell);
       QVERIFY2(h && cell, col.header);
-      QVERIFY2(qAbs(xOf(h) - xOf(cell)) <= col.slack,
-               qPrintable(QString("%1: header at %2, cell at %3")
-                              .arg(col.header).arg(xOf(h)).arg(xOf(cell))));
+      const int textX = xOf(h) + h->contentsRect().left();
+      auto* cellText = qobject_cast<TextWidget*>(cell);
+      const int cellX = xOf(cell) + (cellText ? cellText->contentsRect().left() : 0);
+      QVERIFY2(textX == cellX, qPrintable(QString("%1: header at %2, cell at %3")
+                                              .arg(col.header).arg(textX).arg(cellX)));
     }
+    // Nothing touches the page's left edge, and the time stands clear of the pictures.
+    QVERIFY2(xOf(label("用户")) >= 10, qPrintable(QString::number(xOf(label("用户")))));
+    QVERIFY2(xOf(first->avatar()) >= 10, qPrintable(QString::number(xOf(first->avatar()))));
+    QWidget* pictures = first->findChild<QWidget*>("pictures");
+    const int gap = xOf(first->time()) - (xOf(pictures) + pictures->width());
+    QVERIFY2(gap >= 10, qPrintable(QString("time %1 px after the pictures").arg(gap)));
   }
 
   // The reply codes: 0 with no rows still advances; 4 is silent; another

@@ -364,6 +364,45 @@ class ItstShop : public QObject {
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
   }
 
+  // The delete warning stands over a dimmed backdrop that covers the window,
+  // centred on the editor; "取消" takes both away and deletes nothing.
+  void deleteWarningOverADimmedBackdrop() {
+    QVERIFY(shelltest::enterAt(shell, "13366472024", 0, "平台", "/shop"));
+    QTRY_VERIFY(card("康宁诊所"));
+    QVERIFY(edit("康宁诊所"));
+    QWidget* editorPage = top();
+    QVERIFY(editorPage);
+    const int deletes = calls("/qshop.Shop/DelShop").size();
+    // The mean lightness of the window as drawn.
+    auto lightness = [this] {
+      const QImage img = shell.window()->grab().toImage();
+      return QColor(img.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0))
+          .lightness();
+    };
+    const int plain = lightness();
+    click(onTop<ButtonWidget>("ShopInfoDelete"));
+    auto* dlg = shell.window()->findChild<QDialog*>("ShopDeleteDialog");
+    QVERIFY(dlg);
+    QTRY_VERIFY(dlg->isVisible());
+    auto* backdrop = shell.window()->findChild<QWidget*>("DialogBackdrop");
+    QVERIFY2(backdrop && backdrop->isVisible(), "no backdrop");
+    QCOMPARE(backdrop->geometry(), shell.window()->rect());
+    // Dimmed: the backdrop darkens what lies under it.
+    const int dimmed = lightness();
+    QVERIFY2(dimmed < plain - 30, qPrintable(QString("lightness %1, %2 without").arg(dimmed).arg(plain)));
+    const QRect editorRect(editorPage->mapToGlobal(QPoint(0, 0)), editorPage->size());
+    const QPoint centre = dlg->frameGeometry().center();
+    QVERIFY2((centre - editorRect.center()).manhattanLength() <= 2,
+             qPrintable(QString("dialog centred at %1,%2, editor at %3,%4")
+                            .arg(centre.x()).arg(centre.y())
+                            .arg(editorRect.center().x()).arg(editorRect.center().y())));
+    click(dlg->findChild<ButtonWidget*>("ShopDeleteCancel"));
+    QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
+    QTRY_VERIFY(!shell.window()->findChild<QWidget*>("DialogBackdrop"));
+    QCOMPARE(calls("/qshop.Shop/DelShop").size(), deletes);
+    QCOMPARE(stack(), (QStringList{"/index", "/info"}));
+  }
+
   // Owner details are read key by key: what a stored text lacks stays empty.
   void ownerDetailsKeyByKey() {
     QVERIFY(open(0, "平台", 2));

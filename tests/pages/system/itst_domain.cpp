@@ -7,6 +7,7 @@
 #include "support/devhost.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -128,6 +129,41 @@ class ItstDomain : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(Nav::stack(), QStringList{"/"});
     QCOMPARE(Session::to().sid(), chosen);
+  }
+
+  // The rights fail to load on their way: the areas' check sends the user to
+  // the login screen, which says why; nothing of the main window is built
+  // once it has gone.
+  void rightsThatFailOnTheirWayAreReportedOnTheLoginScreen_data() {
+    QTest::addColumn<QString>("acct");
+    QTest::newRow("built-in account") << "13366472024";
+    QTest::newRow("staff") << "13800000002";
+  }
+  void rightsThatFailOnTheirWayAreReportedOnTheLoginScreen() {
+    QFETCH(QString, acct);
+    QVERIFY(open(acct));
+    QTRY_VERIFY(shown().contains("康宁诊所"));
+    struct Clear {
+      ~Clear() { test::DevHost::setFaults({}); }
+    } clear;
+    QVERIFY(test::DevHost::setFaults({test::callFault("/qshop.Shop/GetACL", "down")}));
+    QTest::failOnWarning(QRegularExpression("building .* failed"));
+    QTest::failOnWarning(QRegularExpression("not registered"));
+    ShopLogoWidget* card = nullptr;
+    for (auto* w : shell.screen()->findChildren<ShopLogoWidget*>())
+      if (w->shop().id() == 1001) card = w;
+    QVERIFY(card);
+    QTest::mouseClick(card->card(), Qt::LeftButton, {}, card->card()->rect().center());
+    QTRY_COMPARE_WITH_TIMEOUT(Nav::stack(), QStringList{"/login"}, 10000);
+    QCOMPARE(shell.screen()->objectName(), QString("LoginPage"));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.errors().size(), 1, 10000);
+    QVERIFY2(shell.errors().first().startsWith("读取权限失败:"), qPrintable(shell.errors().first()));
+    QCOMPARE(Session::to().acl(), QString());
+    // Once said, it is not said again at the next visit of the login screen.
+    Nav::offAll("/login");
+    QTRY_COMPARE(shell.screen()->objectName(), QString("LoginPage"));
+    shelltest::Shell::settle();
+    QCOMPARE(shell.errors().size(), 1);
   }
 
   // Last: the backend goes away. The grid stays as it was and nothing shows.

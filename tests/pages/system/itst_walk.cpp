@@ -8,6 +8,7 @@
 #include "shell_fixture.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QScrollArea>
 
 using namespace qor;
@@ -41,6 +42,7 @@ class ItstWalk : public QObject {
 
   // The screens before the main window, in the dark theme.
   void screensBeforeTheMainWindow() {
+    QTest::failOnWarning(QRegularExpression("No file name specified"));
     auto& s = shell.fresh();
     Nav::offAll("/login");
     shell.window()->show();
@@ -70,6 +72,8 @@ class ItstWalk : public QObject {
   }
   void everyAreaFitsANarrowWindow() {
     QFETCH(QSize, size);
+    // No picture or file is ever looked for under an empty name.
+    QTest::failOnWarning(QRegularExpression("No file name specified"));
     QVERIFY(shelltest::enterAt(shell, "13366472024", 0, "平台", "/"));
     QMainWindow* w = shell.window();
     QTRY_VERIFY(rail());

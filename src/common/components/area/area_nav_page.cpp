@@ -1,5 +1,6 @@
 #include "common/components/area/area_nav_page.h"
 
+#include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
 
@@ -9,7 +10,11 @@ namespace qor {
 
 bool checkAreaAccess(QWidget* page, QorMods right) {
   Session* session = Registry::tryFind<Session>();
-  const bool granted = session && session->hasAcl(right);
+  const QString screen = Nav::currentKey();
+  bool granted = session && session->hasAcl(right);
+  // The check may have sent the window to the login screen at once: the
+  // screen this page was to be part of is gone, and so are its controllers.
+  if (granted && !screen.isEmpty() && !Nav::isOpen(screen)) granted = false;
   if (page) page->setProperty("granted", granted);
   return granted;
 }

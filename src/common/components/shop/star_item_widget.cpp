@@ -104,7 +104,8 @@ StarItemWidget::StarItemWidget(const qshop::StarInfo& star, qint64 selectedId,
                             ex::padding(boxed(_score, 40), {.left = 10}),
                             ex::expanded(ex::padding(_body, {.horizontal = 10})),
                             pictures,
-                            boxed(_time, 200),
+                            // Clear of the pictures.
+                            boxed(ex::padding(_time, {.left = 10}), 200),
                             _delete},
                            {.crossAxisAlignment = CrossAxis::center});
   auto* layout = new QHBoxLayout(this);

@@ -62,15 +62,18 @@ Task<> ActorInfoController::onSearch() {
   acl.set_sid(Session::currentSid());
   auto a = co_await QorShop::to().getACL(acl);
   if (!self || !_searches.current(search)) co_return;
+  if (!a) {
+    // Failed on its way: nothing is known of the user's rights, and the
+    // screen stays as it was.
+    Loading::toast(failText(QStringLiteral("获取数据失败"), a.status()));
+    co_return;
+  }
   found = true;
   userId = uid;
   nick = foundNick;
   // Code 4: no rights record in this organisation, so the user may be added.
-  canAdd = a && a->code() == 4;
-  if (!a)
-    Loading::toast(failText(QStringLiteral("获取数据失败"), a.status()));
-  else if (a->code() != 0 && a->code() != 4)
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *a));
+  canAdd = a->code() == 4;
+  if (a->code() != 0 && a->code() != 4) Loading::toast(errText(QStringLiteral("获取数据失败"), *a));
   update({kPart});
 }
 

@@ -123,6 +123,10 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
   });
   _save->setObjectName(QStringLiteral("CataSave"));
   sr->addWidget(_save);
+  // Hidden, the row keeps its room: nothing above it moves when it appears.
+  QSizePolicy keep = _saveRow->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  _saveRow->setSizePolicy(keep);
   ed->addWidget(_saveRow);
   col->addWidget(_editor);
   body->addWidget(left);

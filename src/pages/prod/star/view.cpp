@@ -20,6 +20,7 @@ namespace qor {
 namespace {
 
 constexpr int kDeleteColumn = 30;  // the rows' delete button, at their right end
+constexpr int kSide = 10;          // the header's and the rows' margin at either side
 
 }  // namespace
 
@@ -49,19 +50,26 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   hp.setColor(QPalette::Window, cs.primaryContainer);
   head->setPalette(hp);
   auto* hr = new QHBoxLayout(head);
-  // No side margins: the labels stand over the rows' cells, which start at
-  // the left edge; the rows' delete button has no label.
-  hr->setContentsMargins(0, 6, kDeleteColumn, 6);
+  // The rows' margins; the rows' delete button has no label.
+  hr->setContentsMargins(kSide, 6, kSide + kDeleteColumn, 6);
   hr->setSpacing(0);
-  const std::pair<const char*, int> cols[] = {{"用户", 195}, {"评论类型", 110}, {"打分", 50},
-                                              {"评论", -1},  {"附图", 200},     {"时间", 200}};
-  for (const auto& [text, width] : cols) {
-    auto* t = new TextWidget(QString::fromUtf8(text), TextStyle::of(15, 500));
-    if (width > 0) {
-      t->setFixedWidth(width);
-      hr->addWidget(t);
+  // Each label starts where its cells' content does: a row's cells after the
+  // first are 10 apart, of which the header's widths hold 5; its time stands
+  // 10 into its box.
+  const struct {
+    const char* text;
+    int width;
+    int indent;
+  } cols[] = {{"用户", 195, 0}, {"评论类型", 110, 5}, {"打分", 50, 5},
+              {"评论", -1, 5},  {"附图", 200, 0},     {"时间", 200, 10}};
+  for (const auto& col : cols) {
+    auto* t = new TextWidget(QString::fromUtf8(col.text), TextStyle::of(15, 500));
+    QWidget* cell = col.indent > 0 ? ex::padding(t, {.left = col.indent}) : t;
+    if (col.width > 0) {
+      cell->setFixedWidth(col.width);
+      hr->addWidget(cell);
     } else {
-      hr->addWidget(t, 1);
+      hr->addWidget(cell, 1);
     }
   }
   lay->addWidget(head);
@@ -81,6 +89,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   });
   _list->setObjectName(QStringLiteral("ProdStarList"));
   _list->setSpacing(8);
+  _list->setPadding(QMargins(kSide, 0, kSide, 0));
   _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
   _list->setOnRefresh([ctl] {
     if (ctl) (void)ctl->onRefresh();

@@ -152,8 +152,8 @@ QWidget* ShopInfoPage::_build() {
 }
 
 QDialog* ShopInfoPage::confirm() {
-  QWidget* root = WindowUtil::window() ? static_cast<QWidget*>(WindowUtil::window()) : window();
-  auto* dlg = new QDialog(root);
+  // Centred on the editor, over the dimmed window.
+  auto* dlg = new QDialog(this);
   dlg->setObjectName(QStringLiteral("ShopDeleteDialog"));
   dlg->setWindowTitle(QStringLiteral("删除警告"));
   dlg->setModal(true);

@@ -6,6 +6,7 @@
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
 #include "common/services/session.h"
+#include "common/services/session_failure.h"
 #include "common/utils/encrypt.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
@@ -38,6 +39,12 @@ QString LoginController::callFailureText(const grpc::Status& status) {
 
 void LoginController::onReady() {
   WindowUtil::addListener(this);
+  // Sent here because the session could not load what it needs: say why, as
+  // a failed sign-in does.
+  if (const QString why = takeSessionLoadFailure(); !why.isEmpty()) {
+    Loading::error(why);
+    (void)Loading::dismiss();
+  }
 }
 
 Task<> LoginController::onSignIn() {
