@@ -40,7 +40,7 @@ class TstFileDialogs : public QObject {
   // A test that failed with its dialog open leaves none to the next.
   void cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QFileDialog*>(w)) delete w;
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) d->reject();
   }
 
   void pickingAnImage() {
