@@ -24,6 +24,13 @@ QColor withAlpha(QColor c, double opacity) {
   return c;
 }
 
+// `c` at `opacity` over `ground`, as one opaque colour.
+QColor over(const QColor& ground, const QColor& c, double opacity) {
+  auto mix = [opacity](int a, int b) { return int(a + (b - a) * opacity + 0.5); };
+  return QColor(mix(ground.red(), c.red()), mix(ground.green(), c.green()),
+                mix(ground.blue(), c.blue()));
+}
+
 QPalette paletteOf(const ColorScheme& s) {
   QPalette p;
   auto set = [&p](QPalette::ColorRole role, const QColor& c) { p.setColor(role, c); };
@@ -53,7 +60,10 @@ QPalette paletteOf(const ColorScheme& s) {
                     QPalette::HighlightedText, QPalette::PlaceholderText}) {
     p.setColor(QPalette::Disabled, role, off);
   }
-  p.setColor(QPalette::Disabled, QPalette::Button, withAlpha(s.onSurface, 0.12));
+  // Opaque: the style makes a button's colour opaque before it draws, and a
+  // translucent one comes out as a dark box that hides its label (the file
+  // dialogs' disabled "Open").
+  p.setColor(QPalette::Disabled, QPalette::Button, over(s.surface, s.onSurface, 0.12));
   p.setColor(QPalette::Disabled, QPalette::Highlight, withAlpha(s.onSurface, 0.12));
   return p;
 }

@@ -6,10 +6,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QStyle>
-#include <QStyleFactory>
-
-#include <memory>
 
 namespace qor {
 namespace {
@@ -34,28 +30,8 @@ QString pictureNameFilter() {
   return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-// The colours Qt draws its own dialogs with, whatever the console's theme:
-// the theme's palette is made for the console's widgets (its translucent
-// disabled button, made opaque by the style, is a dark box without a label).
-const QPalette& qtPalette() {
-  static const QPalette p = [] {
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette out = fusion ? fusion->standardPalette() : QPalette();
-    // Every colour counts as set, so that none comes from the theme.
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-      for (int r = 0; r < QPalette::NColorRoles; ++r) {
-        const auto group = QPalette::ColorGroup(g);
-        const auto role = QPalette::ColorRole(r);
-        out.setBrush(group, role, out.brush(group, role));
-      }
-    return out;
-  }();
-  return p;
-}
-
 QFileDialog* makeDialog(const char* objectName, const QString& caption) {
   auto* dialog = new QFileDialog(QApplication::activeWindow(), caption);
-  dialog->setPalette(qtPalette());
   dialog->setObjectName(QLatin1String(objectName));
   dialog->setWindowModality(Qt::ApplicationModal);
   return dialog;

@@ -11,16 +11,20 @@ namespace {
 // Checked, the box is filled with Highlight and its tick drawn in
 // HighlightedText; the style alone draws a checked box as an empty one with
 // a tick in the text colour.
+// The colours are the widget's own, not its palette's: a style sheet puts
+// back the palette a widget had when it was first polished.
 class CheckMark final : public detail::OwnedMark<QCheckBox> {
  public:
   using OwnedMark::OwnedMark;
+  QColor fill, tick;
 
  protected:
   void initStyleOption(QStyleOptionButton* o) const override {
     OwnedMark::initStyleOption(o);
-    if (!(o->state & QStyle::State_On)) return;
-    o->palette.setColor(QPalette::Base, o->palette.color(QPalette::Highlight));
-    o->palette.setColor(QPalette::Text, o->palette.color(QPalette::HighlightedText));
+    if (!(o->state & QStyle::State_On) || !isEnabled()) return;
+    o->palette.setColor(QPalette::Base, fill.isValid() ? fill : o->palette.color(QPalette::Highlight));
+    o->palette.setColor(QPalette::Text,
+                        tick.isValid() ? tick : o->palette.color(QPalette::HighlightedText));
   }
 };
 
@@ -40,6 +44,13 @@ CheckWidget::CheckWidget(const QString& label, bool value, std::function<void()>
 bool CheckWidget::value() const { return _box->isChecked(); }
 
 void CheckWidget::setValue(bool v) { _box->setChecked(v); }
+
+void CheckWidget::setCheckedColor(const QColor& fill, const QColor& tick) {
+  auto* mark = static_cast<CheckMark*>(_box);
+  mark->fill = fill;
+  mark->tick = tick;
+  _box->update();
+}
 
 void CheckWidget::onRowTap() {
   if (!_onTap) return;

@@ -32,6 +32,9 @@ class CheckWidget : public detail::MarkRow {
   QCheckBox* box() const { return _box; }
   TextWidget* labelText() const { return _text; }
   void setOnTap(std::function<void()> fn) { _onTap = std::move(fn); }
+  // The fill of the checked box (the theme's highlight when not set); the
+  // tick is drawn in `tick`.
+  void setCheckedColor(const QColor& fill, const QColor& tick);
 
  protected:
   void onRowTap() override;

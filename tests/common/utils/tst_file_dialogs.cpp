@@ -9,8 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +37,11 @@ class TstFileDialogs : public QObject {
 
  private slots:
   void initTestCase() { qor::installFileDialogs(); }
+  // A test that failed with its dialog open leaves none to the next.
+  void cleanup() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) d->reject();
+  }
 
   void pickingAnImage() {
     QTemporaryDir dir;
@@ -108,9 +111,9 @@ class TstFileDialogs : public QObject {
     QCOMPARE(saved.readAll(), QByteArray("png bytes"));
   }
 
-  // Qt's own dialogs read as Qt draws them whatever the console's theme: the
-  // button beside the file name (disabled until a file is chosen, or not) is
-  // a light face with its label on it, never a dark box.
+  // Qt's own dialogs read as Qt draws them in either theme: the button beside
+  // the file name (disabled until a file is chosen, or not) is a face of the
+  // dialog's surface with its label on it, never a dark box.
   void dialogsReadAsQtDrawsThem_data() {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("kind");
@@ -139,13 +142,6 @@ class TstFileDialogs : public QObject {
     dialog->setDirectory(dir.path());
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
 
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
-    const QPalette qt = fusion->standardPalette();
-    for (auto group : {QPalette::Active, QPalette::Disabled})
-      for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
-                        QPalette::Button, QPalette::ButtonText, QPalette::Highlight})
-        QCOMPARE(dialog->palette().color(group, role), qt.color(group, role));
-
     auto* box = dialog->findChild<QDialogButtonBox*>("buttonBox");
     QVERIFY(box);
     QPushButton* accept = nullptr;
@@ -153,8 +149,11 @@ class TstFileDialogs : public QObject {
       if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = qobject_cast<QPushButton*>(b);
     QVERIFY(accept);
     const QImage img = accept->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The face as Fusion draws a button: close to the dialog's own surface.
     const QColor face = img.pixelColor(6, img.height() / 2);
-    QVERIFY2(face.lightness() >= 150, qPrintable(QString("face %1").arg(face.name())));
+    const QColor window = dialog->palette().color(QPalette::Window);
+    QVERIFY2(qAbs(face.lightness() - window.lightness()) <= 50,
+             qPrintable(QString("face %1 on a dialog of %2").arg(face.name(), window.name())));
     int ink = 0;
     for (int y = 4; y < img.height() - 4; ++y)  // inside the frame
       for (int x = img.width() / 4; x < img.width() * 3 / 4; ++x)

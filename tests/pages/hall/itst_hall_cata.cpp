@@ -14,6 +14,7 @@
 #include "pages/hall/cata/view.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>

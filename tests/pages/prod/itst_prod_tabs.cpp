@@ -227,7 +227,8 @@ class ItstProdTabs : public QObject {
     }
     // Nothing touches the page's left edge, and the time stands clear of the pictures.
     QVERIFY2(xOf(label("用户")) >= 10, qPrintable(QString::number(xOf(label("用户")))));
-    QVERIFY2(xOf(first->avatar()) >= 10, qPrintable(QString::number(xOf(first->avatar()))));
+    QWidget* avatar = first->findChild<QWidget*>("avatar");
+    QVERIFY2(xOf(avatar) >= 10, qPrintable(QString::number(xOf(avatar))));
     QWidget* pictures = first->findChild<QWidget*>("pictures");
     const int gap = xOf(first->time()) - (xOf(pictures) + pictures->width());
     QVERIFY2(gap >= 10, qPrintable(QString("time %1 px after the pictures").arg(gap)));

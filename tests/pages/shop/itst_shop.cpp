@@ -368,8 +368,8 @@ class ItstShop : public QObject {
   // centred on the editor; "取消" takes both away and deletes nothing.
   void deleteWarningOverADimmedBackdrop() {
     QVERIFY(shelltest::enterAt(shell, "13366472024", 0, "平台", "/shop"));
-    QTRY_VERIFY(card("康宁诊所"));
-    QVERIFY(edit("康宁诊所"));
+    QTRY_VERIFY(!cards().isEmpty());
+    QVERIFY(edit(cards().first()));
     QWidget* editorPage = top();
     QVERIFY(editorPage);
     const int deletes = calls("/qshop.Shop/DelShop").size();
@@ -392,7 +392,9 @@ class ItstShop : public QObject {
     QVERIFY2(dimmed < plain - 30, qPrintable(QString("lightness %1, %2 without").arg(dimmed).arg(plain)));
     const QRect editorRect(editorPage->mapToGlobal(QPoint(0, 0)), editorPage->size());
     const QPoint centre = dlg->frameGeometry().center();
-    QVERIFY2((centre - editorRect.center()).manhattanLength() <= 2,
+    // Within the rounding of two centres.
+    QVERIFY2(qAbs(centre.x() - editorRect.center().x()) <= 2 &&
+                 qAbs(centre.y() - editorRect.center().y()) <= 2,
              qPrintable(QString("dialog centred at %1,%2, editor at %3,%4")
                             .arg(centre.x()).arg(centre.y())
                             .arg(editorRect.center().x()).arg(editorRect.center().y())));

@@ -74,10 +74,7 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
       if (ctl) ctl->onCheck(mod);
     });
     row->setObjectName(QStringLiteral("AclRow_") + modName(mod));
-    QPalette pal = row->box()->palette();
-    pal.setColor(QPalette::Highlight, QColor(swatch::strongBlue));  // blue when checked
-    pal.setColor(QPalette::HighlightedText, QColor(Qt::white));   // the tick on it
-    row->box()->setPalette(pal);
+    row->setCheckedColor(QColor(swatch::strongBlue), QColor(Qt::white));  // blue when checked
     row->setContentsMargins(10, 0, 0, 0);
     col->addWidget(row, 0, Qt::AlignLeft);
   }
