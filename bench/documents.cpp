@@ -194,6 +194,7 @@ int body(shelltest::Shell& shell, int kilobytes) {
   }
   watch.step("choose the part");
   c->onTapCode(101);
+  waitFor([c] { return !c->decoding() && !c->tops.isEmpty(); }, 120000);
   waitFor([] { return false; }, 300);
   watch.step("tap an item");
   c->onTapAwe(int(c->awes().size()) / 2);
