@@ -34,6 +34,23 @@ struct PendingAwaiter {
   QVariant await_resume() const { return p->result; }
 };
 
+// A waiter resumed from the event loop. When the loop never gets to it (the
+// program ends, and the queued call is dropped with the application), it is
+// resumed as it is dropped: its frame then ends instead of staying suspended.
+class QueuedResume {
+ public:
+  explicit QueuedResume(std::coroutine_handle<> h) : _h(h) {}
+  QueuedResume(const QueuedResume&) = delete;
+  QueuedResume& operator=(const QueuedResume&) = delete;
+  ~QueuedResume() { resume(); }
+  void resume() {
+    if (auto h = std::exchange(_h, {})) h.resume();
+  }
+
+ private:
+  std::coroutine_handle<> _h;
+};
+
 void complete(const std::shared_ptr<Pending>& p, const QVariant& result) {
   if (!p || p->done) return;
   p->done = true;
@@ -42,10 +59,12 @@ void complete(const std::shared_ptr<Pending>& p, const QVariant& result) {
   if (!h) return;
   // Resume the caller from the event loop, once the navigation has finished
   // and the released controllers are no longer on the stack.
-  if (auto* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [h] { h.resume(); }, Qt::QueuedConnection);
-  else
+  if (auto* app = QCoreApplication::instance()) {
+    auto r = std::make_shared<QueuedResume>(h);
+    QMetaObject::invokeMethod(app, [r] { r->resume(); }, Qt::QueuedConnection);
+  } else {
     h.resume();
+  }
 }
 
 Task<QVariant> awaitPending(std::shared_ptr<Pending> p) {

@@ -69,6 +69,8 @@ LogosEditWidget::LogosEditWidget(QorOss kind, QList<LogoInfo> logos, const Logos
 
 void LogosEditWidget::setRemoverForTest(Remover r) { remover() = std::move(r); }
 
+int LogosEditWidget::shownCount() const { return int(std::min<qsizetype>(_logos.size(), _maxCount)); }
+
 QWidget* LogosEditWidget::_pictureTile(int index) {
   const LogoInfo& logo = _logos[index];
   auto* tile = new QWidget(this);
@@ -124,7 +126,8 @@ void LogosEditWidget::_rebuild() {
   }
   _tiles.clear();
   _addTile = nullptr;
-  for (int i = 0; i < _logos.size(); ++i) _tiles.append(_pictureTile(i));
+  const int shown = shownCount();
+  for (int i = 0; i < shown; ++i) _tiles.append(_pictureTile(i));
   if (_logos.size() < _maxCount) {
     _addTile = _makeAddTile();
     _tiles.append(_addTile);
@@ -158,7 +161,7 @@ Task<> LogosEditWidget::add() {
 }
 
 Task<> LogosEditWidget::change(int index) {
-  if (_busy || index < 0 || index >= _logos.size()) co_return;
+  if (_busy || index < 0 || index >= shownCount()) co_return;
   _busy = true;
   QPointer<LogosEditWidget> self(this);
   const LogoInfo logo = _logos[index];
@@ -171,7 +174,7 @@ Task<> LogosEditWidget::change(int index) {
 }
 
 Task<> LogosEditWidget::remove(int index) {
-  if (_busy || index < 0 || index >= _logos.size()) co_return;
+  if (_busy || index < 0 || index >= shownCount()) co_return;
   const LogoInfo logo = _logos[index];
   if (!logo.isPicked() && _removeStored) {
     _busy = true;

@@ -1,5 +1,8 @@
 // An editable row of pictures (a product's carousel): one tile per picture,
 // wrapping, 8 apart, then an add tile while there are fewer than maxCount.
+// A list that holds more than maxCount (a stored record from elsewhere) shows
+// its first maxCount pictures only; the others stay in the list, in place, and
+// are handed to onRefresh with it, so nothing of it is lost by an edit.
 //
 //   auto* w = new LogosEditWidget(QorOss::ban, banners.list,
 //                                 {.onRefresh = [c](const QList<LogoInfo>& l) { c->onRefreshBanner(l); }});
@@ -55,7 +58,9 @@ class LogosEditWidget : public QWidget {
   int tileSize() const { return _size; }
   bool isBusy() const { return _busy; }
 
-  // The tiles in order: one per picture, then the add tile when shown.
+  // How many pictures have a tile: the first maxCount at most.
+  int shownCount() const;
+  // The tiles in order: one per shown picture, then the add tile when shown.
   QList<QWidget*> tiles() const { return _tiles; }
   QWidget* addTile() const { return _addTile; }
 

@@ -251,6 +251,37 @@ class TstNav : public QObject {
     QVERIFY(!o->value.isValid());
   }
 
+  // A navigator that goes as the program ends, after the event loop has run
+  // for the last time: the queued resumption of its openings' callers is
+  // dropped with the application, and their frames still end (none is left
+  // suspended for the leak checker). Counted by a local of each frame.
+  void openingsOfANavigatorGoneAtExitEndTheirFrames() {
+    struct Alive {
+      int& n;
+      explicit Alive(int& n) : n(n) { ++n; }
+      ~Alive() { --n; }
+    };
+    int frames = 0;
+    bool resumed = false;
+    FakeView inner;
+    {
+      NestedNav nav(9, &inner);
+      (void)nav.to("/index");
+      for (int i = 0; i < 3; ++i) {
+        [](NestedNav& nav, int& frames, bool& resumed) -> Task<> {
+          Alive alive(frames);
+          co_await nav.to("/info");
+          resumed = true;
+        }(nav, frames, resumed);
+      }
+      QCOMPARE(frames, 3);
+    }
+    // What the application's end does to the calls still queued for it.
+    QCoreApplication::removePostedEvents(QCoreApplication::instance());
+    QCOMPARE(frames, 0);
+    QVERIFY(resumed);
+  }
+
   // ---- by route key ----
 
   // A screen reads its arguments through the key it is built as, whichever

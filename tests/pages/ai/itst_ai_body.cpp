@@ -158,6 +158,42 @@ class ItstAiBody : public QObject {
     QVERIFY(c()->tops.isEmpty());
   }
 
+  // A body of megabytes is read on a worker: meanwhile the part shows no
+  // topics and refuses to be saved (nothing stored is overwritten); then its
+  // topics show, and a save writes them back.
+  void largeBodyIsReadAside() {
+    QList<TopicModel> tops;
+    TopicModel main;
+    main.id = "1";
+    for (int i = 0; i < 6000; ++i) {
+      AweModel a = AweController::newAwe(AweTp::text, i + 1);
+      a.title = QStringLiteral("第%1题 请根据最近一周的情况填写").arg(i + 1);
+      main.awes << a;
+    }
+    tops << main;
+    const QString body = TopicsModel{tops}.encode();
+    QVERIFY(body.toUtf8().size() >= qsizetype(AiBodyController::kWorkerBody));
+    removeAll();
+    QVERIFY(aitest::addCard(1, 101, "左臂", body) > 0);
+    QVERIFY(open());
+    c()->onTapCode(101);
+    QVERIFY(c()->decoding());
+    QVERIFY(c()->tops.isEmpty());
+    QVERIFY(!c()->canEdit());
+    const int s0 = aitest::count(kSet);
+    test::await(c()->onSave());
+    QCOMPARE(aitest::count(kSet), s0);
+    QTRY_VERIFY(!c()->decoding());
+    QCOMPARE(c()->tops.size(), 1);
+    QCOMPARE(c()->tops.first().awes.size(), 6000);
+    QVERIFY(c()->canEdit());
+    test::await(c()->onSave());
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    QCOMPARE(aitest::count(kSet), s0 + 1);
+    QVERIFY(*TopicsModel::decode(QString::fromStdString(aitest::cards(1).first().body())) ==
+            *TopicsModel::decode(body));
+  }
+
   // An empty bank is a successful load: saving works.
   void emptyBank() {
     removeAll();

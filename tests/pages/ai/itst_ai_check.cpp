@@ -127,13 +127,15 @@ class ItstAiCheck : public QObject {
     QVERIFY2(title->width() >= whole,
              qPrintable(QString("%1 px for %2 px of title").arg(title->width()).arg(whole)));
     QCOMPARE(title->visibleLines(), QStringList{"题库"});
-    // The add buttons stand after it, all inside the window.
-    const int titleRight = title->mapTo(page.get(), QPoint(title->width(), 0)).x();
+    // The add buttons stand after it, or on a line below it when the panel
+    // is narrow, all inside the window.
+    const QRect titleRect(title->mapTo(page.get(), QPoint(0, 0)), title->size());
     for (int tp = 0; tp < 4; ++tp) {
       auto* b = page->findChild<QWidget*>(QString("addAwe%1").arg(tp));
       QVERIFY(b && b->isVisibleTo(page.get()));
       const QRect r(b->mapTo(page.get(), QPoint(0, 0)), b->size());
-      QVERIFY2(r.left() >= titleRight, qPrintable(QString("addAwe%1 at %2").arg(tp).arg(r.left())));
+      QVERIFY2(r.left() > titleRect.right() || r.top() > titleRect.bottom(),
+               qPrintable(QString("addAwe%1 at %2,%3").arg(tp).arg(r.left()).arg(r.top())));
       QVERIFY(page->rect().contains(r));
     }
   }

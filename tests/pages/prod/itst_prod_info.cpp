@@ -4,6 +4,7 @@
 // unreadable stored documents, edits during a load, and the illustrations.
 #include "common/models/logo.h"
 #include "common/utils/file.h"
+#include "common/widgets/logos_edit_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
@@ -238,6 +239,36 @@ class ItstProdInfo : public QObject {
     QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), QString("{\"file\": oops"));
     QCOMPARE(prodtest::getProd(2008).banner(), std::string("{\"file\": oops"));
+  }
+
+  // A stored carousel of more pictures than the editor holds: five tiles and
+  // no add tile, a note of the others, and a save that deletes a shown one
+  // writes the rest back in their order.
+  void overlongBannerKeepsWhatIsNotShown() {
+    LogosInfo stored;
+    for (int i = 0; i < 12; ++i) stored.list << LogoInfo(QorOss::ban, 0, QStringLiteral("many-%1.jpg").arg(i));
+    qshop::ProdInfo p = prodtest::getProd(2005);
+    p.set_banner(stored.encode().toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2005, 3);
+    QVERIFY(c && c->isLoaded());
+    auto* banners = area.find<LogosEditWidget>("ProdBanners");
+    QVERIFY(banners);
+    QCOMPARE(banners->tiles().size(), 5);
+    QVERIFY(!banners->addTile());
+    QCOMPARE(area.find<TextWidget>("ProdBannerHidden")->text(), QString("另有 7 张轮播图未显示, 保存时保持原样"));
+    // Deleting the first picture brings the sixth into view.
+    (void)banners->remove(0);
+    QTRY_COMPARE(area.find<TextWidget>("ProdBannerHidden")->text(), QString("另有 6 张轮播图未显示, 保存时保持原样"));
+    banners = area.find<LogosEditWidget>("ProdBanners");
+    QCOMPARE(banners->logos().size(), 11);
+    QCOMPARE(banners->tiles().size(), 5);
+    QCOMPARE(banners->tiles()[4]->objectName(), QString("picture4"));
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    stored.list.removeFirst();
+    QCOMPARE(QString::fromStdString(prodtest::getProd(2005).banner()), stored.encode());
   }
 
   // Illustrations: an upload never reuses a listed name and is selected;

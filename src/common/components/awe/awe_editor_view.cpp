@@ -1,7 +1,6 @@
 #include "common/components/awe/awe_editor_view.h"
 
 #include <QPointer>
-#include <QScrollArea>
 #include <algorithm>
 
 #include "common/components/awe/awe_edit_widget.h"
@@ -9,6 +8,7 @@
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
+#include "common/widgets/paged_list.h"
 #include "common/widgets/widgets.h"
 
 namespace qor {
@@ -58,6 +58,130 @@ QWidget* header(const QString& title, const QColor& color, QList<QWidget*> actio
   return ex::backgroundColor(ex::padding(row, {.horizontal = kPad, .vertical = 2}), color);
 }
 
+// Its widgets left to right, `gap` apart, each at its own width and centred
+// in a line of `lineHeight`; one that does not fit on a line starts the next.
+// As narrow as its widest widget, so none of them is ever cut.
+class FlowRow : public QWidget {
+ public:
+  FlowRow(const QList<QWidget*>& items, int gap, int lineHeight)
+      : _items(items), _gap(gap), _line(lineHeight) {
+    for (QWidget* w : items) {
+      w->setParent(this);
+      w->show();
+    }
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override { return _place(w, false); }
+  QSize sizeHint() const override {
+    int w = 0;
+    for (QWidget* i : _items) w += i->sizeHint().width() + (w > 0 ? _gap : 0);
+    return {w, _line};
+  }
+  QSize minimumSizeHint() const override {
+    int w = 0;
+    for (QWidget* i : _items) w = std::max(w, i->sizeHint().width());
+    return {w, heightForWidth(w)};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { _place(width(), true); }
+
+ private:
+  // Lays the widgets out in `width` (when `apply`); the height they take.
+  int _place(int width, bool apply) const {
+    int x = 0, y = 0;
+    for (QWidget* i : _items) {
+      const QSize hint = i->sizeHint();
+      const int w = std::min(hint.width(), std::max(width, 1));
+      if (x > 0 && x + w > width) {
+        x = 0;
+        y += _line;
+      }
+      const int h = std::min(hint.height(), _line);
+      if (apply) i->setGeometry(x, y + (_line - h) / 2, w, h);
+      x += w + _gap;
+    }
+    return y + _line;
+  }
+
+  QList<QWidget*> _items;
+  int _gap;
+  int _line;
+};
+
+// A header whose buttons follow the title on its line while they fit and
+// take further lines when the panel is narrow.
+QWidget* flowHeader(const QString& title, const QColor& color, const QList<QWidget*>& actions) {
+  auto* text = new TextWidget(title, TextWidget::labelStyle(QColor(0, 0, 0, 222)));
+  text->setMinimumWidth(text->sizeHint().width());
+  QList<QWidget*> items{named(text, QStringLiteral("header"))};
+  items << actions;
+  auto* row = new FlowRow(items, 5, 30);
+  return ex::backgroundColor(ex::padding(row, {.horizontal = kPad, .vertical = 2}), color);
+}
+
+// The three panels side by side, `gap` apart, each of the row's height. The
+// side panels keep their widths while the item panel keeps at least its own
+// minimum (its widest header button); on a narrower row the topic panel,
+// then the preview column, give up width down to their floors.
+class PanelRow : public QWidget {
+ public:
+  static constexpr int kTopicFloor = 150;
+  static constexpr int kInfoFloor = 240;
+
+  PanelRow(QWidget* topics, QWidget* awes, QWidget* info, const AweEditorLayout& l)
+      : _topics(topics), _awes(awes), _info(info), _l(l) {
+    for (QWidget* w : {topics, awes, info}) {
+      w->setParent(this);
+      w->show();
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+  QSize sizeHint() const override {
+    return {_l.topicWidth + _l.infoWidth + 2 * _l.gap + _awes->sizeHint().width(), _height(false)};
+  }
+  QSize minimumSizeHint() const override {
+    return {std::min(_l.topicWidth, kTopicFloor) + std::min(_l.infoWidth, kInfoFloor) + 2 * _l.gap +
+                _awesMin(),
+            _height(true)};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override {
+    int topic = _l.topicWidth;
+    int info = _l.infoWidth;
+    int short_ = topic + info + 2 * _l.gap + _awesMin() - width();
+    if (short_ > 0) {
+      const int give = std::min(short_, std::max(0, topic - kTopicFloor));
+      topic -= give;
+      short_ -= give;
+    }
+    if (short_ > 0) info -= std::min(short_, std::max(0, info - kInfoFloor));
+    const int awes = std::max(0, width() - topic - info - 2 * _l.gap);
+    const int h = height();
+    _topics->setGeometry(0, 0, topic, h);
+    _awes->setGeometry(topic + _l.gap, 0, awes, h);
+    _info->setGeometry(topic + _l.gap + awes + _l.gap, 0, info, h);
+  }
+
+ private:
+  int _awesMin() const { return _awes->minimumSizeHint().width(); }
+  int _height(bool minimum) const {
+    int h = 0;
+    for (QWidget* w : {_topics, _awes, _info})
+      h = std::max(h, minimum ? w->minimumSizeHint().height() : w->sizeHint().height());
+    return h;
+  }
+
+  QWidget* _topics;
+  QWidget* _awes;
+  QWidget* _info;
+  AweEditorLayout _l;
+};
+
 // A bordered, rounded box around a header and a body that fills the rest.
 QWidget* panel(const QString& name, QWidget* head, QWidget* body) {
   QList<QWidget*> items{head};
@@ -68,30 +192,23 @@ QWidget* panel(const QString& name, QWidget* head, QWidget* body) {
   return named(box, name);
 }
 
-// Rows `kRowGap` apart at the top of a scrolling area.
-QWidget* scrolled(QList<QWidget*> rows) {
-  rows << ex::expanded(new QWidget);
-  auto* col =
-      ex::toColumn(rows, {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(kRowGap)});
-  auto* area = new QScrollArea;
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setWidget(col);
-  area->viewport()->setAutoFillBackground(false);
-  col->setAutoFillBackground(false);
-  return area;
+// Rows `kRowGap` apart at the top of a scrolling list that builds the rows
+// near its view only: a stored questionnaire of many thousand topics or items
+// costs what is in sight, on every rebuild.
+QWidget* lazyRows(int count, PagedList::Builder build) {
+  auto* list = new PagedList(std::move(build));
+  list->setRefreshButtonVisible(false);
+  list->setEmptyText(QString());
+  list->setSpacing(kRowGap);
+  list->setCount(count);
+  return list;
 }
 
 }  // namespace
 
 QWidget* AweEditorView::buildPanels(AweController* c) {
   if (!c) return new QWidget;
-  QList<QWidget*> cells{ex::width(_buildTopics(c), _aweLayout.topicWidth),
-                        ex::expanded(_buildAwes(c)),
-                        ex::width(_buildAweInfo(c), _aweLayout.infoWidth)};
-  auto* row = ex::toRow(
-      cells, {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(_aweLayout.gap)});
+  auto* row = new PanelRow(_buildTopics(c), _buildAwes(c), _buildAweInfo(c), _aweLayout);
   return named(row, QStringLiteral("AweEditorView"));
 }
 
@@ -109,22 +226,22 @@ QWidget* AweEditorView::_buildTopics(AweController* c) {
                            }),
         QStringLiteral("addTopic"));
   }
-  QList<QWidget*> rows;
-  for (int i = 0; i < c->tops.size(); ++i) {
-    const TopicModel& t = c->tops.at(i);
-    rows << named(new ButtonAweWidget(topicGlyph(t.tp), t.title(), AppColors::primary(),
-                                      {.selected = i == c->topIndex,
-                                       .onPressed =
-                                           [ctl, i] {
-                                             if (ctl) ctl->onTapTopic(i);
-                                           },
-                                       .onDelete =
-                                           [ctl, i] {
-                                             if (ctl) ctl->onDelTopic(i);
-                                           }}),
-                  QStringLiteral("topic"));
-  }
-  QList<QWidget*> items{ex::expanded(scrolled(rows))};
+  auto row = [ctl](int i) -> QWidget* {
+    if (!ctl || i >= ctl->tops.size()) return nullptr;
+    const TopicModel& t = ctl->tops.at(i);
+    return named(new ButtonAweWidget(topicGlyph(t.tp), t.title(), AppColors::primary(),
+                                     {.selected = i == ctl->topIndex,
+                                      .onPressed =
+                                          [ctl, i] {
+                                            if (ctl) ctl->onTapTopic(i);
+                                          },
+                                      .onDelete =
+                                          [ctl, i] {
+                                            if (ctl) ctl->onDelTopic(i);
+                                          }}),
+                 QStringLiteral("topic"));
+  };
+  QList<QWidget*> items{ex::expanded(lazyRows(int(c->tops.size()), row))};
   if (QWidget* block = _buildTopicsBlock(c)) items << block;
   auto* body = ex::toColumn(items, {.crossAxisAlignment = CrossAxis::stretch});
   return panel(QStringLiteral("topics"),
@@ -143,18 +260,17 @@ QWidget* AweEditorView::_buildAwesAction(AweController* c) {
                        QStringLiteral("addAwe%1").arg(static_cast<int>(tp)));
     }
   }
-  return header(QStringLiteral("题库"), QColor::fromRgba(kAwesColor), actions);
+  return flowHeader(QStringLiteral("题库"), QColor::fromRgba(kAwesColor), actions);
 }
 
 QWidget* AweEditorView::_buildAwes(AweController* c) {
   QPointer<AweController> ctl(c);
-  QList<QWidget*> rows;
-  const auto& list = c->awes();
-  for (int i = 0; i < list.size(); ++i) {
-    const AweModel& a = list.at(i);
-    rows << named(new ButtonAweWidget(aweGlyph(a.tp), a.title, AppColors::primary(),
+  auto row = [ctl](int i) -> QWidget* {
+    if (!ctl || i >= ctl->awes().size()) return nullptr;
+    const AweModel& a = ctl->awes().at(i);
+    return named(new ButtonAweWidget(aweGlyph(a.tp), a.title, AppColors::primary(),
                                       {.showMove = true,
-                                       .selected = i == c->aweIndex,
+                                       .selected = i == ctl->aweIndex,
                                        .onPressed =
                                            [ctl, i] {
                                              if (ctl) ctl->onTapAwe(i);
@@ -172,8 +288,8 @@ QWidget* AweEditorView::_buildAwes(AweController* c) {
                                              if (ctl) ctl->onDownAwe(i);
                                            }}),
                   QStringLiteral("awe"));
-  }
-  return panel(QStringLiteral("awes"), _buildAwesAction(c), scrolled(rows));
+  };
+  return panel(QStringLiteral("awes"), _buildAwesAction(c), lazyRows(int(c->awes().size()), row));
 }
 
 QWidget* AweEditorView::_buildAweInfo(AweController* c) {

@@ -8,7 +8,11 @@
 #include "common/utils/err_text.h"
 #include "pages/ai/ai_failure.h"
 
+#include "common/utils/workers.h"
+
+#include <QFutureWatcher>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace qor {
 
@@ -74,6 +78,8 @@ Task<> AiBodyController::getData() {
 }
 
 void AiBodyController::onTapCode(int code) {
+  ++_decodeGen;
+  _decoding = false;
   bodyCode = code;
   topIndex = 0;
   aweIndex = 0;
@@ -84,20 +90,54 @@ void AiBodyController::onTapCode(int code) {
     _rebuild();
     return;
   }
-  QList<TopicModel> list;
   auto it = bodyCards.constFind(code);
-  if (it != bodyCards.constEnd()) {
-    QString error;
-    auto topics = TopicsModel::decode(QString::fromStdString(it->body()), &error);
-    if (topics) {
-      list = topics->list;
-    } else {
-      bodyUnreadable = true;
-      Loading::error(QStringLiteral("部位的题目无法读取:") + error);
-    }
+  if (it == bodyCards.constEnd()) {
+    setTops({});
+    _rebuild();
+    return;
   }
-  setTops(list);
+  if (it->body().size() >= kWorkerBody) {
+    _decodeBody(code, it->body());
+    return;
+  }
+  QString error;
+  auto topics = TopicsModel::decode(QString::fromStdString(it->body()), &error);
+  _showTopics(std::move(topics), error);
+}
+
+void AiBodyController::_showTopics(std::optional<TopicsModel> topics, const QString& error) {
+  QList<TopicModel> list;
+  if (topics) {
+    list = std::move(topics->list);
+  } else {
+    bodyUnreadable = true;
+    Loading::error(QStringLiteral("部位的题目无法读取:") + error);
+  }
+  setTops(std::move(list));
   _rebuild();
+}
+
+void AiBodyController::_decodeBody(int code, std::string body) {
+  // Until the worker answers the part shows no topics and can be neither
+  // edited nor saved.
+  const quint64 gen = _decodeGen;
+  _decoding = true;
+  setTops({});
+  _rebuild();
+  using Read = std::pair<std::optional<TopicsModel>, QString>;
+  auto* watcher = new QFutureWatcher<Read>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, gen, code] {
+    watcher->deleteLater();
+    if (gen != _decodeGen || code != bodyCode) return;  // another part was chosen meanwhile
+    _decoding = false;
+    Read r = watcher->result();
+    _showTopics(std::move(r.first), r.second);
+  });
+  watcher->setFuture(QtConcurrent::run(workers(), [body = std::move(body)]() -> Read {
+    QString error;
+    auto topics = TopicsModel::decode(QString::fromStdString(body), &error);
+    return {std::move(topics), error};
+  }));
 }
 
 Task<> AiBodyController::onSave() {
@@ -108,6 +148,10 @@ Task<> AiBodyController::onSave() {
   }
   if (bodyUnreadable) {
     Loading::error(QStringLiteral("部位的题目无法读取, 不能保存"));
+    co_return;
+  }
+  if (_decoding) {
+    Loading::error(QStringLiteral("部位的题目正在读取, 请稍候再保存"));
     co_return;
   }
   if (_loading || !_loaded) {

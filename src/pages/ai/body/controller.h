@@ -12,6 +12,9 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 namespace qor {
 
 class AiBodyController : public AweController {
@@ -38,7 +41,11 @@ class AiBodyController : public AweController {
   bool loading() const { return _loading; }
   bool loaded() const { return _loaded; }
   // Topics may be added and saved for the selected code.
-  bool canEdit() const { return !isDiagramCode(bodyCode) && !bodyUnreadable; }
+  bool canEdit() const { return !isDiagramCode(bodyCode) && !bodyUnreadable && !_decoding; }
+  // The selected code's stored body is being read on a worker (a large one).
+  bool decoding() const { return _decoding; }
+  // Bodies from this size on are read on a worker, not on the UI thread.
+  static constexpr size_t kWorkerBody = 256 * 1024;
 
   void onReady() override;
   Task<> getData();
@@ -52,6 +59,11 @@ class AiBodyController : public AweController {
   bool _loading = false;
   bool _loaded = false;
   bool _saving = false;
+  bool _decoding = false;
+  quint64 _decodeGen = 0;  // of the body being read; a later choice drops its result
+
+  void _decodeBody(int code, std::string body);
+  void _showTopics(std::optional<TopicsModel> topics, const QString& error);
 };
 
 }  // namespace qor

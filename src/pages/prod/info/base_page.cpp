@@ -239,6 +239,15 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
       banners->setObjectName(QStringLiteral("ProdBanners"));
       banners->setMinimumWidth(5 * 128);
       pics << banners;
+      // A stored carousel longer than the editor holds: the pictures past the
+      // fifth are not shown, and the save writes them back as they are.
+      if (const qsizetype hidden = c->banners.list.size() - banners->shownCount(); hidden > 0) {
+        auto* note = new TextWidget(
+            QStringLiteral("另有 %1 张轮播图未显示, 保存时保持原样").arg(hidden), TextStyle::of(13),
+            {.color = kRed});
+        note->setObjectName(QStringLiteral("ProdBannerHidden"));
+        pics << note;
+      }
     }
   }
   col->addWidget(hbox(pics));

@@ -205,6 +205,39 @@ class TstAweEditorView : public QObject {
     c.onAddTopic(TopicTp::main);
     QCOMPARE(host.builds, before + 1);
   }
+
+  // A stored questionnaire of thousands of topics and items: the panels
+  // build the rows near their view, in order, and more as they scroll; a tap
+  // on a row still selects its own entry.
+  void longListsBuildWhatIsInSight() {
+    AweController c(QStringLiteral("ai_check"));
+    QList<TopicModel> tops;
+    for (int t = 0; t < 5000; ++t) {
+      TopicModel topic;
+      topic.id = QString::number(t + 1);
+      topic.tp = t == 0 ? 0 : 1;
+      tops << topic;
+    }
+    for (int i = 0; i < 20000; ++i) {
+      AweModel a = AweController::newAwe(AweTp::text, i + 1);
+      a.title = QStringLiteral("第%1题").arg(i + 1);
+      tops.first().awes << a;
+    }
+    c.setTops(tops);
+    Host host(&c, {}, QStringLiteral("主题"), false);
+    flush();
+    const auto awes = shown<ButtonAweWidget>(&host, "awe");
+    QVERIFY2(!awes.isEmpty() && awes.size() < 200, qPrintable(QString::number(awes.size())));
+    QCOMPARE(awes.first()->label(), QString("第1题"));
+    QCOMPARE(awes.at(2)->label(), QString("第3题"));
+    const int topics = int(shown<ButtonAweWidget>(&host, "topic").size());
+    QVERIFY2(topics > 0 && topics < 200, qPrintable(QString::number(topics)));
+    awes.at(2)->mainButton()->click();
+    flush();
+    QCOMPARE(c.aweIndex, 2);
+    QVERIFY(shown<ButtonAweWidget>(&host, "awe").at(2)->isSelected());
+    QVERIFY(shown<ButtonAweWidget>(&host, "awe").size() < 200);
+  }
 };
 
 QTEST_MAIN(TstAweEditorView)
