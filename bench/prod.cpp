@@ -47,7 +47,20 @@
 //          only stores the text and asks the preview to follow it) and the
 //          opening of the editor with the body (before the measured time).
 //
-//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview [kilobytes]]
+// longline: a stored body of one very long line, as a hostile or broken
+//          product may hold, through the body editor and its preview: "*a"
+//          repeated to 400 KB ("stars", the default) or nested brackets
+//          "[(" ... ")]" to 200 KB ("brackets"), or the size given. The
+//          editor is shown empty, then the body arrives through its
+//          controller, as the loaded body does; once it shows, the caret goes
+//          to the middle of the line, 20 characters are typed at 10 per
+//          second and the editor scrolls to the end. Reports the longest gap
+//          between the ticks of a 5 ms timer (the longest stall of the UI
+//          thread, from the body's arrival to the preview's last render), how
+//          long after the arrival the editor painted the body and the preview
+//          showed it, and the peak resident memory of the process (VmHWM).
+//
+//   QT_QPA_PLATFORM=offscreen bench_prod [grid|preview [kilobytes]|longline [stars|brackets] [kilobytes]]
 #include "common/frame/obs.h"
 #include "common/models/logo.h"
 #include "common/utils/crop.h"
@@ -488,6 +501,119 @@ int preview(int kb) {
   return 0;
 }
 
+// The peak resident memory of the process so far, in MB.
+double peakMb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  return -1;
+}
+
+QString longLine(const QString& kind, int kb) {
+  const qsizetype n = qsizetype(kb) * 1024;
+  QString s;
+  s.reserve(n);
+  if (kind == QLatin1String("brackets")) {
+    const qsizetype half = n / 2;
+    for (qsizetype i = 0; i < half; i += 2) s += QStringLiteral("[(");
+    for (qsizetype i = 0; i < half; i += 2) s += QStringLiteral(")]");
+  } else {
+    while (s.size() < n) s += QStringLiteral("*a");
+  }
+  return s;
+}
+
+int longline(const QString& kind, int kb) {
+  const QString text = longLine(kind, kb);
+  Obs<QString> ctl;
+  QWidget host;
+  auto* row = new QHBoxLayout(&host);
+  MarkdownPreview* pv = new MarkdownPreview(372, 333);
+  auto* input = new MarkdownTextInput({.onTextChange = [pv](const QString& t) { pv->setMarkdown(t); },
+                                       .controller = &ctl});
+  row->addWidget(input);
+  row->addWidget(pv);
+  host.resize(1200, 600);
+  host.show();
+  settle(300);
+  const double before = peakMb();
+
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = clock.elapsed(), worst = 0, worstAt = 0;
+  double lastCpu = uiCpuMs(), worstGapCpu = 0;
+  const bool detail = std::getenv("BENCH_DETAIL") != nullptr;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    const double cpu = uiCpuMs();
+    if (detail && now - last > 30)
+      std::printf("  stall %lld ms ending at %lld ms, %.1f ms UI-thread CPU\n", static_cast<long long>(now - last),
+                  static_cast<long long>(now), cpu - lastCpu);
+    if (now - last > worst) {
+      worst = now - last;
+      worstAt = now;
+      worstGapCpu = cpu - lastCpu;
+    }
+    last = now;
+    lastCpu = cpu;
+  });
+  tick.start(5);
+  // The body arrives from the event loop, as a reply does.
+  qint64 arrived = -1, painted = -1;
+  QTimer::singleShot(20, [&] {
+    arrived = clock.elapsed();
+    ctl.set(text);
+    input->editor()->viewport()->repaint();
+    painted = clock.elapsed();
+  });
+  while (arrived < 0 || painted < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const QString md = ctl();
+  while (pv->renderedMarkdown() != md && clock.elapsed() - arrived < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  const qint64 previewShown = pv->renderedMarkdown() == md ? clock.elapsed() - arrived : -1;
+
+  input->editor()->setFocus();
+  QTextCursor c = input->editor()->textCursor();
+  c.setPosition(int(md.size() / 2));
+  input->editor()->setTextCursor(c);
+  int typed = 0;
+  QTimer typist;
+  std::vector<double> keyMs;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    QElapsedTimer key;
+    key.start();
+    QCoreApplication::sendEvent(input->editor(), &press);
+    keyMs.push_back(key.nsecsElapsed() / 1e6);
+    if (++typed == 20) typist.stop();
+  });
+  typist.start(100);
+  while (typed < 20) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QScrollBar* bar = input->editor()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  input->editor()->horizontalScrollBar()->setValue(input->editor()->horizontalScrollBar()->maximum());
+  const qint64 typedAt = clock.elapsed();
+  while (pv->renderedMarkdown() != ctl() && clock.elapsed() - typedAt < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  settle(300);
+  tick.stop();
+  // A body shown read-only takes none of the keys.
+  const qsizetype typedIn = ctl().size() - md.size();
+  std::printf("longline: %s, one line of %lld KB: longest UI stall %lld ms at %lld ms (target <= 500), "
+              "%.1f ms UI-thread CPU in it\n",
+              qPrintable(kind), static_cast<long long>(md.size() / 1024), static_cast<long long>(worst),
+              static_cast<long long>(worstAt - arrived), worstGapCpu);
+  std::printf("longline: editor painted the body %lld ms after it arrived; preview shown after %lld ms\n",
+              static_cast<long long>(painted - arrived), static_cast<long long>(previewShown));
+  std::sort(keyMs.begin(), keyMs.end());
+  std::printf("longline: one keystroke in the line: median %.1f ms, worst %.1f ms; %lld of 20 typed into the body\n",
+              keyMs[keyMs.size() / 2], keyMs.back(), static_cast<long long>(typedIn));
+  std::printf("longline: peak resident memory %.0f MB (%.0f MB before the body)\n", peakMb(), before);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,5 +623,10 @@ int main(int argc, char** argv) {
   if (what.isEmpty() || what == "grid") rc |= grid();
   const int kb = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100;
   if (what.isEmpty() || what == "preview") rc |= preview(kb);
+  if (what == "longline") {
+    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("stars");
+    const int size = argc > 3 ? std::max(1, std::atoi(argv[3])) : (kind == "brackets" ? 200 : 400);
+    rc |= longline(kind, size);
+  }
   return rc;
 }

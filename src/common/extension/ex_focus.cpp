@@ -2,9 +2,11 @@
 
 #include "common/extension/ex_widget.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +112,32 @@ QWidget* firstFocus(QWidget* screen) {
   for (QWidget* w : stops)
     if (w->property(kCurrentProperty).toBool()) return w;
   return stops.isEmpty() ? nullptr : stops.first();
+}
+
+namespace {
+
+class EnterPresses : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+    if (!enter || !b || (k->modifiers() & ~Qt::KeypadModifier) || !b->isEnabled()) return false;
+    // The owner may delete the button: nothing after the click.
+    if (!k->isAutoRepeat()) b->click();
+    return true;
+  }
+};
+
+}  // namespace
+
+QAbstractButton* pressOnEnter(QAbstractButton* b) {
+  if (b) b->installEventFilter(new EnterPresses(b));
+  return b;
 }
 
 }  // namespace qor::ex

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace qor::ex {
 
 // A tap target (ex::onTap, ex::inkWell) takes focus with Tab, shows a ring of
@@ -46,6 +48,10 @@ QWidget* nextTabStop(QWidget* root, QWidget* from, bool next);
 
 // Scrolls every scroll area around `w` so that `w` shows.
 void reveal(QWidget* w);
+
+// Enter presses `b` while it has focus, as Space does (a plain Qt button
+// takes Space only). Returns `b`.
+QAbstractButton* pressOnEnter(QAbstractButton* b);
 
 // Marks the current item of a group (the chosen area on the rail).
 inline constexpr char kCurrentProperty[] = "qorCurrent";

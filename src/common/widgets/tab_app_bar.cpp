@@ -1,5 +1,6 @@
 #include "common/widgets/tab_app_bar.h"
 
+#include "common/style/colors.h"
 #include "common/style/schemes.h"
 #include "common/style/swatch.h"
 #include "common/widgets/text_widget.h"
@@ -33,6 +34,10 @@ TextWidget* tabBarTitle(const QString& text, const QColor& color) {
   // own is dark on it.
   opts.color = color.isValid() ? color : lightColorScheme().onSurface;
   return new TextWidget(text, TextStyle::of(16, 500), opts);
+}
+
+QColor tabBarAccent() {
+  return AppColors::readableOn(QColor(swatch::paleGreen), AppColors::primary());
 }
 
 }  // namespace qor

@@ -31,5 +31,8 @@ QWidget* tabAppBar(const QString& name, QWidget* title, const TabAppBarOptions& 
 // The bar's title text: 16 px, medium, in `color` (else dark, as on the bar
 // in either theme).
 TextWidget* tabBarTitle(const QString& text, const QColor& color = {});
+// The accent of a text or glyph on the bar (a flat button's): the primary
+// colour where it reads on the pale green, else the bar's own dark text.
+QColor tabBarAccent();
 
 }  // namespace qor

@@ -16,7 +16,9 @@
 #include "pages/system/shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMainWindow>
 #include "common/utils/loading.h"
 
 #include <QLineEdit>
@@ -448,6 +450,52 @@ class ItstActor : public QObject {
     QTRY_COMPARE(shell.toasts(), QStringList{"保存失败"});
     QCOMPARE(stack(), (QStringList{"/index", "/acl"}));
     QCOMPARE(Session::to().acl(), before);
+  }
+
+  // Adding staff by keys alone: Enter on "添加用户", the account typed into
+  // the field that has focus, Enter in it searches as the magnifier does (and
+  // checks the field first), Tab on to "添加" and Enter adds.
+  void keysSearchAndAdd() {
+    QVERIFY(open("13366472024", 1001, "康宁诊所"));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* add = onTop<ButtonWidget>("ActorAdd");
+    QVERIFY(add);
+    add->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/opa"}));
+    QLineEdit* edit = onTop<TextFormWidget>("ActorAcct")->field()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+    const int before = calls("/quser.User/HasAcct").size();
+    QTest::keyClicks(edit, "1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTRY_COMPARE(onTop<TextFormWidget>("ActorAcct")->errorText(), QString("长度少于 2"));
+    shelltest::callsLogged();
+    QCOMPARE(calls("/quser.User/HasAcct").size(), before);
+
+    QTest::keyClicks(edit, "3900000108");
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(calls("/quser.User/HasAcct").size(), before + 1);
+    QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(),
+             QString("13900000108"));
+    QTRY_COMPARE(resultText("ActorVerdict"), QString("该用户可添加！"));
+    QVERIFY(addEnabled());
+
+    auto* addButton = onTop<ButtonWidget>("ActorAddButton");
+    auto onAdd = [&] {
+      QWidget* f = QApplication::focusWidget();
+      return f && (f == addButton || addButton->isAncestorOf(f));
+    };
+    for (int i = 0; i < 6 && !onAdd(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(onAdd());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/opa", "/list"}));
+    const auto sent = calls("/qshop.Shop/AddActor").last()["request"].toObject();
+    QCOMPARE(sent["SID"].toString(), QString("1001"));
+    QCOMPARE(sent["UID"].toString(), QString("108"));
   }
 
   // Writes that never reach the backend are reported, never taken for done.

@@ -1,6 +1,7 @@
 // The body diagrams' rules: the trunk's turns, the head's codes by side, the
 // mark tables, and where a mark and its line go.
 #include "common/consts/hd.h"
+#include "common/style/colors.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
 #include "common/widgets/icons.h"
@@ -253,6 +254,51 @@ class TstAiBodyRules : public QObject {
     QCOMPARE(body.sex(), 2);
     QCOMPARE(body.area()->picture(), QString("assets/images/body/woman.png"));
     QCOMPARE(body.area()->height(), 500);
+  }
+
+  // Every mark is a tab stop; Space and Enter choose it as a tap does, other
+  // keys and modified ones do not; the area rings the focused chip outside it,
+  // and the focus goes on to the mark's replacement when the marks are made
+  // anew (a new selection) or to the first mark when the view turns.
+  void marksByKeyboard() {
+    QList<int> taps;
+    AiTrunkWidget trunk(0, [&](int c) { taps << c; });
+    trunk.show();
+    trunk.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&trunk));
+    for (AiMarkWidget* m : trunk.area()->marks()) QVERIFY(m->focusPolicy() & Qt::TabFocus);
+    QVERIFY(trunk.area()->focusRingRect().isEmpty());
+
+    AiMarkWidget* m = trunk.mark(307);
+    m->setFocus(Qt::TabFocusReason);
+    QVERIFY(m->hasFocus());
+    const QRectF ring = trunk.area()->focusRingRect();
+    const QRectF chip = m->chipRect().translated(m->pos());
+    QVERIFY(ring.contains(chip) && ring != chip);
+    const QImage shot = trunk.area()->grab().toImage();
+    const QColor edge = shot.pixelColor(int(ring.center().x()), int(ring.top()) + 1);
+    const QColor primary = AppColors::primary();
+    QVERIFY2(std::abs(edge.red() - primary.red()) + std::abs(edge.green() - primary.green()) +
+                     std::abs(edge.blue() - primary.blue()) < 60,
+             qPrintable(edge.name()));
+
+    QTest::keyClick(m, Qt::Key_Space);
+    QTest::keyClick(m, Qt::Key_Return);
+    QTest::keyClick(m, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(m, Qt::Key_Space, Qt::ControlModifier);
+    QTest::keyClick(m, Qt::Key_A);
+    QCOMPARE(taps, (QList<int>{307, 307, 307}));
+
+    trunk.setCurCode(307);
+    AiMarkWidget* chosen = trunk.mark(307);
+    QVERIFY(chosen != m);
+    QVERIFY(chosen->isSelected());
+    QVERIFY(chosen->hasFocus());
+    QVERIFY(!trunk.area()->focusRingRect().isEmpty());
+
+    trunk.setRoll(2);
+    QVERIFY(trunk.area()->marks().first()->hasFocus());
+    QCOMPARE(trunk.area()->marks().first()->code(), 320);
   }
 
   void titles() {

@@ -4,6 +4,11 @@
 #include "common/components/hd/hd_filter_widget.h"
 #include "common/components/shop/star_item_widget.h"
 #include "common/i18n/translation.h"
+#include "common/style/colors.h"
+#include "common/style/swatch.h"
+#include "common/style/theme.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/icon_widget.h"
 #include "common/widgets/text_field.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
@@ -23,6 +28,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <deque>
 
@@ -415,6 +421,34 @@ class ItstProdTabs : public QObject {
     test::await(c->onSave());
     QCOMPARE(calls(kSetProdStr).size(), sets);
     QCOMPARE(prodtest::getProd(2003).spec(), std::string("{not a form"));
+  }
+
+  // In the dark theme the accents on the editor's fixed light bars take each
+  // bar's readable colour: "主线"/"分支" on the form's amber header,
+  // "上架"/"下架" on the publish bar and "刷新" on the reviews' bar.
+  void accentsReadOnTheLightBarsWhenDark() {
+    AppTheme::apply(true);
+    auto light = qScopeGuard([] { AppTheme::apply(false); });
+    ProdInfoPage* page = openEditor(2002, 2);
+    QVERIFY(page);
+    auto check = [this](const QString& button, const QStringList& texts, const QColor& bar) {
+      ButtonWidget* b = nullptr;
+      QTRY_VERIFY((b = area.find<ButtonWidget>(button)));
+      auto* label = b->findChild<TextWidget*>(QStringLiteral("label"));
+      QVERIFY(label);
+      QVERIFY2(texts.contains(label->text()), qPrintable(label->text()));
+      QVERIFY2(AppColors::contrast(label->color(), bar) >= 4.5,
+               qPrintable(label->color().name() + " on " + bar.name()));
+      auto* icon = b->findChild<IconWidget*>(QStringLiteral("icon"));
+      QVERIFY(icon);
+      QCOMPARE(icon->color(), label->color());
+    };
+    QVERIFY(area.click("ProdTab_申请填报"));
+    check("addTopic", {"主线", "分支"}, QColor::fromRgba(AweEditorView::kTopicsColor));
+    QVERIFY(area.click("ProdTab_发布"));
+    check("PubShelf", {"上架", "下架"}, QColor(swatch::paleGreen));
+    QVERIFY(area.click("ProdTab_反馈"));
+    check("ProdStarRefresh", {"刷新"}, QColor(swatch::paleGreen));
   }
 
   // Each tab asks for its own right: refused, it is an empty page; the others work.

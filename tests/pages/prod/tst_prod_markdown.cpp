@@ -7,11 +7,14 @@
 #include "common/widgets/picture_server.h"
 #include "support/global_pool_taken.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace qor;
@@ -237,6 +240,221 @@ class TstProdMarkdown : public QObject {
     d->findChild<QPushButton*>("MarkdownDialogOk")->click();
     QCOMPARE(e.w->text(), QString("![t](u)"));
     QCOMPARE(e.caret(), 4);  // the end of the replacement minus 3
+  }
+
+  // By keyboard: Tab leaves the text field for the toolbar without typing a
+  // tab; every toolbar button is a stop that shows it has focus and acts on
+  // Space and Enter; the heading row opens and folds with the focus in it.
+  void toolbarByKeyboard() {
+    QWidget window;
+    auto* lay = new QVBoxLayout(&window);
+    Obs<QString> ctl;
+    auto* w = new MarkdownTextInput({.initialValue = "abc", .controller = &ctl});
+    lay->addWidget(w);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    w->editor()->setFocus();
+    QTest::keyClick(w->editor(), Qt::Key_Tab);
+    QCOMPARE(w->text(), QString("abc"));
+    QToolButton* bold = w->button("bold_button");
+    QCOMPARE(QApplication::focusWidget(), bold);
+    QTest::keyClick(bold, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->editor());
+
+    const QStringList keys{"bold_button", "italic_button", "strikethrough_button", "link_button",
+                           "H#_button", "list_button", "code_button", "quote_button",
+                           "separator_button", "image_button"};
+    for (const QString& k : keys) {
+      QToolButton* b = w->button(k);
+      QVERIFY2(b && (b->focusPolicy() & Qt::TabFocus), qPrintable(k));
+      const QImage plain = b->grab().toImage();
+      b->setFocus(Qt::TabFocusReason);
+      QVERIFY(b->hasFocus());
+      QVERIFY2(b->grab().toImage() != plain, qPrintable(k + " shows no focus"));
+    }
+
+    QTextCursor c = w->editor()->textCursor();
+    c.setPosition(1);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    w->editor()->setTextCursor(c);
+    QTest::keyClick(bold, Qt::Key_Space);
+    QCOMPARE(w->text(), QString("a**b**c"));
+    QTest::keyClick(w->button("code_button"), Qt::Key_Return);
+    QCOMPARE(w->text(), QString("a**b**``````c"));  // at the caret the bold left
+
+    QToolButton* folded = w->button("H#_button");
+    folded->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(folded, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(w->headingsOpen());
+    QCOMPARE(QApplication::focusWidget(), w->button("H1_button"));
+    QToolButton* close = w->button("H#_close");
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Space);
+    QVERIFY(!w->headingsOpen());
+    QCOMPARE(QApplication::focusWidget(), folded);
+  }
+
+  // Ctrl+B, Ctrl+I and Ctrl+K in the text field act as the toolbar's bold,
+  // italic and link; the link dialog is finished by keys alone.
+  void shortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("bold") << int(Qt::Key_B) << "a**b**c" << 6;
+    QTest::newRow("italic") << int(Qt::Key_I) << "a_b_c" << 4;
+  }
+  void shortcuts() {
+    QFETCH(int, key);
+    QFETCH(QString, result);
+    QFETCH(int, caret);
+    Editor e("abc");
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
+    e.w->editor()->setFocus();
+    e.select(1, 2);
+    QTest::keyClick(e.w->editor(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(e.w->text(), result);
+    QCOMPARE(e.caret(), caret);
+    QCOMPARE(e.ctl(), result);
+    QCOMPARE(e.reported.last(), result);
+  }
+  void linkShortcut() {
+    Editor e("see here");
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
+    e.w->editor()->setFocus();
+    e.select(4, 8);
+    QTest::keyClick(e.w->editor(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(e.w->text(), QString("see here"));  // nothing deleted to the line's end
+    auto* d = e.w->findChild<QDialog*>("MarkdownDialog");
+    QVERIFY(d);
+    QTRY_VERIFY(d->isVisible());
+    auto* link = d->findChild<QLineEdit*>("MarkdownDialogLink");
+    QTRY_VERIFY(link->hasFocus());
+    QTest::keyClicks(link, "https://x.y");
+    QPointer<QDialog> guard(d);
+    QTest::keyClick(link, Qt::Key_Return);
+    QCOMPARE(e.w->text(), QString("see [here](https://x.y)"));
+    QTRY_VERIFY(!guard || !guard->isVisible());
+  }
+
+  // What the editor and the preview read of a body before laying it out.
+  void lineRules_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("longest");
+    QTest::addColumn<QString>("cutBy3");
+    QTest::newRow("empty") << QString() << 0 << QString();
+    QTest::newRow("short lines") << "ab\ncd" << 2 << "ab\ncd";
+    QTest::newRow("one long line") << "abcdefg" << 7 << "abc\ndef\ng";
+    QTest::newRow("trailing newline, blank lines") << "abcd\n\n" << 4 << "abc\nd\n\n";
+    QTest::newRow("exactly the width") << "abc\nabcdef" << 6 << "abc\nabc\ndef";
+    QTest::newRow("a pair stays whole") << QString("ab") + QString::fromUcs4(U"\U0001F600") + "cd" << 6
+                                        << QString("ab") + QString::fromUcs4(U"\U0001F600") + "\ncd";
+  }
+  void lineRules() {
+    QFETCH(QString, text);
+    QFETCH(int, longest);
+    QFETCH(QString, cutBy3);
+    QCOMPARE(FormatMarkdown::longestLine(text), qsizetype(longest));
+    const QString cut = FormatMarkdown::cutLines(text, 3);
+    QCOMPARE(cut, cutBy3);
+    QVERIFY(FormatMarkdown::longestLine(cut) <= 4);
+  }
+  void readsInTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("inTime");
+    const QString stars = QString("*a").repeated(kMaxParagraphMarks);
+    QTest::newRow("a body") << "# A\n\n**b** _c_ `d` [e](f)\n" << true;
+    QTest::newRow("marks at the bound") << stars << true;
+    QTest::newRow("a mark over") << stars + "*" << false;
+    QTest::newRow("marks over lines of one paragraph") << stars + "\n" + stars << false;
+    QTest::newRow("marks in paragraphs of their own") << stars + "\n\n" + stars + "\n \n" + stars << true;
+    QTest::newRow("brackets") << QString("[(").repeated(kMaxParagraphMarks + 1) << false;
+    QTest::newRow("a long line without marks") << QString(kLongMarkdownLine + 1, QChar('a')) << false;
+    QTest::newRow("long lines at the bound")
+        << QString(kLongMarkdownLine, QChar('a')) + "\n" + QString(kLongMarkdownLine, QChar('b')) << true;
+  }
+  void readsInTime() {
+    QFETCH(QString, text);
+    QFETCH(bool, inTime);
+    QCOMPARE(FormatMarkdown::readsInTime(text), inTime);
+  }
+
+  // A body with a line too long to lay out in time (a stored "*a*a*a..."):
+  // the editor shows it cut into short lines, read-only, with a note; the
+  // body itself, the controller and the owner keep it as it is, and no key or
+  // action changes it. A body of ordinary lines brings the editor back.
+  void longLineIsShownNotLaidOut() {
+    const QString hostile = QString("*a").repeated(kLongMarkdownLine);
+    Editor e("ab");
+    e.reported.clear();
+    e.ctl.set(hostile);
+    QPlainTextEdit* edit = e.w->editor();
+    QVERIFY(edit->document()->blockCount() > 1);
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+      QVERIFY(b.length() <= MarkdownTextInput::kShownLine + 1);
+    QVERIFY(e.w->isShownOnly());
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(e.w->findChild<QWidget*>("MarkdownLongLineNote")->isVisible());
+    QVERIFY(!e.w->button("bold_button")->isEnabled());
+    QCOMPARE(e.w->text(), hostile);
+    QCOMPARE(e.ctl(), hostile);
+    QCOMPARE(e.reported, QStringList{hostile});
+
+    e.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e.w.get()));
+    edit->setFocus();
+    e.select(3, 9);
+    QTest::keyClicks(edit, "xy");
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    e.w->onTap(MarkdownType::bold);
+    QVERIFY(!e.w->basicDialog(MarkdownType::link));
+    QCOMPARE(e.ctl(), hostile);
+    QCOMPARE(e.w->text(), hostile);
+    for (const QString& r : e.reported) QCOMPARE(r.size(), hostile.size());
+
+    e.ctl.set("ok\nfine");
+    QVERIFY(!e.w->isShownOnly());
+    QVERIFY(!edit->isReadOnly());
+    QVERIFY(!e.w->findChild<QWidget*>("MarkdownLongLineNote")->isVisible());
+    QVERIFY(e.w->button("bold_button")->isEnabled());
+    QCOMPARE(edit->toPlainText(), QString("ok\nfine"));
+    QCOMPARE(e.reported.last(), QString("ok\nfine"));
+  }
+  void longLineAsTheFirstText() {
+    const QString hostile = QString("[(").repeated(kLongMarkdownLine / 2) + "x" +
+                            QString(")]").repeated(kLongMarkdownLine / 2);
+    Editor e(hostile);
+    QVERIFY(e.w->isShownOnly());
+    QCOMPARE(e.w->text(), hostile);
+    QCOMPARE(e.ctl(), hostile);
+    QVERIFY(e.reported.isEmpty());
+    QCOMPARE(e.w->editor()->toPlainText().remove('\n'), hostile);
+  }
+
+  // A part the Markdown reader would take minutes over ("*a" repeated, a
+  // run of brackets) is shown at once as its text, and the preview goes on
+  // rendering what follows it.
+  void previewShowsAHostilePartAsText_data() {
+    QTest::addColumn<QString>("body");
+    QTest::newRow("stars") << QString("*a").repeated(10000);
+    QTest::newRow("brackets") << QString("[(").repeated(10000) + QString(")]").repeated(10000);
+    QTest::newRow("one long line") << QString(3 * kLongMarkdownLine, QChar('a'));
+  }
+  void previewShowsAHostilePartAsText() {
+    QFETCH(QString, body);
+    MarkdownPreview p(372, 333);
+    p.show();
+    const QString md = "# 标题\n\n" + body;
+    p.setMarkdown(md, true);
+    QTRY_COMPARE_WITH_TIMEOUT(p.renderedMarkdown(), md, 10000);
+    QVERIFY(p.plainText().contains(QStringLiteral("标题")));
+    QVERIFY(p.plainText().contains(body.left(200)));
+    p.setMarkdown("# 后来\n\n正文 *斜体*", true);
+    QTRY_COMPARE_WITH_TIMEOUT(p.renderedMarkdown(), QString("# 后来\n\n正文 *斜体*"), 10000);
+    QVERIFY(p.plainText().contains(QStringLiteral("正文 斜体")));
   }
 
   // The preview: rendered off the UI thread, pictures only from http(s).

@@ -155,6 +155,36 @@ class ItstRequList : public QObject {
     QCOMPARE(texts.at(6), QString::number(row.num()));
   }
 
+  // The status tabs by keys: Enter, keypad Enter and Space on a focused tab
+  // each choose it, as a click does; Enter with a modifier does not.
+  void tabsByKeys() {
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    struct Press {
+      int tab;
+      Qt::Key key;
+      Qt::KeyboardModifiers mods;
+      int chosen;
+    };
+    const QList<Press> presses{{3, Qt::Key_Return, Qt::NoModifier, 3},
+                               {5, Qt::Key_Enter, Qt::KeypadModifier, 5},
+                               {1, Qt::Key_Space, Qt::NoModifier, 1},
+                               {6, Qt::Key_Return, Qt::ControlModifier, 1},
+                               {7, Qt::Key_Return, Qt::NoModifier, 7}};
+    for (const Press& p : presses) {
+      QPushButton* b = area.view()->tabButton(p.tab);
+      b->setFocus(Qt::TabFocusReason);
+      QVERIFY(b->hasFocus());
+      QTest::keyClick(b, p.key, p.mods);
+      QCOMPARE(c().tabIndex, p.chosen);
+      QTRY_VERIFY(area.view()->tabPage(p.chosen)->isVisible());
+      QVERIFY(b->hasFocus());  // the keys go on from the tab
+    }
+  }
+
   // Toggles and drop-downs load nothing; "搜索" sends them; load-more pages
   // the snapshot of the last fresh load, not the live toggles.
   void filtersAndSnapshot() {

@@ -19,7 +19,9 @@
 #include "pages/system/shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QMainWindow>
 #include <QDialog>
 #include <QImage>
 #include <QJsonObject>
@@ -204,6 +206,72 @@ class ItstShop : public QObject {
     QTest::qWait(200);
     QCOMPARE(cards(), QStringList{"康宁诊所"});
     QVERIFY(calls("/qshop.Shop/GetShop").size() <= loads + 2);
+  }
+
+  // By keys alone: Tab reaches the card and Enter opens the editor with the
+  // focus in it; an address typed, "保存" reached by Tab and pressed by Enter
+  // is what the backend receives; Enter on "删除" opens the warning with the
+  // focus in it, and Enter on "取消" closes it, deleting nothing.
+  void keyboardOnly() {
+    QVERIFY(open(1001, "康宁诊所", 1));
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto on = [](QWidget* target) {
+      QWidget* f = QApplication::focusWidget();
+      return target && f && (f == target || target->isAncestorOf(f));
+    };
+    auto tabTo = [&](QWidget* target) {
+      for (int i = 0; i < 40 && !on(target); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f ? f : w, Qt::Key_Tab);
+      }
+      return on(target);
+    };
+    QVERIFY(tabTo(card("康宁诊所")->card()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(stack(), (QStringList{"/index", "/info"}));
+    QTRY_COMPARE(fieldText("ShopInfoName"), QString("康宁诊所"));
+    QTRY_VERIFY(on(top()));
+    QLineEdit* addr = onTop<TitleInputWidget>("ShopInfoAddr")->field()->lineEdit();
+    QVERIFY(tabTo(addr));
+    addr->selectAll();
+    QTest::keyClick(addr, Qt::Key_Delete);
+    keys(addr, "北京市键盘路");
+    QVERIFY(tabTo(onTop<ButtonWidget>("ShopInfoSave")));
+    const int sets = calls("/qshop.Shop/SetShop").size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(calls("/qshop.Shop/SetShop").size(), sets + 1);
+    const auto set = calls("/qshop.Shop/SetShop").last()["request"].toObject();
+    QCOMPARE(set["ID"].toString(), QString("1001"));
+    QVERIFY2(set["Info"].toString().contains("\"addr\":\"北京市键盘路\""), qPrintable(set["Info"].toString()));
+    QTRY_COMPARE(stack(), QStringList{"/index"});
+    QTRY_VERIFY(card("康宁诊所"));
+
+    // The warning, from a grid opened afresh.
+    QVERIFY(open(1001, "康宁诊所", 1));
+    w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(tabTo(card("康宁诊所")->card()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(fieldText("ShopInfoName"), QString("康宁诊所"));
+    QVERIFY(tabTo(onTop<ButtonWidget>("ShopInfoDelete")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QDialog* dlg = nullptr;
+    QTRY_VERIFY((dlg = w->findChild<QDialog*>("ShopDeleteDialog")) && dlg->isVisible());
+    QTRY_VERIFY(on(dlg));
+    auto* cancel = dlg->findChild<ButtonWidget*>("ShopDeleteCancel");
+    for (int i = 0; i < 4 && !on(cancel); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(on(cancel));
+    const int dels = calls("/qshop.Shop/DelShop").size();
+    QPointer<QDialog> guard(dlg);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(calls("/qshop.Shop/DelShop").size(), dels);
+    QCOMPARE(stack(), (QStringList{"/index", "/info"}));
   }
 
   // Saving sends the record as it came with only the name and the owner

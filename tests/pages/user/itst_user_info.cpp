@@ -20,6 +20,7 @@
 #include "support/devhost.h"
 #include "user_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -95,6 +96,50 @@ class ItstUserInfo : public QObject {
     QTRY_COMPARE(area.screenName(), QString("UserIndexPage"));
     shelltest::callsLogged();
     QCOMPARE(calls("/quser.User/GetUsers").size(), loads);
+  }
+
+  // By keys alone: Tab reaches the member's row and Enter opens the detail; Tab reaches a health card and Enter opens it; Escape
+  // goes back to the detail and again to the list.
+  void keysOnly() {
+    QVERIFY(area.open());
+    QWidget* w = area.page.get();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* list = qobject_cast<UserIndexPage*>(area.screen());
+    QVERIFY(list);
+    QTRY_VERIFY(list->list()->count() > 0 && !list->controller()->pager.busy() &&
+                list->list()->builtCount() == list->list()->count());
+    auto on = [](QWidget* target) {
+      QWidget* f = QApplication::focusWidget();
+      return target && f && (f == target || target->isAncestorOf(f));
+    };
+    auto tabTo = [&](QWidget* target) {
+      for (int i = 0; i < 40 && !on(target); ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Tab);
+      return on(target);
+    };
+    UserItemWidget* row = nullptr;
+    for (int i = 0; i < list->list()->count(); ++i)
+      if (auto* r = qobject_cast<UserItemWidget*>(list->list()->itemAt(i)); r && r->memberId() == 101) row = r;
+    QVERIFY(row);
+    QVERIFY(tabTo(row));
+    QCOMPARE(QApplication::focusWidget(), row);  // the row, not one of its buttons
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(area.screenName(), QString("UserInfoPage"));
+    QCOMPARE(info()->controller()->id(), 101);
+    QTRY_COMPARE(info()->findChildren<HDCardWidget*>().size(), 3);
+    HDCardWidget* first = info()->findChildren<HDCardWidget*>().first();
+    QVERIFY(tabTo(first));
+    const int reads = calls(kGetCard).size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(area.screenName(), QString("UserCardPage"));
+    QTRY_VERIFY(calls(kGetCard).size() > reads);
+    QTRY_VERIFY(on(card()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(area.screenName(), QString("UserInfoPage"));
+    QTRY_VERIFY(on(info()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(area.screenName(), QString("UserIndexPage"));
   }
 
   // The profile, the identity data and the cards of a member.

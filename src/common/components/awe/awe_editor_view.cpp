@@ -223,7 +223,10 @@ QWidget* AweEditorView::_buildTopics(AweController* c) {
                            topicTpLabel(tp),
                            [ctl, tp] {
                              if (ctl) ctl->onAddTopic(tp);
-                           }),
+                           },
+                           // The header is amber in either theme.
+                           {.color = AppColors::readableOn(QColor::fromRgba(kTopicsColor),
+                                                           AppColors::primary())}),
         QStringLiteral("addTopic"));
   }
   auto row = [ctl](int i) -> QWidget* {

@@ -8,6 +8,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/form.h"
 #include "common/widgets/icon_widget.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "common/widgets/text_widget.h"
 #include "pages/actor/index/controller.h"
@@ -52,6 +53,10 @@ ActorPage::ActorPage(QWidget* parent) : QWidget(parent) {
        .height = 40});
   search->setObjectName(QStringLiteral("ActorSearch"));
   search->setToolTip(QStringLiteral("查找"));
+  // Enter in the field searches, as the magnifier does.
+  connect(field->field(), &detail::TextField::submitted, search, [ctl] {
+    if (ctl) ctl->onSearch();
+  });
   auto* fieldRow = new QHBoxLayout;
   fieldRow->setSpacing(4);
   fieldRow->addWidget(field, 0, Qt::AlignTop);

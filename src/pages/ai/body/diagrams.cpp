@@ -4,6 +4,7 @@
 #include "common/consts/hd.h"
 #include "common/consts/tables.h"
 #include "common/consts/user.h"
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
@@ -15,12 +16,14 @@
 
 #include <QFontMetricsF>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace qor {
 namespace aibody {
@@ -194,6 +197,8 @@ AiMarkWidget::AiMarkWidget(int code, int curCode, double top, double inset, doub
   setProperty("code", code);
   setAttribute(Qt::WA_TranslucentBackground);
   setToolTip(_label);
+  setAccessibleName(_label);
+  if (_onTap) setFocusPolicy(Qt::TabFocus);
   const QSizeF s(_chipWidth() + _lineW + kDot,
                  std::max(kChipHeight, _lineH.value_or(0) + 2 * (kLinePad + kUnitPad)));
   setFixedSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
@@ -264,8 +269,33 @@ void AiMarkWidget::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::mouseReleaseEvent(e);
     return;
   }
+  _tap();
+}
+
+void AiMarkWidget::_tap() {
   // The tap may rebuild the diagram that holds this mark.
   if (auto fn = _onTap) fn(_code);
+}
+
+void AiMarkWidget::keyPressEvent(QKeyEvent* e) {
+  const bool key = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return ||
+                   e->key() == Qt::Key_Enter;
+  if (!key || (e->modifiers() & ~Qt::KeypadModifier) || !_onTap) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  if (!e->isAutoRepeat()) _tap();
+}
+
+void AiMarkWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  if (parentWidget()) parentWidget()->update();
+}
+
+void AiMarkWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  if (parentWidget()) parentWidget()->update();
 }
 
 // ---- AiPictureArea ----
@@ -291,12 +321,10 @@ void AiPictureArea::setPicture(const QString& path, QSize fitted, int padTop, in
 
 void AiPictureArea::setMarks(const QList<AiMarkSpec>& specs, double inset, int curCode,
                              AiTap onTap) {
-  // A tap on a mark may land here: the old marks go once their events are done.
-  for (auto* m : std::as_const(_marks)) {
-    m->hide();
-    m->deleteLater();
-  }
-  _marks.clear();
+  const QList<AiMarkWidget*> old = std::exchange(_marks, {});
+  int focused = 0;
+  for (auto* m : old)
+    if (m->hasFocus()) focused = m->code();
   for (const auto& m : specs) {
     auto* w = new AiMarkWidget(m.code, curCode, m.top, inset, m.lineW, m.lineH, m.isLeft, m.isUp,
                                onTap, this);
@@ -304,6 +332,29 @@ void AiPictureArea::setMarks(const QList<AiMarkSpec>& specs, double inset, int c
     w->show();
     _marks << w;
   }
+  // The focused mark hands its focus to its replacement, or to the first mark
+  // when the view turned and its code is not shown.
+  if (focused) {
+    AiMarkWidget* to = _marks.isEmpty() ? nullptr : _marks.first();
+    for (auto* m : std::as_const(_marks))
+      if (m->code() == focused) to = m;
+    if (to) to->setFocus(Qt::OtherFocusReason);
+  }
+  // A tap on a mark may land here: the old marks go once their events are done.
+  for (auto* m : old) {
+    m->hide();
+    m->deleteLater();
+  }
+  update();
+}
+
+QRectF AiPictureArea::focusRingRect() const {
+  for (auto* m : _marks) {
+    if (!m->hasFocus() || !m->isVisible()) continue;
+    const qreal out = ex::kFocusRingWidth + 1;
+    return m->chipRect().translated(m->pos()).adjusted(-out, -out, out, out);
+  }
+  return {};
 }
 
 void AiPictureArea::paintEvent(QPaintEvent*) {
@@ -311,6 +362,15 @@ void AiPictureArea::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QImage picture = ImageCache::asset(_file);
   if (!picture.isNull()) p.drawImage(_pictureRect, picture);
+  // The ring lies round the chip, outside it, so that it shows on a selected
+  // chip (filled with the primary colour) as on a white one.
+  const QRectF ring = focusRingRect();
+  if (ring.isEmpty()) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
+  p.setBrush(Qt::NoBrush);
+  const qreal inset = ex::kFocusRingWidth / 2.0;
+  p.drawRoundedRect(ring.adjusted(inset, inset, -inset, -inset), 7, 7);
 }
 
 // ---- AiDiagram ----

@@ -73,7 +73,9 @@ class AiLine {
   QColor _color;
 };
 
-// One clickable label of a diagram, painted in one widget.
+// One clickable label of a diagram, painted in one widget. It is a tab stop:
+// Space or Enter chooses it as a tap on the chip does, and its area draws the
+// focus ring round the chip.
 class AiMarkWidget : public QWidget {
   Q_OBJECT
  public:
@@ -102,9 +104,13 @@ class AiMarkWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   double _chipWidth() const;
+  void _tap();
 
   int _code;
   int _curCode;
@@ -131,6 +137,9 @@ class AiPictureArea : public QWidget {
   QString picture() const { return _path; }
   QString pictureFile() const { return _file; }
   QList<AiMarkWidget*> marks() const { return _marks; }
+  // The focus ring round the chip of the focused mark, in the area's
+  // coordinates; empty while no mark has focus.
+  QRectF focusRingRect() const;
 
   QSize sizeHint() const override { return _size; }
   QSize minimumSizeHint() const override { return _size; }

@@ -8,6 +8,7 @@
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -64,6 +65,12 @@ void AiBodyPage::_syncDiagram() {
     _diagram->setCurCode(code);
     return;
   }
+  // A key on the old diagram's back arrow or mark chose the new layer: the
+  // focus goes on with it, to the chosen mark, to the mark of the layer left
+  // (head or trunk on the whole body), or to the first one.
+  QWidget* f = QApplication::focusWidget();
+  const bool hadFocus = _diagram && f && _diagram->isAncestorOf(f);
+  const int left = _layer == 1 ? 200 : _layer == 2 ? 300 : 0;
   // The old diagram's back arrow or mark may be the one tapped: it goes once
   // its event is done.
   if (_diagram) {
@@ -81,6 +88,12 @@ void AiBodyPage::_syncDiagram() {
   }
   _layer = layer;
   _diagramHost->layout()->addWidget(_diagram);
+  if (!hadFocus) return;
+  _diagram->show();
+  AiMarkWidget* to = _diagram->mark(code);
+  if (!to) to = _diagram->mark(left);
+  if (!to && !_diagram->area()->marks().isEmpty()) to = _diagram->area()->marks().first();
+  if (to) to->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace qor

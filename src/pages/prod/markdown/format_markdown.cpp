@@ -81,4 +81,61 @@ ResultMarkdown FormatMarkdown::convertToMarkdown(MarkdownType type, const QStrin
   return ResultMarkdown{text.left(from) + r + text.mid(to), int(r.size()), back};
 }
 
+qsizetype FormatMarkdown::longestLine(const QString& text) {
+  qsizetype longest = 0;
+  for (qsizetype from = 0; from <= text.size();) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+    if (end < 0) end = text.size();
+    longest = std::max(longest, end - from);
+    from = end + 1;
+  }
+  return longest;
+}
+
+QString FormatMarkdown::cutLines(const QString& text, qsizetype width) {
+  if (width <= 0) return text;
+  QString out;
+  out.reserve(text.size() + text.size() / width + 1);
+  for (qsizetype from = 0; from <= text.size();) {
+    qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+    if (end < 0) end = text.size();
+    for (qsizetype at = from; at < end;) {
+      qsizetype next = std::min(at + width, end);
+      if (next < end && text.at(next).isLowSurrogate()) ++next;  // a pair stays whole
+      if (at > from) out += QLatin1Char('\n');
+      out += QStringView(text).mid(at, next - at);
+      at = next;
+    }
+    if (end < text.size()) out += QLatin1Char('\n');
+    from = end + 1;
+  }
+  return out;
+}
+
+bool FormatMarkdown::readsInTime(const QString& text) {
+  qsizetype marks = 0;
+  qsizetype lineStart = 0;
+  bool blank = true;  // the line read so far holds only white space
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i <= n; ++i) {
+    const QChar c = i < n ? text.at(i) : QChar(u'\n');
+    if (c == QLatin1Char('\n')) {
+      if (i - lineStart > kLongMarkdownLine) return false;
+      if (blank) marks = 0;  // a blank line ends the paragraph
+      lineStart = i + 1;
+      blank = true;
+      continue;
+    }
+    if (!c.isSpace()) blank = false;
+    switch (c.unicode()) {
+      case u'*': case u'_': case u'~': case u'`': case u'[': case u']':
+        if (++marks > kMaxParagraphMarks) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 }  // namespace qor

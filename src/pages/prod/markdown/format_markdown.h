@@ -33,8 +33,27 @@ struct ResultMarkdown {
   bool operator==(const ResultMarkdown&) const = default;
 };
 
+// A line of a body longer than this many characters is not laid out by
+// words: its layout would take seconds (it grows with the square of a run
+// without a break, "*a*a*a..."). The editor shows such a body cut into lines
+// and read-only, the preview breaks such lines anywhere.
+inline constexpr qsizetype kLongMarkdownLine = 20000;
+// A paragraph with more inline marks than this ("*", "_", "~", "`", "[", "]")
+// takes the Markdown reader seconds (its time grows with their square,
+// "*a*a*a..."): the preview shows such a part as its plain text.
+inline constexpr qsizetype kMaxParagraphMarks = 2000;
+
 class FormatMarkdown {
  public:
+  // The length of the longest line of `text` (lines end at "\n").
+  static qsizetype longestLine(const QString& text);
+  // `text` with every line longer than `width` cut into lines of `width`
+  // characters (for showing only: the cuts are not the body's).
+  static QString cutLines(const QString& text, qsizetype width);
+  // Whether `text` is read as Markdown and laid out in a fraction of a
+  // second: no line longer than kLongMarkdownLine and no paragraph with more
+  // than kMaxParagraphMarks inline marks.
+  static bool readsInTime(const QString& text);
   // Rewrites the range between `offset1` and `offset2` (either order; clamped
   // to the text) by the rule of `type`. `link` none: the selected text is the
   // link. `titleSize` is the heading level.

@@ -1,5 +1,7 @@
 #include "pages/prod/markdown/markdown_preview.h"
 
+#include "pages/prod/markdown/format_markdown.h"
+
 #include "common/style/schemes.h"
 #include "common/style/swatch.h"
 #include "common/utils/workers.h"
@@ -283,7 +285,16 @@ void MarkdownPreview::_start() {
     for (const auto& [index, text] : todo) {
       auto* doc = new PreviewDocument(images, failed, width - 2 * kPadding);
       doc->setDocumentMargin(kPadding);
-      doc->setMarkdown(text);
+      if (FormatMarkdown::readsInTime(text)) {
+        doc->setMarkdown(text);
+      } else {
+        // Read as Markdown or broken by words it would keep this worker for
+        // minutes: its text as it stands, broken anywhere.
+        QTextOption wrap = doc->defaultTextOption();
+        wrap.setWrapMode(QTextOption::WrapAnywhere);
+        doc->setDefaultTextOption(wrap);
+        doc->setPlainText(text);
+      }
       doc->setTextWidth(width);
       (void)doc->size();  // lays the part out here, off the UI thread
       out << Rendered{index, doc, doc->missing, doc->shown};

@@ -1,10 +1,12 @@
 #include "pages/prod/markdown/markdown_text_input.h"
 
+#include "common/extension/ex_focus.h"
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/icons.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,12 +49,26 @@ ActionLook lookOf(MarkdownType t) {
   return {"", ""};
 }
 
+// A toolbar button's look: `rules` for the button, and the focus ring in the
+// padding's place, so the button keeps its size when focused.
+QString buttonStyle(const QString& rules) {
+  return QStringLiteral("QToolButton { %1 padding: 6px; border: none; }"
+                        " QToolButton:focus { padding: %2px; border: %3px solid %4;"
+                        " border-radius: 4px; }")
+      .arg(rules)
+      .arg(6 - ex::kFocusRingWidth)
+      .arg(ex::kFocusRingWidth)
+      .arg(AppColors::primary().name());
+}
+
 QToolButton* toolButton(const QString& key, QWidget* parent) {
   auto* b = new QToolButton(parent);
   b->setObjectName(key);
   b->setAutoRaise(true);
   b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::NoFocus);
+  b->setFocusPolicy(Qt::TabFocus);
+  ex::pressOnEnter(b);
+  b->setStyleSheet(buttonStyle(QString()));
   return b;
 }
 
@@ -64,8 +80,7 @@ QToolButton* textButton(const QString& key, const QString& text, int px, const Q
   f.setPixelSize(px);
   f.setBold(true);
   b->setFont(f);
-  b->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 6px; border: none; }")
-                       .arg(color.name()));
+  b->setStyleSheet(buttonStyle(QStringLiteral("color: %1;").arg(color.name())));
   return b;
 }
 
@@ -112,6 +127,9 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   _edit->setPlaceholderText(o.label);
   _edit->setLayoutDirection(o.textDirection);
   _edit->setFrameShape(QFrame::NoFrame);
+  // Tab moves on to the toolbar, as in the console's other fields.
+  _edit->setTabChangesFocus(true);
+  _edit->installEventFilter(this);
   QFont f = _edit->font();
   f.setPixelSize(o.textSize);
   _edit->setFont(f);
@@ -122,14 +140,23 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   pal.setColor(QPalette::Highlight, cs.primary);
   _edit->setPalette(pal);
   setMaxLines(o.maxLines);
+  auto* note = new QLabel(
+      QStringLiteral("正文中有一行超过 %1 字, 无法在此编辑; 这里分行显示, 正文保持原样")
+          .arg(kLongMarkdownLine),
+      frame);
+  note->setObjectName(QStringLiteral("MarkdownLongLineNote"));
+  note->setWordWrap(true);
+  note->setContentsMargins(10, 4, 10, 4);
+  note->setStyleSheet(QStringLiteral("color: %1;").arg(cs.error.name()));
+  note->hide();
+  _note = note;
+  col->addWidget(note);
   col->addWidget(_edit);
-  col->addWidget(_buildToolbar(o.actions));
+  _toolbar = _buildToolbar(o.actions);
+  col->addWidget(_toolbar);
 
   // The initial text first, then the listener: setting it reports nothing.
-  _applying = true;
-  _edit->setPlainText(o.initialValue);
-  _text = _edit->toPlainText();
-  _applying = false;
+  _show(o.initialValue);
   if (_ctl && _ctl->value() != o.initialValue) {
     _writing = true;
     _ctl->set(o.initialValue);
@@ -147,7 +174,19 @@ void MarkdownTextInput::setMaxLines(int lines) {
   _edit->setFixedHeight(QFontMetrics(_edit->font()).lineSpacing() * _lines + 30 + 8);
 }
 
-QString MarkdownTextInput::text() const { return _edit->toPlainText(); }
+QString MarkdownTextInput::text() const { return _shownOnly ? _text : _edit->toPlainText(); }
+
+void MarkdownTextInput::_show(const QString& t) {
+  const bool shownOnly = FormatMarkdown::longestLine(t) > kLongMarkdownLine;
+  _applying = true;
+  _edit->setReadOnly(shownOnly);
+  _edit->setPlainText(shownOnly ? FormatMarkdown::cutLines(t, kShownLine) : t);
+  _applying = false;
+  _shownOnly = shownOnly;
+  _text = shownOnly ? t : _edit->toPlainText();
+  _note->setVisible(shownOnly);
+  _toolbar->setEnabled(!shownOnly);
+}
 
 QToolButton* MarkdownTextInput::button(const QString& key) const {
   return findChild<QToolButton*>(key);
@@ -192,7 +231,6 @@ QWidget* MarkdownTextInput::_buildToolbar(const QList<MarkdownType>& actions) {
     auto* b = toolButton(QLatin1String(look.key), content);
     b->setIcon(icons::icon(QLatin1String(look.glyph), kBlueGrey, 20));
     b->setIconSize(QSize(20, 20));
-    b->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; border: none; }"));
     b->setToolTip(toString(t));
     if (t == MarkdownType::link || t == MarkdownType::image)
       connect(b, &QToolButton::clicked, this, [this, t] { basicDialog(t); });
@@ -207,6 +245,8 @@ QWidget* MarkdownTextInput::_buildToolbar(const QList<MarkdownType>& actions) {
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll->setStyleSheet(QStringLiteral("background: transparent;"));
+  // Its buttons are the stops, not the strip that holds them.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidget(content);
   auto* lay = new QHBoxLayout(bar);
   lay->setContentsMargins(0, 0, 0, 0);
@@ -216,8 +256,41 @@ QWidget* MarkdownTextInput::_buildToolbar(const QList<MarkdownType>& actions) {
 
 void MarkdownTextInput::_setHeadingsOpen(bool open) {
   _headingsOpen = open;
+  // The button pressed by key goes: the focus moves to the row's first level,
+  // or back to the folded button.
+  QWidget* f = QApplication::focusWidget();
+  const bool handOn = f && (f == _headFolded || (_headOpen && _headOpen->isAncestorOf(f)));
   if (_headFolded) _headFolded->setVisible(!open);
   if (_headOpen) _headOpen->setVisible(open);
+  if (!handOn) return;
+  if (QWidget* to = open ? button(QStringLiteral("H1_button")) : _headFolded) {
+    to->setFocus(Qt::OtherFocusReason);
+    ex::reveal(to);
+  }
+}
+
+bool MarkdownTextInput::eventFilter(QObject* o, QEvent* e) {
+  if (o != _edit || (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride))
+    return QWidget::eventFilter(o, e);
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->modifiers() != Qt::ControlModifier) return QWidget::eventFilter(o, e);
+  // The usual shortcuts of a text editor, where the toolbar offers them.
+  const int key = k->key();
+  MarkdownType t = MarkdownType::bold;
+  if (_shownOnly) return QWidget::eventFilter(o, e);
+  if (key == Qt::Key_B) t = MarkdownType::bold;
+  else if (key == Qt::Key_I) t = MarkdownType::italic;
+  else if (key == Qt::Key_K) t = MarkdownType::link;
+  else return QWidget::eventFilter(o, e);
+  if (!button(QLatin1String(lookOf(t).key))) return QWidget::eventFilter(o, e);
+  // Taken here, before the editor reads it as its own (Ctrl+K deletes to the
+  // end of the line on some systems).
+  k->accept();
+  if (e->type() == QEvent::ShortcutOverride) return true;
+  if (k->isAutoRepeat()) return true;
+  if (t == MarkdownType::link) basicDialog(t);
+  else onTap(t);
+  return true;
 }
 
 void MarkdownTextInput::_store(int base, int extent) {
@@ -250,26 +323,23 @@ void MarkdownTextInput::_onEditorChange() {
 void MarkdownTextInput::_onCaretChange() {
   if (_applying) return;
   const QTextCursor c = _edit->textCursor();
-  _store(c.anchor(), c.position());
+  // The offsets of a body shown cut into lines are not the body's.
+  if (!_shownOnly) _store(c.anchor(), c.position());
   _report(_text);
 }
 
 void MarkdownTextInput::_onControllerChange() {
   if (_writing || !_ctl) return;
   const QString t = _ctl->value();
-  if (t != _edit->toPlainText()) {
-    // Set from outside (the loaded body, an inserted picture): the stored
-    // selection stays as it was.
-    _applying = true;
-    _edit->setPlainText(t);
-    _applying = false;
-    _text = _edit->toPlainText();
-  }
+  // Set from outside (the loaded body, an inserted picture): the stored
+  // selection stays as it was.
+  if (t != text()) _show(t);
   _report(_text);
 }
 
 void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
                               std::optional<QString> selectedText, int titleSize) {
+  if (_shownOnly) return;  // the body is shown, not edited
   const QString text = _edit->toPlainText();
   const int size = int(text.size());
   const int base = std::clamp(_selection.base, 0, size);
@@ -307,6 +377,7 @@ void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
 }
 
 QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
+  if (_shownOnly) return nullptr;
   const QString text = _edit->toPlainText();
   const int size = int(text.size());
   const int a = std::clamp(_selection.base, 0, size);
@@ -348,6 +419,8 @@ QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
   ok->setObjectName(QStringLiteral("MarkdownDialogOk"));
   ok->setAutoDefault(false);
   cancel->setAutoDefault(false);
+  // Enter in the "Link" field is OK (in "Text" it moves on to "Link").
+  ok->setDefault(true);
   row->addWidget(cancel);
   row->addWidget(ok);
   col->addLayout(row);

@@ -57,7 +57,14 @@ class MarkdownTextInput : public QWidget {
   explicit MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget* parent = nullptr);
 
   QPlainTextEdit* editor() const { return _edit; }
+  // The body, as stored (the editor may show it cut into lines).
   QString text() const;
+  // The body has a line too long to lay out in time (kLongMarkdownLine): the
+  // editor shows it cut into lines, read-only, with a note, and the toolbar
+  // is off. The body itself stays as it is.
+  bool isShownOnly() const { return _shownOnly; }
+  // The lines of such a body are shown this many characters long.
+  static constexpr qsizetype kShownLine = 1000;
   // The editor's height in visible lines.
   void setMaxLines(int lines);
   int maxLines() const { return _lines; }
@@ -73,6 +80,10 @@ class MarkdownTextInput : public QWidget {
   // Opens the link or image dialog (not modal for the program: it returns at once).
   QDialog* basicDialog(MarkdownType type);
 
+ protected:
+  // Ctrl+B, Ctrl+I and Ctrl+K in the text field.
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void _onEditorChange();
   // The caret or the selection moved: the text is the one last read.
@@ -83,15 +94,20 @@ class MarkdownTextInput : public QWidget {
   void _report(const QString& text);
   QWidget* _buildToolbar(const QList<MarkdownType>& actions);
   void _setHeadingsOpen(bool open);
+  // Puts `t` into the editor as set from outside, shown as it can be laid out.
+  void _show(const QString& t);
 
   std::function<void(const QString&)> _onTextChange;
   QPointer<Obs<QString>> _ctl;
   QPlainTextEdit* _edit = nullptr;
   QWidget* _headFolded = nullptr;
   QWidget* _headOpen = nullptr;
+  QWidget* _toolbar = nullptr;
+  QWidget* _note = nullptr;
   MarkdownSelection _selection;
   QString _text;  // the editor's text as last read
   bool _headingsOpen = false;
+  bool _shownOnly = false;
   int _lines = 0;
   bool _applying = false;  // the editor is being changed here, not by the user
   bool _writing = false;   // the controller is being written from the editor

@@ -46,9 +46,9 @@ QWidget* appBar(ProdPubController* c) {
   state->setObjectName(QStringLiteral("PubState"));
   ButtonWidget* shelf =
       stat == 0 ? ButtonWidget::flat(QStringLiteral("upload"), QStringLiteral("上架"),
-                                     [ctl] { if (ctl) ctl->onPub(1); })
+                                     [ctl] { if (ctl) ctl->onPub(1); }, {.color = tabBarAccent()})
                 : ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("下架"),
-                                     [ctl] { if (ctl) ctl->onPub(0); });
+                                     [ctl] { if (ctl) ctl->onPub(0); }, {.color = tabBarAccent()});
   shelf->setObjectName(QStringLiteral("PubShelf"));
   // "保存" shows only with changes; its place stays when it does not.
   QWidget* save = ex::sizedBox(80, 0);

@@ -37,7 +37,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
 
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
     if (ctl) (void)ctl->getData();
-  });
+  }, {.color = tabBarAccent()});
   refresh->setObjectName(QStringLiteral("ProdStarRefresh"));
   lay->addWidget(tabAppBar(QStringLiteral("ProdStarAppBar"),
                            tabBarTitle(QStringLiteral("用户评价"), QColor(swatch::blue)),

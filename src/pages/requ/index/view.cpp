@@ -1,6 +1,7 @@
 #include "pages/requ/index/view.h"
 
 #include "common/consts/tables.h"
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -226,6 +227,7 @@ RequView::RequView(QWidget* parent) : QWidget(parent) {
     b->setObjectName(QStringLiteral("RequTab%1").arg(i));
     b->setCursor(Qt::PointingHandCursor);
     b->setFlat(true);
+    ex::pressOnEnter(b);
     connect(b, &QPushButton::clicked, this, [this, ctl, i] {
       _stack->setCurrentIndex(i);
       if (ctl) ctl->onTabTap(i);
