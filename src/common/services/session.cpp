@@ -7,6 +7,7 @@
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
 #include "common/services/storage.h"
+#include "common/utils/err_text.h"
 #include "common/utils/jwt.h"
 #include "common/utils/loading.h"
 
@@ -96,7 +97,14 @@ Task<bool> Session::_getAcl() {
   req.set_sid(sid());
   req.set_uid(uid());
   auto r = co_await QorShop::to().getACL(req);
-  if (!self || !r) co_return false;
+  if (!self) co_return false;
+  if (!r) {
+    // The rights stay as they were; the areas they do not grant say so in
+    // turn, and this says why (a restore keeps its own signal).
+    if (!restoring() && sid() == req.sid() && uid() == req.uid())
+      Loading::toast(failText(trKey(QStringLiteral("err_server")), r.status()));
+    co_return false;
+  }
   // Rights asked for an organisation or a person left meanwhile (a restore
   // still under way when someone signs in or chooses anew) are not theirs.
   if (sid() != req.sid() || uid() != req.uid()) co_return false;
