@@ -125,6 +125,43 @@ class ItstNextPageOnGesture : public QObject {
     QCOMPARE(pagesSince(method, from), (QStringList{"1", "2"}));
     QVERIFY(!list->isLoading());
   }
+
+  // A next page that fails on its way is no end: the footer says so, without
+  // a toast, and its tap asks for that page again.
+  void failedNextPageIsAskedAgain_data() { nextPageOnlyOnTheFootersTap_data(); }
+  void failedNextPageIsAskedAgain() {
+    QFETCH(Screen, screen);
+    QFETCH(QString, method);
+    QFETCH(QString, endText);
+    struct Clear {
+      ~Clear() { test::DevHost::setFaults({}); }
+    } clear;
+    const int from = int(calls(method).size());
+    PagedList* list = open(screen);
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(showsFirstPage(list), 5000);
+    const int rows = list->count();
+    QVERIFY(test::DevHost::setFaults({test::callFault(method, "down", 14, {{"Page", "2"}})}));
+    auto tapFooter = [list] {
+      QTest::mouseClick(list->footer(), Qt::LeftButton, {}, list->footer()->rect().center());
+    };
+    tapFooter();
+    QTRY_VERIFY(!list->isLoading());
+    const QString failed = list->footer()->text();
+    QVERIFY2(failed.startsWith(QStringLiteral("加载失败:")) &&
+                 failed.endsWith(QString::fromUtf8(PagedList::kRetryText)),
+             qPrintable(failed));
+    QCOMPARE(list->count(), rows);
+    shelltest::callsLogged();
+    QCOMPARE(pagesSince(method, from), (QStringList{"1", "2"}));
+    QCOMPARE(shell.toasts(), QStringList{});
+    // Once the backend answers again, the tap asks for page 2 again.
+    QVERIFY(test::DevHost::setFaults({}));
+    tapFooter();
+    QTRY_COMPARE(list->footer()->text(), QString::fromUtf8(PagedList::kEndText));
+    QCOMPARE(pagesSince(method, from), (QStringList{"1", "2", "2"}));
+    QTRY_COMPARE(shell.toasts(), QStringList{endText});
+  }
 };
 
 QTEST_MAIN(ItstNextPageOnGesture)

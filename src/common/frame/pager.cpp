@@ -40,4 +40,12 @@ bool PagerBase::_acceptEnd(quint64 generation) {
   return true;
 }
 
+bool PagerBase::_acceptFailure(quint64 generation, const QString& why) {
+  if (!isCurrent(generation)) return false;
+  _busy = false;
+  _end = false;
+  _failure = why;
+  return true;
+}
+
 }  // namespace qor

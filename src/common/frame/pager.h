@@ -20,7 +20,8 @@
 //       co_return added;
 //     }
 //     if (r) _pager.end(*gen);                  // any other code: the end of the data
-//     else _pager.fail(*gen, failCause(r.status()));  // failed on its way
+//     else _pager.fail(*gen, failCause(r.status()));  // failed on its way: that
+//                                               // page is asked for again
 //     update({"prod_index"});
 //     co_return false;
 //   }
@@ -60,12 +61,14 @@ class PagerBase {
   // A load (fresh or next page) is under way.
   bool busy() const { return _busy; }
   // A reply other than code 0 ended the data; refresh() starts it again.
+  // A call that failed on its way (fail()) is no end.
   bool atEnd() const { return _end; }
   // Whether a reply of `generation` is still wanted.
   bool isCurrent(quint64 generation) const { return _busy && _generation.current(generation); }
   // The rows are still those of the load before the one under way (reload()).
   bool keepsOldRows() const { return _keeping; }
-  // Why the last load failed on its way (fail()); empty after a reply.
+  // Why the last load failed on its way (fail()); empty after a reply and
+  // while a load is under way.
   const QString& failure() const { return _failure; }
 
   virtual qsizetype count() const = 0;
@@ -77,6 +80,8 @@ class PagerBase {
   bool _acceptPage(quint64 generation);
   // Any other reply of `generation`: the end of the data. False when stale.
   bool _acceptEnd(quint64 generation);
+  // A call of `generation` that failed on its way, for `why`. False when stale.
+  bool _acceptFailure(quint64 generation, const QString& why);
   // A fresh load that keeps the rows until its reply (see reload()).
   quint64 _beginReload();
 
@@ -130,11 +135,14 @@ class Pager : public PagerBase {
     _dropOld();
     return true;
   }
-  // A call that failed on its way, for `why`: the end of the data as for
-  // end(), and the view can tell a failure from an empty result.
+  // A call that failed on its way, for `why`: the load ends without rows
+  // and the view can tell a failure from an empty result. It is no end of
+  // the data: the page stays, so that the next loadMore() asks for the
+  // page that failed again. Returns false, and changes nothing, for a stale
+  // reply.
   bool fail(quint64 generation, const QString& why) {
-    if (!end(generation)) return false;
-    _failure = why.isEmpty() ? QStringLiteral("网络错误") : why;
+    if (!_acceptFailure(generation, why.isEmpty() ? QStringLiteral("网络错误") : why)) return false;
+    _dropOld();
     return true;
   }
 

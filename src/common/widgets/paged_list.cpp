@@ -1,6 +1,7 @@
 #include "common/widgets/paged_list.h"
 
 #include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
 #include "common/style/colors.h"
 #include "common/utils/err_text.h"
 #include "common/widgets/icons.h"
@@ -39,7 +40,10 @@ class PagedBody : public QWidget {
     footer->setParent(this);
     footer->setAlignment(Qt::AlignHCenter);
     footer->setCursor(Qt::PointingHandCursor);
-    footer->installEventFilter(owner);
+    // A tap on the footer, or Enter and Space while it has focus, asks for
+    // the next page: the user's gesture. Painted rows take the footer's keys
+    // in the list itself (a row of its own), so there it takes no focus.
+    ex::tapOn(footer, [owner] { owner->_requestMore(); });
     empty = new TextWidget(QString(), TextWidget::labelStyle(AppColors::outline()));
     empty->setObjectName(QStringLiteral("empty"));
     empty->setParent(this);
@@ -361,6 +365,7 @@ void PagedList::setRowPainter(int rowHeight, RowPainter paint, std::function<voi
   // not in the scroll area around them.
   _scroll->setFocusPolicy(_body->painter ? Qt::NoFocus : Qt::StrongFocus);
   setProperty(ex::kTapTargetProperty, false);
+  if (_body->painter && _body->footer->hasFocus()) setFocus(Qt::OtherFocusReason);
   _updateState();
 }
 
@@ -577,9 +582,13 @@ void PagedList::_updateState() {
   const bool hasRows = count() > 0;
   TextWidget* f = _body->footer;
   f->setVisible(hasRows && _onLoadMore && _body->complete());
-  if (_end) f->setText(QString::fromUtf8(kEndText));
-  else if (_loading || _asked) f->setText(QString::fromUtf8(kLoadingText));
+  if (_loading || _asked) f->setText(QString::fromUtf8(kLoadingText));
+  else if (!_failure.isEmpty() && hasRows)
+    f->setText(failText(QString::fromUtf8(kFailText), _failure) + QString::fromUtf8(kRetryText));
+  else if (_end) f->setText(QString::fromUtf8(kEndText));
   else f->setText(QString::fromUtf8(kMoreText));
+  // Built rows: the footer is a focus stop while a tap on it asks for a page.
+  f->setFocusPolicy(!_body->painted() && !_end ? Qt::TabFocus : Qt::NoFocus);
   TextWidget* e = _body->empty;
   e->setVisible(!hasRows);
   const bool busy = _loading || _refreshing;
@@ -638,10 +647,6 @@ bool PagedList::eventFilter(QObject* o, QEvent* e) {
     _body->relayout();
     if (_fillWanted()) _scheduleFill();
     _noteFooter();
-  } else if (o == _body->footer && e->type() == QEvent::MouseButtonRelease) {
-    auto* me = static_cast<QMouseEvent*>(e);
-    if (me->button() == Qt::LeftButton) _requestMore();
-    return true;
   }
   return QWidget::eventFilter(o, e);
 }

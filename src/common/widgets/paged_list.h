@@ -46,7 +46,13 @@
 // and End move that row and scroll it into view, Enter and Space tap it as a
 // click does. Below the last row the footer is a row of its own while there
 // may be more: Enter on it asks for the next page, which is the user's
-// gesture (moving onto it asks for nothing).
+// gesture (moving onto it asks for nothing). Below built rows (and tiles) the
+// footer is a focus stop of its own while it may ask for more, and Enter or
+// Space on it asks as a tap does.
+//
+// A next page that failed on its way is no end of the data: the footer says
+// "加载失败" with the cause, and a tap on it (or a scroll back to it) asks for
+// that page again.
 //
 // A list without rows shows the empty text ("暂无数据" unless set) after a
 // reply; after a load that failed on its way (Pager::fail(), setFailure()) it
@@ -100,6 +106,8 @@ class PagedList : public QWidget {
   static constexpr const char* kMoreText = "加载更多";
   static constexpr const char* kEndText = "没有更多了";
   static constexpr const char* kFailText = "加载失败";
+  // After the failure of a next page in the footer: a tap asks for it again.
+  static constexpr const char* kRetryText = "，点击重试";
 
   explicit PagedList(Builder builder = {}, QWidget* parent = nullptr);
   ~PagedList() override;
@@ -158,7 +166,8 @@ class PagedList : public QWidget {
   bool isLoading() const { return _loading || _asked || _refreshing; }
   QScrollArea* scrollArea() const { return _scroll; }
   QToolButton* refreshButton() const { return _refresh; }
-  // The line below the rows ("加载中...", "加载更多", "没有更多了").
+  // The line below the rows ("加载中...", "加载更多", "没有更多了", or the
+  // failure of a next page).
   TextWidget* footer() const;
   // The text shown without rows.
   TextWidget* emptyLabel() const;

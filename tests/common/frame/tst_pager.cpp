@@ -20,6 +20,7 @@ class TstPager : public QObject {
   void refreshDuringLoadMoreDropsItsReply();
   void appendTakesAnyRange();
   void badPageSizeFallsBack();
+  void failedCallIsNoEnd();
 };
 
 void TstPager::pagesAdvanceOnCodeZeroReplies() {
@@ -135,6 +136,41 @@ void TstPager::badPageSizeFallsBack() {
   QCOMPARE(Pager<int>(0).pageSize(), 20);
   QCOMPARE(Pager<int>(-5).pageSize(), 20);
   QCOMPARE(Pager<int>(8).pageSize(), 8);
+}
+
+// A call that failed on its way ends the load with its cause but not the
+// data: the rows stay, and the next loadMore() asks for the same page; a
+// reply clears the cause.
+void TstPager::failedCallIsNoEnd() {
+  Pager<int> p(20);
+  const quint64 g = p.refresh();
+  QVERIFY(p.append(g, QList<int>{1, 2}));
+  auto more = p.loadMore();
+  QVERIFY(more);
+  QVERIFY(p.fail(*more, QStringLiteral("连接不上")));
+  QVERIFY(!p.busy());
+  QVERIFY(!p.atEnd());
+  QCOMPARE(p.failure(), QStringLiteral("连接不上"));
+  QCOMPARE(p.items(), (QList<int>{1, 2}));
+  QCOMPARE(p.page(), 2);
+  QVERIFY(!p.fail(*more, QStringLiteral("again")));  // no longer asked for
+  auto again = p.loadMore();
+  QVERIFY(again);
+  QCOMPARE(p.page(), 2);
+  QVERIFY(p.failure().isEmpty());
+  QVERIFY(p.append(*again, QList<int>{3}));
+  QCOMPARE(p.page(), 3);
+  // Without a reason it still reads as a failure.
+  auto third = p.loadMore();
+  QVERIFY(third);
+  QVERIFY(p.fail(*third, {}));
+  QVERIFY(!p.failure().isEmpty());
+  // A fresh load that fails has no rows and no end either.
+  const quint64 f = p.refresh();
+  QVERIFY(p.fail(f, QStringLiteral("超时")));
+  QVERIFY(p.isEmpty());
+  QVERIFY(!p.atEnd());
+  QCOMPARE(p.page(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstPager)

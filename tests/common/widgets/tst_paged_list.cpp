@@ -2,11 +2,13 @@
 // per gesture (a scroll that brings the footer into view, a tap on it) and
 // never by itself, the footer's states, the end of the data, refresh, stale
 // generations, empty and failed states, kept rows, rows built in slices.
+#include "common/extension/ex_focus.h"
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "support/testing.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -76,6 +78,9 @@ class TstPagedList : public QObject {
   void reloadKeepsRowsUntilItsReply();
   void updaterKeepsUnchangedRows();
   void hugePageIsBuiltInSlices();
+  void failedNextPageIsAskedAgain_data();
+  void failedNextPageIsAskedAgain();
+  void tileFooterIsAFocusStop();
 };
 
 void TstPagedList::buildsRowsAndAppends() {
@@ -371,7 +376,8 @@ void TstPagedList::footerStates_data() {
   QTest::newRow("code 0 with rows") << "rows" << QString::fromUtf8(PagedList::kMoreText) << 25;
   QTest::newRow("code 0 without rows") << "empty" << QString::fromUtf8(PagedList::kMoreText) << 20;
   QTest::newRow("code 4") << "end" << QString::fromUtf8(PagedList::kEndText) << 20;
-  QTest::newRow("failed on its way") << "fail" << QString::fromUtf8(PagedList::kEndText) << 20;
+  QTest::newRow("failed on its way")
+      << "fail" << QStringLiteral("加载失败:连接不上，点击重试") << 20;
   QTest::newRow("under way") << "none" << QString::fromUtf8(PagedList::kLoadingText) << 20;
 }
 
@@ -532,6 +538,97 @@ void TstPagedList::hugePageIsBuiltInSlices() {
   QVERIFY(list.builtCount() > before);
   QVERIFY(list.builtCount() < 1000);
   QCOMPARE(o.loadMores, 0);  // the end of the built rows is not the footer
+}
+
+// A next page that failed on its way is no end of the data: the footer says
+// so, and a tap on it (or Enter on the painted footer row) asks for the same
+// page again, once.
+void TstPagedList::failedNextPageIsAskedAgain_data() {
+  QTest::addColumn<bool>("painted");
+  QTest::newRow("built rows") << false;
+  QTest::newRow("painted rows") << true;
+}
+
+void TstPagedList::failedNextPageIsAskedAgain() {
+  QFETCH(bool, painted);
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(30); });
+  if (painted) list.setRowPainter(30, [](QPainter&, const QRect&, int, bool) {});
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(300, 300);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  o.onRefresh();
+  o.reply(20);
+  list.sync(o.pager);
+  auto ask = [&] {
+    if (!painted) {
+      tapFooter(list);
+      return;
+    }
+    list.setFocus();
+    list.setCurrentRow(list.count());  // the footer's row
+    QTest::keyClick(&list, Qt::Key_Return);
+  };
+  ask();
+  QCOMPARE(o.loadMores, 1);
+  QCOMPARE(o.pager.page(), 2);
+  list.sync(o.pager);
+  o.pager.fail(*o.pending, QStringLiteral("连接不上"));
+  list.sync(o.pager);
+  QVERIFY(!o.pager.atEnd());
+  QCOMPARE(list.footer()->text(), QStringLiteral("加载失败:连接不上，点击重试"));
+  QVERIFY(list.footer()->isVisible());
+  QCOMPARE(list.count(), 20);
+  settle();
+  QCOMPARE(o.loadMores, 1);  // nothing asked by itself
+  ask();
+  QCOMPARE(o.loadMores, 2);
+  QVERIFY(o.pager.busy());
+  QCOMPARE(o.pager.page(), 2);  // the page that failed, again
+  list.sync(o.pager);
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kLoadingText));
+  o.reply(5);
+  list.sync(o.pager);
+  QCOMPARE(list.count(), 25);
+  QCOMPARE(list.footer()->text(), QString::fromUtf8(PagedList::kMoreText));
+}
+
+// Below tiles (built rows) the footer is a focus stop while it may ask for
+// more: Enter and Space on it ask for the next page; at the end it is no stop.
+void TstPagedList::tileFooterIsAFocusStop() {
+  FakeOwner o;
+  PagedList list([](int) { return new QWidget; });
+  list.setGrid(PagedGrid{.maxTileWidth = 100, .aspectRatio = 1.0});
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(420, 300);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  QVERIFY(QTest::qWaitForWindowActive(&list));
+  o.onRefresh();
+  o.reply(20);
+  list.sync(o.pager);
+  settle();
+  TextWidget* footer = list.footer();
+  QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kMoreText));
+  QVERIFY(ex::tabStops(&list).contains(footer));
+  footer->setFocus(Qt::TabFocusReason);
+  QVERIFY(footer->hasFocus());
+  QCOMPARE(o.loadMores, 0);  // focus alone asks nothing
+  QTest::keyClick(footer, Qt::Key_Return);
+  QCOMPARE(o.loadMores, 1);
+  list.sync(o.pager);
+  QTest::keyClick(footer, Qt::Key_Space);
+  QCOMPARE(o.loadMores, 1);  // one page at a time
+  o.reply(20);
+  list.sync(o.pager);
+  QTest::keyClick(footer, Qt::Key_Space);
+  QCOMPARE(o.loadMores, 2);
+  list.sync(o.pager);
+  o.pager.end(*o.pending);
+  list.sync(o.pager);
+  QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kEndText));
+  QVERIFY(!ex::tabStops(&list).contains(footer));
 }
 
 QTEST_MAIN(TstPagedList)

@@ -182,17 +182,31 @@ class ItstDash : public QObject {
     QCOMPARE(ring()->count(), 0);
   }
 
-  // A failed key-figure call: no toast, and the best sellers are not asked for.
+  // A failed key-figure call says why, the tiles show no figure (no 0 with a
+  // rise of 10 %), and the best sellers are not asked for.
   void kpiCallFails() {
     QVERIFY(test::DevHost::setFaults({test::callFault("/qcart.Dash/GetKPI", "down")}));
     const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
     const int t0 = shelltest::calls("/qshop.Prod/ProdTop").size();
     QVERIFY(open());
     QTRY_COMPARE(shelltest::calls("/qcart.Dash/GetKPI").size(), k0 + 1);
-    QTest::qWait(300);
+    QTRY_COMPARE(shell.toasts().size(), 1);
+    QVERIFY2(shell.toasts().first().startsWith("获取KPI数据出错:"), qPrintable(shell.toasts().first()));
+    QVERIFY(shell.toasts().first().size() > QString("获取KPI数据出错:").size());
+    QTRY_COMPARE(tileTexts("BizIdxValue"), QStringList(4, QStringLiteral("—")));
+    for (auto* t : shell.screen()->findChildren<TextWidget*>("BizIdxRate")) QVERIFY(!t->isVisible());
+    shelltest::callsLogged();
     QCOMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0);
-    QVERIFY(shell.toasts().isEmpty());
-    QVERIFY(shelltest::Shell::quiet());
+  }
+
+  // A failed best-sellers call says why; the figures stand.
+  void topCallFails() {
+    QVERIFY(test::DevHost::setFaults({test::callFault("/qshop.Prod/ProdTop", "down")}));
+    QVERIFY(open());
+    QTRY_COMPARE(shell.toasts().size(), 1);
+    QVERIFY2(shell.toasts().first().startsWith("获取TopN数据出错:"), qPrintable(shell.toasts().first()));
+    QCOMPARE(ctl()->kpis.size(), 14);
+    QVERIFY(!tileTexts("BizIdxValue").contains(QStringLiteral("—")));
   }
 
   // Without the dash right the page stays empty and asks nothing.

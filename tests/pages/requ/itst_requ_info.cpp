@@ -313,6 +313,18 @@ class ItstRequInfo : public QObject {
       QVERIFY(find("RequBaseCard"));
       QVERIFY(!find("RequUserCard"));
     }
+    if (toast.startsWith("获取数据失败")) {
+      // No blank page: the page says it too, and "刷新" loads it again.
+      auto* state = find<TextWidget>("RequInfoState");
+      QVERIFY(state && state->isVisible());
+      QCOMPARE(state->text(), toast);
+      test::DevHost::setFaults({});
+      QVERIFY(click("RequInfoRetry"));
+      QTRY_VERIFY(find("RequBaseCard"));
+      QVERIFY(!find("RequInfoState"));
+      QTRY_COMPARE(requtest::methods(from).mid(calls.size()),
+                   (QStringList{"GetRequ", "GetActLog", "GetCards"}));
+    }
   }
 
   // An empty Due: no applicant card, no health cards asked for.

@@ -166,15 +166,18 @@ class ItstDomain : public QObject {
     QCOMPARE(shell.errors().size(), 1);
   }
 
-  // Last: the backend goes away. The grid stays as it was and nothing shows.
+  // Last: the backend goes away. The grid stays as it was, and "刷新" says
+  // that the load failed, and why.
   void transportFailureKeepsTheGrid() {
     QVERIFY(open("13800000002"));
     QTRY_COMPARE(shown().size(), 2);
     test::DevHost::stop();
+    shell.displays.frames.clear();
     click("DomainRefresh");
-    QTest::qWait(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(shell.toasts().size(), 1, 10000);
+    QVERIFY2(shell.toasts().first().startsWith("获取数据失败:无法连接服务器"),
+             qPrintable(shell.toasts().first()));
     QCOMPARE(shown().size(), 2);
-    QVERIFY(shell.displays.all().isEmpty());
   }
 };
 

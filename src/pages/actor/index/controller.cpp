@@ -45,7 +45,14 @@ Task<bool> ActorIndexController::getData(bool afterDelete) {
   auto r = co_await QorShop::to().getActors(req);
   // A later load has been asked for: its reply decides.
   if (!self || !_loads.current(load)) co_return false;
-  if (!r) co_return false;  // a load that failed on the way changes nothing
+  if (!r) {
+    // Failed on its way: the rows shown stay, and the list says why. With
+    // rows in view the empty list's text cannot show, so a toast says it.
+    failure = failCause(r.status());
+    if (!actors.isEmpty()) Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return false;
+  }
+  failure.clear();
   if (afterDelete && r->code() == 4) {
     // The last record is gone: nothing to show, nothing failed.
     actors.clear();

@@ -31,6 +31,8 @@ class ActorIndexController : public Controller {
   static qshop::ActorItem actorFromArgument(const QVariant& value);
 
   QList<qshop::ActorItem> actors;
+  // Why the last load failed on its way; empty after a reply.
+  QString failure;
 
   void onReady() override;
 

@@ -152,6 +152,8 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
   _list->setObjectName(QStringLiteral("ActorList"));
   _list->setSpacing(8);
   _list->setRefreshButtonVisible(false);
+  // The "刷新" of a failed load (the app bar has its own).
+  _list->setOnRefresh([ctl] { if (ctl) ctl->initData(); });
   _list->setPadding(QMargins(15, 0, 15, 15));
   lay->addWidget(_list, 1);
 
@@ -161,7 +163,10 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
 }
 
 void ActorIndexPage::_sync() {
-  if (_c) _list->setCount(int(_c->actors.size()));
+  if (!_c) return;
+  _list->setCount(int(_c->actors.size()));
+  _list->setFailure(_c->failure);
+  _list->finishRefresh();
 }
 
 }  // namespace qor

@@ -57,6 +57,7 @@ Task<bool> AiCheckController::getData(bool reset) {
   // A fresh load started meanwhile: this page belongs to the list before it.
   if (!_gen.current(gen)) co_return false;
   bool more = false;
+  failure = r ? QString() : failCause(r.status());
   if (!r) {
     Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
     _rebuild();
@@ -86,7 +87,8 @@ Task<> AiCheckController::onRefresh() {
 Task<> AiCheckController::onLoading() {
   QPointer<AiCheckController> self(this);
   const bool more = co_await getData(false);
-  if (self) emit loadEnded(more);
+  // A page that failed on its way is asked for again by the footer.
+  if (self) emit loadEnded(more || !failure.isEmpty());
 }
 
 void AiCheckController::onTapTpl(int i) {

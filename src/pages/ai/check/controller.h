@@ -25,6 +25,8 @@ class AiCheckController : public AweController {
   QList<quser::CardInfo> tpls;  // loaded so far, in BTP order
   int tplIndex = 0;
   int page = 1;                 // the next page to load
+  // Why the last load failed on its way; empty after a reply.
+  QString failure;
   Obs<QString> nameCtl;
   bool isNewTpl = false;
   // The selected template's stored body could not be read: its topics are

@@ -72,6 +72,7 @@ AiCheckPage::AiCheckPage(QWidget* parent)
   parts->add(c->partId(), [this, c] {
     if (!c) return;
     _list->setCount(int(c->tpls.size()));
+    _list->setFailure(c->failure);
     _nameBox->setVisible(!c->tpls.isEmpty() || c->isNewTpl);
   });
   _nameBox->setVisible(false);

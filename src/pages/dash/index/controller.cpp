@@ -117,9 +117,17 @@ Task<> DashController::getData() {
   qcart::TopReq kreq;
   auto k = co_await QorDash::to().getKPI(kreq);
   if (!self) co_return;
-  // A failed call is not a reply: nothing changes, and the best sellers wait
-  // for another load.
-  if (!k) co_return;
+  // A failed call is not a reply: the figures stay as they were, the toast
+  // says why, and the best sellers wait for another load.
+  if (!k) {
+    Loading::toast(failText(QStringLiteral("获取KPI数据出错"), k.status()));
+    if (kpis.isEmpty()) {
+      kpiFailure = failCause(k.status());
+      update({QStringLiteral("dash")});
+    }
+    co_return;
+  }
+  kpiFailure.clear();
   if (k->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取KPI数据出错"), k->code(), k->msg()));
   } else {
@@ -130,7 +138,11 @@ Task<> DashController::getData() {
   qshop::TopProdReq preq;
   preq.set_topn(dash::kTopN);
   auto p = co_await QorProd::to().prodTop(preq);
-  if (!self || !p) co_return;
+  if (!self) co_return;
+  if (!p) {
+    Loading::toast(failText(QStringLiteral("获取TopN数据出错"), p.status()));
+    co_return;
+  }
   if (p->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取TopN数据出错"), p->code(), p->msg()));
     co_return;

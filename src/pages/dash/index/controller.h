@@ -61,6 +61,10 @@ class DashController : public Controller {
   qint64 goodsNum = 0, usersNum = 0, requsNum = 0, starsNum = 0;
   double goodsRate = kInitialRate, usersRate = kInitialRate, requsRate = kInitialRate,
          starsRate = kInitialRate;
+  // Why the key figures could not be loaded (a call that failed on its way
+  // before any reply came); empty once a reply came. The tiles then show no
+  // figure rather than a 0.
+  QString kpiFailure;
   // The ring chart's and legend's colours, by position.
   const QList<QColor> colors;
 

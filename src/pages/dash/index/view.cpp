@@ -73,6 +73,12 @@ BizIdxWidget::BizIdxWidget(const QString& title, qint64 value, double rate, cons
       Pad::all(12))));
 }
 
+void BizIdxWidget::setUnknown() {
+  _value->setText(QStringLiteral("—"));
+  _arrow->hide();
+  _rate->hide();
+}
+
 // ---- DashPage ----
 
 DashPage::DashPage(QWidget* parent) : QWidget(parent) {
@@ -106,9 +112,12 @@ QWidget* DashPage::_build(DashController* c) {
 QWidget* DashPage::_buildTiles(DashController* c) {
   QList<QWidget*> tiles;
   const auto& figs = DashController::figures();
-  for (int i = 0; i < figs.size(); ++i)
-    tiles << new BizIdxWidget(figs.at(i).title, c->num(i), c->rate(i), QStringLiteral("近一周"),
-                              figs.at(i).glyph, figs.at(i).color);
+  for (int i = 0; i < figs.size(); ++i) {
+    auto* tile = new BizIdxWidget(figs.at(i).title, c->num(i), c->rate(i), QStringLiteral("近一周"),
+                                  figs.at(i).glyph, figs.at(i).color);
+    if (!c->kpiFailure.isEmpty()) tile->setUnknown();
+    tiles << tile;
+  }
   return named(ex::toRow(tiles, {.mainAxisAlignment = MainAxis::spaceEvenly}),
                QStringLiteral("DashTiles"));
 }

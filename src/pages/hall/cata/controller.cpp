@@ -100,7 +100,11 @@ Task<> CataController::initCata() {
   auto r = co_await QorCata::to().getCata(req);
   if (!self) co_return;
   _treeCalls(-1);
-  if (!r || r->code() == 4) co_return;
+  if (!r) {
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
+  if (r->code() == 4) co_return;
   if (r->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
     co_return;

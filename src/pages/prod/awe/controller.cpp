@@ -18,7 +18,12 @@ Task<> ProdAweController::getData() {
   qshop::IDReq req;
   req.set_id(id.toLongLong());
   auto r = co_await QorProd::to().getProd(req);
-  if (!self || !r) co_return;  // a failed call: nothing shown, the form stays
+  if (!self) co_return;
+  if (!r) {
+    // A failed call: the form stays empty, cannot be saved, and says why.
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
   if (r->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
     co_return;

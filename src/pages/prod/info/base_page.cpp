@@ -214,6 +214,18 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
   col->setSpacing(5);
   const qint64 tp = c->prod.tp();
 
+  if (!c->isLoaded() && !c->isLoading() && !c->loadFailure().isEmpty()) {
+    // The stored record did not come: the empty form is no product.
+    auto* note = new TextWidget(c->loadFailure(), TextStyle::of(13),
+                                {.color = kRed, .maxLines = 3, .softWrap = true});
+    note->setObjectName(QStringLiteral("ProdLoadFailed"));
+    auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+      if (ctl && !ctl->isLoading()) (void)ctl->initData();
+    });
+    retry->setObjectName(QStringLiteral("ProdLoadRetry"));
+    col->addWidget(hbox({note, retry}));
+  }
+
   // Pictures.
   auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4});
   cover->setObjectName(QStringLiteral("ProdCover"));
@@ -321,6 +333,13 @@ QWidget* ProdBasePage::_buildBodyPic(ProdInfoController* c) {
   auto* ll = new QVBoxLayout(list);
   ll->setContentsMargins(0, 0, 0, 0);
   ll->setSpacing(2);
+  if (c->listingFailed) {
+    // No listing is no empty one.
+    auto* note = new TextWidget(QStringLiteral("插图列表未能读取"), TextStyle::of(13),
+                                {.color = kRed, .maxLines = 2, .softWrap = true});
+    note->setObjectName(QStringLiteral("ProdBodyPicUnlisted"));
+    ll->addWidget(note);
+  }
   for (const QString& n : c->listBodyPic) {
     ll->addWidget(new ItemDelWidget(
         n, n == c->selectedBodyPic,

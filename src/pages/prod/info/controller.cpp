@@ -83,9 +83,15 @@ Task<> ProdInfoController::getData() {
   _loading = false;
   if (r && r->code() == 0) {
     _loaded = true;
+    _loadFailure.clear();
     _apply(r->data(), &before);
-  } else if (r) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
+  } else {
+    // Refused or failed on its way (no connection, a reply too large or
+    // unreadable): said in a toast and above the form, which stays empty
+    // and cannot be saved.
+    _loadFailure = r ? errText(QStringLiteral("获取数据失败"), r->code(), r->msg())
+                     : failText(QStringLiteral("获取数据失败"), r.status());
+    Loading::toast(_loadFailure);
   }
   update({QStringLiteral("prod_base")});
 }
@@ -132,6 +138,7 @@ Task<> ProdInfoController::getBodyPic() {
   // Code 4 is an empty listing; any other refusal, or a failed call, leaves
   // the names unknown, so that no upload can reuse one.
   listingOk = r && (r->code() == 0 || r->code() == 4);
+  listingFailed = !listingOk;
   listBodyPic.clear();
   if (r && r->code() == 0)
     for (const auto& n : r->data()) listBodyPic << QString::fromStdString(n);

@@ -52,6 +52,7 @@ class ProdInfoController : public Controller {
   // Body illustrations.
   QStringList listBodyPic;
   bool listingOk = false;  // the last listing answered
+  bool listingFailed = false;  // the last listing was refused or failed on its way
   QString selectedBodyPic;
   LogoInfo bodyPic{QorOss::ban, 0};
   Obs<QString> ratioCtl{QStringLiteral("1")};
@@ -61,6 +62,9 @@ class ProdInfoController : public Controller {
   // A load of the stored record answered Code 0 (always true for a new product).
   bool isLoaded() const { return _loaded; }
   bool isLoading() const { return _loading; }
+  // Why the stored record could not be loaded (a refusal or a call that
+  // failed on its way, as its toast reads); empty once it came.
+  const QString& loadFailure() const { return _loadFailure; }
   bool isDeleted() const { return _deleted; }
   bool isBusy() const { return _busy; }
   // Stored carousel pictures removed from the list, deleted after the next save.
@@ -98,6 +102,7 @@ class ProdInfoController : public Controller {
   void _setBanners(const std::string& banner);
 
   bool _loaded = false;
+  QString _loadFailure;
   bool _loading = false;
   bool _deleted = false;
   bool _busy = false;

@@ -79,7 +79,11 @@ Task<> ProdPubController::getData() {
   qshop::IDReq req;
   req.set_id(gid());
   auto r = co_await QorProd::to().getProd(req);
-  if (!self || !r) co_return;
+  if (!self) co_return;
+  if (!r) {
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
   if (r->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
     co_return;
@@ -213,7 +217,12 @@ bool ProdPubController::pickerCanAdd() const {
 Task<> ProdPubController::getCata() {
   QPointer<ProdPubController> self(this);
   auto r = co_await QorCata::to().getCata(qcata::CataReq());
-  if (!self || !r || r->code() == 4) co_return;
+  if (!self) co_return;
+  if (!r) {
+    Loading::toast(failText(QStringLiteral("获取分类数据失败"), r.status()));
+    co_return;
+  }
+  if (r->code() == 4) co_return;
   if (r->code() != 0) {
     Loading::toast(errText(QStringLiteral("获取分类数据失败"), *r));
     co_return;
@@ -240,7 +249,9 @@ Task<> ProdPubController::getTags() {
       else cataAd.append(t);
     }
     if (!cataAd.isEmpty()) onSelectAd(0);
-  } else if (r && r->code() != 4) {
+  } else if (!r) {
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+  } else if (r->code() != 4) {
     Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
   }
   update({kPart});

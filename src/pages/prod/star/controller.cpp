@@ -50,7 +50,14 @@ Task<bool> ProdStarController::getData(bool reset) {
     update({part});
     co_return true;
   }
-  if (r && r->code() != 4)
+  if (!r) {
+    // Failed on its way: the list's failure state (or its footer's), and
+    // that page is asked for again.
+    pager.fail(g, failCause(r.status()));
+    update({part});
+    co_return false;
+  }
+  if (r->code() != 4)
     Loading::error(codeText(trKey(QStringLiteral("err_server")), r->code()));
   pager.end(g);
   update({part});

@@ -112,7 +112,12 @@ Task<> RequIndexController::getProds() {
   req.set_tp(0);
   req.set_pagesize(100);
   auto r = co_await QorProd::to().prodCata(req);
-  if (!self || !r) co_return;
+  if (!self) co_return;
+  if (!r) {
+    // The product filter stays empty, and says why.
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
   if (r->code() == 0) {
     prods = QList<qshop::ProdItem>(r->data().begin(), r->data().end());
   } else if (r->code() == 4) {

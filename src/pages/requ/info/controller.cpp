@@ -41,6 +41,11 @@ QString RequInfoController::archiveUrl(const std::string& sn) {
 
 void RequInfoController::onReady() { _ready(); }
 
+void RequInfoController::reload() {
+  if (loading) return;
+  _ready();
+}
+
 void RequInfoController::onClose() { infoCtl.set(QString()); }
 
 Task<> RequInfoController::_ready() {
@@ -56,12 +61,21 @@ Task<bool> RequInfoController::getData() {
   QPointer<RequInfoController> self(this);
   qcart::IDReq req;
   req.set_id(id);
+  loading = true;
+  if (!requ) update({kInfo});
   auto r = co_await QorRequ::to().getRequ(req);
-  if (!self || !r) co_return false;
-  if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+  if (!self) co_return false;
+  loading = false;
+  if (!r || r->code() != 0) {
+    // The toast, and while nothing is shown the page says it too, with "刷新".
+    const QString why = r ? errText(QStringLiteral("获取数据失败"), *r)
+                          : failText(QStringLiteral("获取数据失败"), r.status());
+    Loading::toast(why);
+    loadFailure = why;
+    update({kInfo});
     co_return false;
   }
+  loadFailure.clear();
   requ = r->data();
   // A Due that cannot be read shows the application without its applicant.
   due = HdDueModel::decode(QString::fromStdString(requ->due())).value_or(HdDueModel{});
@@ -76,7 +90,11 @@ Task<> RequInfoController::_getActLog() {
   req.set_tp(1);
   req.set_oid(requ->id());
   auto r = co_await QorDash::to().getActLog(req);
-  if (!self || !r) co_return;
+  if (!self) co_return;
+  if (!r) {
+    Loading::toast(failText(QStringLiteral("获取操作流水失败"), r.status()));
+    co_return;
+  }
   if (r->code() == 0) {
     actlogs = QList<qcart::ActInfo>(r->data().begin(), r->data().end());
     update({kInfo});
@@ -94,7 +112,11 @@ Task<> RequInfoController::_getUserHD() {
   req.set_page(1);
   req.set_pagesize(100);
   auto r = co_await QorCard::to().getCards(req);
-  if (!self || !r) co_return;
+  if (!self) co_return;
+  if (!r) {
+    Loading::toast(failText(QStringLiteral("获取申请人健康档案失败"), r.status()));
+    co_return;
+  }
   if (r->code() == 0) {
     userHD = QList<quser::CardInfo>(r->data().begin(), r->data().end());
     update({kInfo});

@@ -30,6 +30,11 @@ class RequInfoController : public Controller {
   Obs<QString> infoCtl;
   // An action's call is under way: the actions are disabled.
   bool acting = false;
+  // The first load of the application is under way.
+  bool loading = false;
+  // Why the application could not be loaded, while it is not shown: the
+  // refusal or the failed call, as its toast reads.
+  QString loadFailure;
 
   // The status that "同意" moves an application to; none for a status and
   // flow without one.
@@ -39,6 +44,8 @@ class RequInfoController : public Controller {
 
   void onReady() override;
   void onClose() override;
+  // The page's "刷新" after a failed load: the three loads again.
+  void reload();
 
   // Loads the application; true when it arrived.
   Task<bool> getData();

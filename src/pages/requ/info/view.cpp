@@ -1,5 +1,6 @@
 #include "pages/requ/info/view.h"
 
+#include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 
 #include "common/components/awe/awe_show_widget.h"
@@ -126,11 +127,36 @@ QWidget* RequInfoPage::_build() {
     row->addWidget(_baseCard(), 0, Qt::AlignTop);
     if (_c->due.user) row->addWidget(_userCard(), 0, Qt::AlignTop);
     if (!_c->userHD.isEmpty()) row->addWidget(_cardsCard(), 0, Qt::AlignTop);
+  } else {
+    row->addWidget(_stateBlock(), 1, Qt::AlignTop);
   }
   row->addStretch(1);
   scroll->setWidget(cards);
   lay->addWidget(scroll, 1);
   return root;
+}
+
+QWidget* RequInfoPage::_stateBlock() {
+  // Before the application arrives, or after its load failed: never a
+  // blank page.
+  const bool failed = !_c->loading && !_c->loadFailure.isEmpty();
+  auto* text = new TextWidget(failed ? _c->loadFailure : QStringLiteral("加载中..."),
+                              TextWidget::labelStyle(AppColors::outline()),
+                              {.maxLines = 3, .softWrap = true});
+  text->setObjectName(QStringLiteral("RequInfoState"));
+  text->setAlignment(Qt::AlignHCenter);
+  QList<QWidget*> parts{text};
+  if (failed) {
+    QPointer<RequInfoController> c(_c);
+    auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [c] {
+      if (c) c->reload();
+    });
+    retry->setObjectName(QStringLiteral("RequInfoRetry"));
+    parts << ex::center(retry);
+  }
+  return ex::padding(ex::toColumn(parts, {.crossAxisAlignment = CrossAxis::stretch,
+                                          .separator = ex::gap(8)}),
+                     Pad::symmetric(0, 60));
 }
 
 QWidget* RequInfoPage::_buildBar() {

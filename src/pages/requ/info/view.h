@@ -19,6 +19,8 @@ class RequInfoPage : public QWidget {
  private:
   QWidget* _build();
   QWidget* _buildBar();
+  // What stands in place of the cards while the application is not shown.
+  QWidget* _stateBlock();
   QWidget* _baseCard();
   QWidget* _userCard();
   QWidget* _cardsCard();

@@ -40,10 +40,16 @@ Task<bool> ShopIndexController::getData(bool reset) {
   if (!gen) co_return false;  // a next page while a load runs, or after the end
   update({kPart});
 
-  // A failed reply (the end of the data among them) is shown, and the load ends.
+  // A refusing reply (the end of the data among them) is shown and ends the
+  // data; a call that failed on its way is the grid's failure state (or its
+  // footer's, for a next page), and that page is asked for again.
   auto failed = [&](const auto& reply) {
-    if (reply) Loading::toast(errText(kFailed, *reply));
-    pager.end(*gen);
+    if (reply) {
+      Loading::toast(errText(kFailed, *reply));
+      pager.end(*gen);
+    } else {
+      pager.fail(*gen, failCause(reply.status()));
+    }
     update({kPart});
   };
   const qint64 sid = Session::currentSid();

@@ -43,7 +43,12 @@ Task<> DomainController::getData() {
   req.set_tp(99);
   req.set_id(session ? session->profile().id() : 0);
   auto r = co_await QorShop::to().getMyShop(req);
-  if (!self || !r) co_return;  // a failed call changes nothing and shows nothing
+  if (!self) co_return;
+  if (!r) {
+    // A failed call keeps the grid as it was, and says why.
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
   if (r->code() == 0) {
     shops = QList<qshop::ShopInfo>(r->data().begin(), r->data().end());
     update({QStringLiteral("domain")});

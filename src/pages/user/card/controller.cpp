@@ -23,7 +23,8 @@ Task<> UserCardController::getData() {
   auto r = co_await QorCard::to().getCard(req);
   if (self) {
     if (!r) {
-      // A failed call: no toast, the overlay goes.
+      // A failed call: its cause takes the overlay's place, as a refusal's does.
+      Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.status()));
     } else if (r->code() != 0) {
       Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
     } else {

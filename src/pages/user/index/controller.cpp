@@ -46,8 +46,8 @@ Task<bool> UserIndexController::getData(bool reset) {
   auto r = co_await QorUser::to().getUsers(req);
   if (!self || !pager.isCurrent(*gen)) co_return false;  // closed, or a newer load runs
   if (!r) {
-    // A failed load shows no toast; the list ends here, and an empty list
-    // says that it failed.
+    // A failed load shows no toast: an empty list says that it failed, and
+    // a failed next page says so in the footer, which asks for it again.
     pager.fail(*gen, failCause(r.status()));
     update({QStringLiteral("user_index")});
     co_return false;

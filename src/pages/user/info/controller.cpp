@@ -56,10 +56,17 @@ Task<bool> UserInfoController::getCards(bool reset) {
   QPointer<UserInfoController> self(this);
   auto r = co_await QorCard::to().getCards(req);
   if (!self || !cards.isCurrent(*gen)) co_return false;
-  if (!r || r->code() != 0) {
+  if (!r) {
+    // Failed on its way: the list's failure state (or its footer's), and
+    // that page is asked for again.
+    cards.fail(*gen, failCause(r.status()));
+    update({QStringLiteral("user_cards")});
+    co_return false;
+  }
+  if (r->code() != 0) {
     cards.end(*gen);
-    // Code 4 (no cards) is reported like any other code; a failed load is silent.
-    if (r) Loading::toast(errText(QStringLiteral("获取申请人健康档案失败"), *r));
+    // Code 4 (no cards) is reported like any other code.
+    Loading::toast(errText(QStringLiteral("获取申请人健康档案失败"), *r));
     update({QStringLiteral("user_cards")});
     co_return false;
   }
