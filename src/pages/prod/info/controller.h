@@ -71,6 +71,8 @@ class ProdInfoController : public Controller {
 
   void onReady() override;
   void onClose() override;
+  // The texts, choices or pictures differ from the record as loaded or saved.
+  bool hasUnsavedEdits() const override;
 
   Task<> initData();
   Task<> getData();
@@ -96,6 +98,8 @@ class ProdInfoController : public Controller {
   QString _refusal() const;
   void _apply(const qshop::ProdInfo& p, const struct ProdFormSnapshot* kept);
   void _setBanners(const std::string& banner);
+  // What the form holds, in the order of _saved.
+  QStringList _edits() const;
 
   bool _loaded = false;
   bool _loading = false;
@@ -106,6 +110,7 @@ class ProdInfoController : public Controller {
   QStringList _removed;
   QSet<QString> _stored;  // carousel names whose objects are stored
   bool _picBusy = false;
+  QStringList _saved;  // _edits() of the record as loaded or last saved
 };
 
 }  // namespace qor
