@@ -283,8 +283,9 @@ class ControlRinger : public QObject {
 }  // namespace
 
 QWidget* ringWhileFocused(QWidget* target, qreal radius) {
-  if (!target || target->findChild<RingFollower*>(QString(), Qt::FindDirectChildrenOnly))
-    return target;
+  if (!target) return target;
+  for (QObject* o : target->children())
+    if (dynamic_cast<RingFollower*>(o)) return target;
   auto* follower = new RingFollower(target, radius);
   if (target->hasFocus()) follower->showRing();
   return target;

@@ -693,6 +693,12 @@ void TreeView::_placeRing() {
   }
   if (!r) {
     if (_ring) _ring->hide();
+    // Rows just made show once the event loop has come round: the ring
+    // goes on the first of them then.
+    if (hasFocus() && !_rows.isEmpty() && _current.isNull())
+      QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && _current.isNull() && !visibleRows().isEmpty()) _placeRing();
+      });
     return;
   }
   if (!_ring) _ring = new detail::TreeFocusRing;

@@ -87,6 +87,7 @@ AreaPage::AreaPage(const QString& name, QorMods mod, QWidget* parent)
 NaviDestination::NaviDestination(int index, const NaviArea& area, QWidget* parent)
     : QAbstractButton(parent), _index(index), _area(area) {
   setObjectName(QStringLiteral("NaviDestination"));
+  setProperty(ex::kOwnFocusRingProperty, true);  // on its indicator
   setText(area.label);
   setAccessibleName(area.label);
   setToolTip(area.label);
