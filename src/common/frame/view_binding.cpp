@@ -76,13 +76,16 @@ void PartBox::rebuild() {
     // content instead, or to the new content's first field or tile.
     // While a layer holds focus for a control (the overlay of a save), that
     // control counts as focused: the hold passes to the new copy.
+    // While a dialog over the window has the keyboard, what gets it back
+    // when the dialog goes counts too.
     QWidget* f = ex::focusOwner();
+    if (!f || f->window() != window()) f = window()->focusWidget();
     if (f && (f == old || old->isAncestorOf(f))) {
       hadFocus = true;
       focusPath = ex::namePath(old, f);
       ScreenStack::handOver(f, this);
-      if (f == QApplication::focusWidget()) f->clearFocus();
-      else ex::passHeldFocus(f, this);
+      if (ex::heldFocusOf(QApplication::focusWidget()) == f) ex::passHeldFocus(f, this);
+      else f->clearFocus();
     }
     layout()->removeWidget(old);
     old->hide();
@@ -94,7 +97,7 @@ void PartBox::rebuild() {
   if (!hadFocus) return;
   // Once the new content shows.
   QTimer::singleShot(0, this, [this, focusPath] {
-    QWidget* f = QApplication::focusWidget();
+    QWidget* f = window()->focusWidget();
     const bool held = f && ex::heldFocusOf(f) == this;
     if ((f && f != this && !held) || !isVisible()) return;  // focus went on meanwhile
     // A field or tile keeps its place; a plain control (a button, or what held

@@ -145,9 +145,9 @@ class TstFocusRing : public QObject {
     tree->setController(TreeViewController(
         {Node{.key = "1", .label = "服务", .icon = g, .data = 1},
          Node{.key = "2", .label = "其他", .icon = g, .data = 1}}));
+    QTRY_VERIFY(tree->findChild<QWidget*>("TreeFocusRing") &&
+                tree->findChild<QWidget*>("TreeFocusRing")->isVisible());
     auto* ring = tree->findChild<QWidget*>("TreeFocusRing");
-    QVERIFY(ring);
-    QTRY_VERIFY(ring->isVisible());
     QCOMPARE(ring->parentWidget(), tree->rowOf("1")->row());
   }
 };

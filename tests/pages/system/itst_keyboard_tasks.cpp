@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace qor;
 using shelltest::lastRequest;
@@ -49,7 +50,7 @@ QWidget* within(QWidget* w, const QString& name) {
 
 template <class W>
 W* around(QWidget* w) {
-  for (; w && !w->isWindow(); w = w->parentWidget())
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
     if (auto* t = qobject_cast<W*>(w)) return t;
   return nullptr;
 }
@@ -107,7 +108,10 @@ class ItstKeyboardTasks : public QObject {
 
   NaviRail* rail() const { return shell.find<NaviRail>("NaviRail"); }
   QWidget* area() const { return rail() ? rail()->pages()->currentWidget() : nullptr; }
-  QWidget* areaTop() const { return shelltest::areaTop(area()); }
+  // The shown screen of that name in the area.
+  QWidget* shownScreen(const QString& name) const {
+    return area() ? shelltest::shown<QWidget>(area(), name) : nullptr;
+  }
   bool inArea() const { return area() && focused() && area()->isAncestorOf(focused()); }
   // Focus is where a person sees it: on a shown control of the area, not
   // on the overlay, the window's frame or nothing.
@@ -122,7 +126,13 @@ class ItstKeyboardTasks : public QObject {
     NaviDestination* d = nullptr;
     for (int i = 0; i < navi->count(); ++i)
       if (navi->destination(i)->label() == label) d = navi->destination(i);
-    if (!d || !pressUntil(Qt::Key_Tab, [d] { return focused() == d; })) return false;
+    if (!d) return false;
+    // Focus has settled in the window (a screen opened or a reply came).
+    if (!QTest::qWaitFor([] { return focused() != nullptr; }, kCallWait)) return false;
+    if (!pressUntil(Qt::Key_Tab, [d] { return focused() == d; })) {
+      qWarning("Tab never reaches %s: %s", qPrintable(label), qPrintable(describe(focused())));
+      return false;
+    }
     QTest::keyClick(d, Qt::Key_Return);
     return QTest::qWaitFor([this] { return area() && area()->isVisible(); }, kCallWait);
   }
@@ -180,20 +190,29 @@ class ItstKeyboardTasks : public QObject {
     QVERIFY(c);
     QTRY_VERIFY_WITH_TIMEOUT(c->isReady() && !c->pager.busy() && c->tabCount(c->tabIndex) > 0,
                              kCallWait);
-    const int tab = c->tabIndex;
-    // The first application of the tab shown that the platform can still reject.
-    int row = -1;
-    for (int i = 0; i < c->tabCount(tab) && row < 0; ++i)
-      if (c->tabRow(tab, i).stat() == 1) row = i;
-    QVERIFY2(row >= 0, "no application waiting for the platform's review");
+    // Application 5003 waits for the platform's review: its tab, chosen by
+    // Tab and Space when it is not the one shown.
+    int tab = -1, row = -1;
+    for (int t = 0; t < RequIndexController::kTabs && row < 0; ++t)
+      for (int i = 0; i < c->tabCount(t) && row < 0; ++i)
+        if (c->tabRow(t, i).id() == 5003) {
+          tab = t;
+          row = i;
+        }
+    QVERIFY2(row >= 0, "application 5003 is on no tab");
+    if (tab != c->tabIndex) {
+      QVERIFY2(tabTo(QStringLiteral("RequTab%1").arg(tab)), qPrintable(describe(focused())));
+      press(Qt::Key_Space);
+      QTRY_COMPARE(c->tabIndex, tab);
+    }
     const QString listName = QStringLiteral("RequList%1").arg(tab);
     QVERIFY2(tabTo(listName), qPrintable(describe(focused())));
     auto* list = qobject_cast<PagedList*>(within(focused(), listName));
     QVERIFY(list);
     QVERIFY(pressUntil(Qt::Key_Down, [&] { return list->currentRow() == row; }));
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(areaTop() && areaTop()->objectName() == "RequInfoPage", kCallWait);
-    QTRY_VERIFY_WITH_TIMEOUT(areaTop()->findChild<QWidget*>("RequReject"), kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage")->findChild<QWidget*>("RequReject"), kCallWait);
     QVERIFY(quiet());
     QVERIFY2(tabTo("RequReject"), qPrintable(describe(focused())));
     press(Qt::Key_Return);
@@ -216,7 +235,7 @@ class ItstKeyboardTasks : public QObject {
     // (the application may have left the tab: then its neighbour).
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
     press(Qt::Key_Escape);
-    QTRY_VERIFY(areaTop() && areaTop()->objectName() != "RequInfoPage");
+    QTRY_VERIFY(!shownScreen("RequInfoPage"));
     QTRY_VERIFY2(within(focused(), listName), qPrintable(describe(focused())));
     QTRY_VERIFY(list->currentRow() >= 0);
     QVERIFY(list->currentRow() <= row);
@@ -234,8 +253,8 @@ class ItstKeyboardTasks : public QObject {
     ProdLogoWidget* tile = around<ProdLogoWidget>(focused());
     const qint64 id = tile->item().id();
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(areaTop() && areaTop()->objectName() == "ProdInfoPage", kCallWait);
-    QWidget* editor = areaTop();
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("ProdInfoPage"), kCallWait);
+    QPointer<QWidget> editor = shownScreen("ProdInfoPage");
     QTRY_VERIFY_WITH_TIMEOUT(editor->findChild<QWidget*>("ProdName"), kCallWait);
     QVERIFY(quiet());
     QVERIFY2(tabTo("ProdName"), qPrintable(describe(focused())));
@@ -248,7 +267,7 @@ class ItstKeyboardTasks : public QObject {
     // Escape with the name typed: the editor and the name stay.
     press(Qt::Key_Escape);
     test::drainEvents();
-    QCOMPARE(areaTop(), editor);
+    QVERIFY(editor && editor->isVisible());
     QCOMPARE(name->text(), QString("键盘改名 K1"));
 
     // "保存" is in the bar above the fields: Shift+Tab goes up to it.
@@ -270,7 +289,7 @@ class ItstKeyboardTasks : public QObject {
 
     // Saved: Escape leaves, to the tile that was opened.
     press(Qt::Key_Escape);
-    QTRY_VERIFY(areaTop() && areaTop() != editor);
+    QTRY_VERIFY(!editor || !editor->isVisible());
     QTRY_VERIFY2(around<ProdLogoWidget>(focused()), qPrintable(describe(focused())));
     QCOMPARE(around<ProdLogoWidget>(focused())->item().id(), id);
   }
@@ -289,7 +308,7 @@ class ItstKeyboardTasks : public QObject {
     QCOMPARE(focused(), static_cast<QWidget*>(row));
     const qshop::ActorItem item = row->item();
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(areaTop() && areaTop()->findChild<CheckWidget*>("AclRow_actor"), kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::shown<CheckWidget>(area(), "AclRow_actor"), kCallWait);
     QVERIFY2(tabTo("AclRow_actor"), qPrintable(describe(focused())));
     press(Qt::Key_Space);
     QList<AclOption> rows = ActorAclController::optionsFor(QString::fromStdString(item.acl()));
