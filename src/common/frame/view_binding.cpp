@@ -93,7 +93,12 @@ void PartBox::rebuild() {
     old->deleteLater();
   }
   _content = next;
-  if (next) layout()->addWidget(next);
+  if (next) {
+    layout()->addWidget(next);
+    // Shown with the box now, not once the event loop comes round: focus
+    // and Escape look for its controls right away.
+    next->show();
+  }
   if (!hadFocus) return;
   // Once the new content shows.
   QTimer::singleShot(0, this, [this, focusPath] {

@@ -734,6 +734,8 @@ void PagedList::_clampCurrent(bool fresh) {
   int c = b->current;
   if (fresh) c = b->rows > 0 && hasFocus() ? 0 : -1;
   else if (c > b->lastSelectable()) c = b->lastSelectable();
+  // A list with focus always rings a row (focus came while it was empty).
+  if (c < 0 && b->rows > 0 && hasFocus()) c = 0;
   if (c != b->current) b->setCurrent(c);
   b->update();
 }
