@@ -2,6 +2,7 @@
 
 #include "common/api/channel.h"
 #include "common/api/header.h"
+#include "common/extension/ex_focus.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/router.h"
@@ -54,6 +55,7 @@ Task<bool> init() {
 MyApp::MyApp() {
   _setLanguages();
   installFileDialogs();
+  ex::ringFocusedControls();
 
   // Chosen once: a later change of the setting has no effect while the process runs.
   const Config* config = Registry::tryFind<Config>();

@@ -1,10 +1,16 @@
 #include "common/extension/ex_focus.h"
 
 #include "common/extension/ex_widget.h"
+#include "common/style/colors.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QApplication>
+#include <QPointer>
 #include <QAbstractSpinBox>
+#include <QEvent>
+#include <QPainter>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -138,6 +144,185 @@ class EnterPresses : public QObject {
 QAbstractButton* pressOnEnter(QAbstractButton* b) {
   if (b) b->installEventFilter(new EnterPresses(b));
   return b;
+}
+
+namespace {
+struct FocusHold {
+  QPointer<QWidget> holder;
+  QPointer<QWidget> owner;
+};
+FocusHold& focusHold() {
+  static FocusHold hold;
+  return hold;
+}
+}  // namespace
+
+void holdFocus(QWidget* holder, QWidget* owner) {
+  focusHold().holder = holder;
+  focusHold().owner = holder ? owner : nullptr;
+}
+
+QWidget* heldFocusOf(const QWidget* holder) {
+  const FocusHold& h = focusHold();
+  return holder && h.holder.data() == holder ? h.owner.data() : nullptr;
+}
+
+QWidget* focusOwner() {
+  QWidget* f = QApplication::focusWidget();
+  const FocusHold& h = focusHold();
+  if (f && f == h.holder.data() && h.owner) return h.owner.data();
+  return f;
+}
+
+void passHeldFocus(QWidget* from, QWidget* to) {
+  FocusHold& h = focusHold();
+  if (from && h.holder && h.owner.data() == from) h.owner = to;
+}
+
+void refocus(QWidget* from, QWidget* to) {
+  if (!to) return;
+  FocusHold& h = focusHold();
+  if (h.holder && h.holder.data() == QApplication::focusWidget() &&
+      (!h.owner || h.owner.data() == from)) {
+    h.owner = to;
+    return;
+  }
+  to->setFocus(Qt::OtherFocusReason);
+  reveal(to);
+}
+
+QStringList namePath(const QWidget* root, const QWidget* w) {
+  QStringList path;
+  for (; w && w != root; w = w->parentWidget()) path.prepend(w->objectName());
+  return path;
+}
+
+QWidget* byNamePath(QWidget* root, const QStringList& path) {
+  QWidget* at = root;
+  for (const QString& name : path) {
+    QWidget* next = nullptr;
+    for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+      if (!c->isHidden()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+void paintFocusRing(QPainter& p, const QRectF& r, qreal radius) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(Qt::NoBrush);
+  const qreal w = kFocusRingWidth;
+  p.setPen(QPen(AppColors::primary(), w));
+  p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius, radius);
+  // Inside it, the surface's colour: on a primary fill the outer line merges
+  // with the fill, this one shows.
+  p.setPen(QPen(AppColors::scheme().surface, 1));
+  const qreal in = w + 0.5;
+  p.drawRoundedRect(r.adjusted(in, in, -in, -in), std::max<qreal>(0, radius - w),
+                    std::max<qreal>(0, radius - w));
+  p.restore();
+}
+
+namespace {
+
+// The ring over a focused control, above its content; the mouse passes through.
+class FocusRing : public QWidget {
+ public:
+  FocusRing(QWidget* target, qreal radius) : QWidget(target), _radius(radius) {
+    setObjectName(QStringLiteral("FocusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintFocusRing(p, QRectF(rect()), _radius);
+  }
+
+ private:
+  qreal _radius;
+};
+
+// Puts the ring on its target while the target has focus.
+class RingFollower : public QObject {
+ public:
+  RingFollower(QWidget* target, qreal radius) : QObject(target), _target(target), _radius(radius) {
+    setObjectName(QStringLiteral("FocusRingFollower"));
+    target->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != _target) return false;
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        showRing();
+        break;
+      case QEvent::FocusOut:
+        if (_ring) _ring->hide();
+        break;
+      case QEvent::Resize:
+        if (_ring) _ring->setGeometry(_target->rect());
+        break;
+      case QEvent::ChildAdded:
+        // Content added later stays below the ring.
+        if (_ring && _ring->isVisible()) _ring->raise();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+  void showRing() {
+    if (!_ring) _ring = new FocusRing(_target, _radius);
+    _ring->setGeometry(_target->rect());
+    _ring->raise();
+    _ring->show();
+  }
+
+ private:
+  QWidget* _target;
+  qreal _radius;
+  FocusRing* _ring = nullptr;
+};
+
+// Rings the plain controls as they take focus.
+class ControlRinger : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w)) return false;
+    if (w->property(kOwnFocusRingProperty).toBool()) return false;
+    ringWhileFocused(w);
+    return false;
+  }
+};
+
+}  // namespace
+
+QWidget* ringWhileFocused(QWidget* target, qreal radius) {
+  if (!target) return target;
+  for (QObject* o : target->children())
+    if (dynamic_cast<RingFollower*>(o)) return target;
+  auto* follower = new RingFollower(target, radius);
+  if (target->hasFocus()) follower->showRing();
+  return target;
+}
+
+void ringFocusedControls() {
+  static QPointer<ControlRinger> ringer;
+  if (ringer || !qApp) return;
+  ringer = new ControlRinger(qApp);
+  qApp->installEventFilter(ringer);
 }
 
 }  // namespace qor::ex

@@ -10,15 +10,32 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QAbstractButton;
+class QPainter;
 
 namespace qor::ex {
 
 // A tap target (ex::onTap, ex::inkWell) takes focus with Tab, shows a ring of
 // this width in the primary colour while focused, and taps on Space and Enter.
 inline constexpr int kFocusRingWidth = 2;
+
+// The one focus ring of the console, painted by every control in `r` (its
+// own box or a row's): a line of kFocusRingWidth in the primary colour with a
+// thin line of the surface colour inside it, so that it shows on the surface
+// and on a control filled with the primary colour alike, in either theme.
+void paintFocusRing(QPainter& p, const QRectF& r, qreal radius = 4);
+// Shows the ring over `target` (above its children) while it has focus, for a
+// control that does not paint one itself. Returns `target`.
+QWidget* ringWhileFocused(QWidget* target, qreal radius = 4);
+// A control that paints the ring itself is marked with this property.
+inline constexpr char kOwnFocusRingProperty[] = "qorOwnFocusRing";
+// From now on every button and combo box of the application that paints no
+// ring of its own (a plain Qt button of a dialog, a tab) shows the ring while
+// it has focus. Called once at start-up.
+void ringFocusedControls();
 // Marks the control that Escape activates on its screen (a back arrow, "关闭").
 inline constexpr char kEscapeProperty[] = "qorEscape";
 // Marks a widget that takes taps on its own (a painted tile) as a tap target.
@@ -62,5 +79,29 @@ inline constexpr char kCurrentProperty[] = "qorCurrent";
 QWidget* firstFocus(QWidget* screen);
 // Whether firstFocus would choose a field or a tap target (not just any stop).
 bool isPreferredFocus(const QWidget* w);
+
+// The object names from `root` (not included) down to `w`: where a control
+// stands, to be found again in a copy of `root` made anew.
+QStringList namePath(const QWidget* root, const QWidget* w);
+// The shown widget below `root` reached by `path`, name by name; null if none.
+QWidget* byNamePath(QWidget* root, const QStringList& path);
+// Gives focus to `to`, or, while a layer holds focus for `from` (or for
+// nothing), hands the hold on to `to` instead.
+void refocus(QWidget* from, QWidget* to);
+
+// A layer that takes focus for a while on behalf of another widget (the
+// blocking overlay, from the button that saved) says so here: until it ends
+// the hold, that widget counts as focused. A part made anew meanwhile passes
+// the hold on to its new copy, so the layer gives focus back to that one.
+// holdFocus(nullptr, ...) or a new holder ends the hold.
+void holdFocus(QWidget* holder, QWidget* owner);
+// The widget that `holder` holds focus for; null when it holds none (or its
+// owner has gone).
+QWidget* heldFocusOf(const QWidget* holder);
+// The widget that counts as focused: the one held for, while the holder has
+// focus, else the focused widget.
+QWidget* focusOwner();
+// A hold for `from` is from now on a hold for `to`.
+void passHeldFocus(QWidget* from, QWidget* to);
 
 }  // namespace qor::ex

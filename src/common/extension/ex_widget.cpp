@@ -136,27 +136,6 @@ class DecoratedBox : public QWidget {
   Decoration _d;
 };
 
-// The ring drawn over a focused tap target, above its content.
-class FocusRing : public QWidget {
- public:
-  explicit FocusRing(QWidget* target) : QWidget(target) {
-    setObjectName(QStringLiteral("FocusRing"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    hide();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppColors::primary(), kFocusRingWidth));
-    p.setBrush(Qt::NoBrush);
-    const qreal inset = kFocusRingWidth / 2.0;
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 4, 4);
-  }
-};
-
 // Tap, double tap and long press on one widget, read through an event filter so
 // that the widget keeps its own class, painting and children. Only the left
 // button gestures. A widget with a tap is reached with Tab, shows a ring while
@@ -182,6 +161,7 @@ class Gesture : public QObject {
       }
     });
     target->installEventFilter(this);
+    ringWhileFocused(target);
   }
   ~Gesture() override {
     // The timer outlives a deletion from inside its own timeout.
@@ -245,18 +225,6 @@ class Gesture : public QObject {
         ke->accept();
         return true;
       }
-      case QEvent::FocusIn:
-        if (!_ring) _ring = new FocusRing(_target);
-        _ring->setGeometry(_target->rect());
-        _ring->raise();
-        _ring->show();
-        return false;
-      case QEvent::FocusOut:
-        if (_ring) _ring->hide();
-        return false;
-      case QEvent::Resize:
-        if (_ring) _ring->setGeometry(_target->rect());
-        return false;
       default:
         return false;
     }
@@ -302,7 +270,6 @@ class Gesture : public QObject {
 
   QWidget* _target;
   QTimer* _hold;
-  FocusRing* _ring = nullptr;
   bool _pressed = false;
   bool _held = false;
   QPointF _origin;

@@ -20,6 +20,10 @@ class Controller : public QObject {
   // Called by the registry before the controller is released.
   virtual void onClose() {}
 
+  // Whether the screen holds edits that are not saved yet: Escape then stays
+  // on the screen instead of leaving it (its back control still leaves).
+  virtual bool hasUnsavedEdits() const { return false; }
+
   // Asks the views to rebuild the parts tagged with `ids`; all parts when empty.
   void update(const QStringList& ids = {}) { emit updated(ids); }
 

@@ -2,9 +2,11 @@
 
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/view_binding.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 
@@ -87,6 +89,8 @@ void ScreenStack::_focusLater(bool shown) {
     if (!top || !isVisible()) return;
     QWidget* f = QApplication::focusWidget();
     if (f && f->window() != window()) return;  // another window (a dialog) has it
+    // Back on a screen that was covered: what had focus there has it again.
+    if (_recall(top)) return;
     // A field or tile of the screen that took focus itself keeps it.
     if (f && top->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
     // An area's navigator moves focus only once it shows: a person choosing
@@ -149,6 +153,13 @@ bool ScreenStack::focusNextPrevChild(bool next) {
 
 void ScreenStack::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    // Typed work is never lost to a key: a screen with unsaved edits stays,
+    // and Escape only takes the selection off the field it was typed in.
+    if (PartSet::hasUnsavedEdits(currentWidget())) {
+      if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) line->deselect();
+      e->accept();
+      return;
+    }
     if (ex::escape(currentWidget())) {
       e->accept();
       return;
@@ -171,6 +182,7 @@ void ScreenStack::showRoute(const RouteEntry& top) {
     // there. Once shown, the screens it opens take focus, wherever a click
     // left it (a click on a tile or a row hands focus to nothing).
     const bool shown = parentWidget() && isVisible();
+    if (QWidget* before = currentWidget(); before && before != w) _remember(before);
     setCurrentWidget(w);
     _focusLater(shown);
   }
@@ -181,10 +193,30 @@ ScreenStack::~ScreenStack() { _await(false, nullptr); }
 void ScreenStack::removeRoute(const RouteEntry& route) {
   QWidget* w = _screens.take(route.key);
   if (!w) return;
+  _spots.remove(w);
   removeWidget(w);
   w->hide();
   // Its own code may be running (a button of the screen navigated away).
   w->deleteLater();
+}
+
+void ScreenStack::_remember(QWidget* screen) {
+  QWidget* f = ex::focusOwner();
+  if (f && screen->isAncestorOf(f)) _spots.insert(screen, {f, ex::namePath(screen, f)});
+  else _spots.remove(screen);
+}
+
+bool ScreenStack::_recall(QWidget* screen) {
+  const auto it = _spots.constFind(screen);
+  if (it == _spots.constEnd()) return false;
+  const Spot spot = *it;
+  _spots.erase(it);
+  QWidget* to = spot.widget.data();
+  if (!ex::isTabStop(to)) to = ex::byNamePath(screen, spot.path);
+  if (!ex::isTabStop(to)) return false;
+  to->setFocus(Qt::OtherFocusReason);
+  ex::reveal(to);
+  return true;
 }
 
 QWidget* ScreenStack::screen(const QString& key) const { return _screens.value(key).data(); }

@@ -7,9 +7,12 @@
 // The keyboard on a screen: when a screen is shown it gives focus to its first
 // field, else its first tile or row (one that appears later, such as a row of
 // a list still loading, takes it while focus has not moved on), else its first
-// control; Tab and Shift+Tab follow the visual order (ex_focus.h) within the
+// control; a screen shown again when the one over it goes gives focus back to
+// what had it (the row that opened the other); Tab and Shift+Tab follow the visual order (ex_focus.h) within the
 // outermost stack's current screen; Escape activates the screen's control
-// marked by ex::markEscape (its back arrow or "关闭").
+// marked by ex::markEscape (its back arrow or "关闭"), unless a controller of
+// the screen holds unsaved edits (Controller::hasUnsavedEdits): then the
+// screen stays.
 #pragma once
 
 #include "common/frame/nav.h"
@@ -18,6 +21,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QStringList>
 
 #include <functional>
 
@@ -62,10 +66,22 @@ class ScreenStack : public QStackedWidget, public NavView {
 
  private:
   void _focusLater(bool shown);
+  // Notes what has focus on `screen` as another screen covers it.
+  void _remember(QWidget* screen);
+  // Gives focus back to what had it on `screen` when it was covered (the row
+  // a person opened); false when that is gone.
+  bool _recall(QWidget* screen);
   void _await(bool on, QWidget* provisional);
   bool _nested() const;
 
   QHash<QString, QPointer<QWidget>> _screens;
+  // What had focus on a covered screen: the control, and its names from the
+  // screen down (for a copy of it made meanwhile).
+  struct Spot {
+    QPointer<QWidget> widget;
+    QStringList path;
+  };
+  QHash<QWidget*, Spot> _spots;
   // While the current screen has no field or tile yet: the control that got
   // focus meanwhile (null when nothing did), given up once focus moves.
   bool _awaiting = false;

@@ -66,33 +66,6 @@ PartBox::PartBox(std::function<QWidget*()> build, QWidget* parent)
   rebuild();
 }
 
-namespace {
-
-// The object names from `root` (not included) down to `w`.
-QStringList namePath(const QWidget* root, const QWidget* w) {
-  QStringList path;
-  for (; w && w != root; w = w->parentWidget()) path.prepend(w->objectName());
-  return path;
-}
-
-// The widget below `root` reached by `path`, name by name; null if none.
-QWidget* byNamePath(QWidget* root, const QStringList& path) {
-  QWidget* at = root;
-  for (const QString& name : path) {
-    QWidget* next = nullptr;
-    for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
-      if (!c->isHidden()) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-  }
-  return at;
-}
-
-}  // namespace
-
 void PartBox::rebuild() {
   QWidget* next = _build ? _build() : nullptr;
   QStringList focusPath;
@@ -101,12 +74,18 @@ void PartBox::rebuild() {
     // Hiding the focused widget would hand focus on to the next stop of the
     // window, out of the screen: it goes to the same control of the new
     // content instead, or to the new content's first field or tile.
-    QWidget* f = QApplication::focusWidget();
+    // While a layer holds focus for a control (the overlay of a save), that
+    // control counts as focused: the hold passes to the new copy.
+    // While a dialog over the window has the keyboard, what gets it back
+    // when the dialog goes counts too.
+    QWidget* f = ex::focusOwner();
+    if (!f || f->window() != window()) f = window()->focusWidget();
     if (f && (f == old || old->isAncestorOf(f))) {
       hadFocus = true;
-      focusPath = namePath(old, f);
+      focusPath = ex::namePath(old, f);
       ScreenStack::handOver(f, this);
-      f->clearFocus();
+      if (ex::heldFocusOf(QApplication::focusWidget()) == f) ex::passHeldFocus(f, this);
+      else f->clearFocus();
     }
     layout()->removeWidget(old);
     old->hide();
@@ -114,28 +93,35 @@ void PartBox::rebuild() {
     old->deleteLater();
   }
   _content = next;
-  if (next) layout()->addWidget(next);
+  if (next) {
+    layout()->addWidget(next);
+    // Shown with the box now, not once the event loop comes round: focus
+    // and Escape look for its controls right away.
+    next->show();
+  }
   if (!hadFocus) return;
   // Once the new content shows.
   QTimer::singleShot(0, this, [this, focusPath] {
-    QWidget* f = QApplication::focusWidget();
-    if ((f && f != this) || !isVisible()) return;  // focus went on meanwhile
+    QWidget* f = window()->focusWidget();
+    const bool held = f && ex::heldFocusOf(f) == this;
+    if ((f && f != this && !held) || !isVisible()) return;  // focus went on meanwhile
     // A field or tile keeps its place; a plain control (a button, or what held
     // focus while the screen waited for its fields) gives way to the first
     // field or tile of the new content.
-    QWidget* to = _content ? byNamePath(_content, focusPath) : nullptr;
+    QWidget* to = _content ? ex::byNamePath(_content, focusPath) : nullptr;
     QWidget* first = _content ? ex::firstFocus(_content) : nullptr;
     if (!to || !ex::isTabStop(to) || (!ex::isPreferredFocus(to) && ex::isPreferredFocus(first)))
       to = first;
     // With nothing to take it, the box keeps it: Tab goes on from here.
     if (!to) to = this;
     ScreenStack::handOver(this, to);
-    to->setFocus(Qt::OtherFocusReason);
+    if (held) ex::passHeldFocus(this, to);
+    else to->setFocus(Qt::OtherFocusReason);
   });
 }
 
 PartSet::PartSet(QWidget* view, Controller* controller)
-    : QObject(view), _route(Registry::buildingRoute()) {
+    : QObject(view), _controller(controller), _route(Registry::buildingRoute()) {
   setObjectName(QStringLiteral("PartSet"));
   if (controller) {
     connect(controller, &Controller::updated, this, [this](const QStringList& ids) { rebuild(ids); });
@@ -165,6 +151,16 @@ void PartSet::rebuild(const QStringList& ids) {
   const auto parts = _parts;
   for (const auto& [id, fn] : parts)
     if (ids.isEmpty() || ids.contains(id)) fn();
+}
+
+bool PartSet::hasUnsavedEdits(QWidget* screen) {
+  if (!screen) return false;
+  for (PartSet* set : screen->findChildren<PartSet*>()) {
+    auto* view = qobject_cast<QWidget*>(set->parent());
+    if (!set->_controller || !view || !view->isVisible()) continue;
+    if (set->_controller->hasUnsavedEdits()) return true;
+  }
+  return false;
 }
 
 QStringList PartSet::ids() const {

@@ -60,7 +60,12 @@ class PartSet : public QObject {
   void rebuild(const QStringList& ids = {});
   QStringList ids() const;
 
+  // Whether the controller of a shown part set below `screen` (or of `screen`'s
+  // own) holds unsaved edits.
+  static bool hasUnsavedEdits(QWidget* screen);
+
  private:
+  QPointer<Controller> _controller;
   QString _route;  // the route opening the view was built for ("" for none)
   std::vector<std::pair<QString, std::function<void()>>> _parts;
 };

@@ -1,9 +1,11 @@
 #include "common/widgets/dialogs.h"
 
+#include "common/frame/router.h"
 #include "common/style/colors.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/overlay_widget.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -128,7 +130,26 @@ Task<int> run(QDialog* dialog, std::function<void(int)> read) {
   dialog->open();
   const int code = co_await DialogEnd(dialog, std::move(read));
   delete backdrop.data();
+  QPointer<QWidget> under = guard && guard->parentWidget() ? guard->parentWidget()->window() : nullptr;
   if (guard) guard->deleteLater();
+  // The keyboard goes back to the window under the dialog: to what had focus
+  // there (or the copy a rebuild made of it), else to its screen's first field.
+  if (under && under->isVisible()) {
+    QWidget* now = QApplication::focusWidget();
+    if (!now || !now->isVisible() || now->window() == guard.data()) {
+      under->activateWindow();
+      QWidget* back = under->focusWidget();
+      if (back && back->isVisible()) {
+        back->setFocus(Qt::OtherFocusReason);
+      } else {
+        for (ScreenStack* s : under->findChildren<ScreenStack*>())
+          if (s->isVisible()) {
+            s->focusCurrent();
+            break;
+          }
+      }
+    }
+  }
   co_return code;
 }
 

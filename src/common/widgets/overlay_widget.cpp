@@ -1,5 +1,8 @@
 #include "common/widgets/overlay_widget.h"
 
+#include "common/extension/ex_focus.h"
+#include "common/frame/router.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -201,12 +204,51 @@ void OverlayWidget::_setBlocking(bool on) {
   if (on) {
     qApp->installEventFilter(this);
     QWidget* f = QApplication::focusWidget();
-    _focusBefore = (f && f != this && !isAncestorOf(f)) ? f : nullptr;
+    if (f && (f == this || isAncestorOf(f))) f = nullptr;
+    ex::holdFocus(this, f);
+    _stackBefore = nullptr;
+    for (QWidget* p = f; p; p = p->parentWidget())
+      if (auto* s = qobject_cast<ScreenStack*>(p)) {
+        _stackBefore = s;
+        break;
+      }
     setFocus(Qt::OtherFocusReason);
   } else {
     qApp->removeEventFilter(this);
-    if (_focusBefore && hasFocus()) _focusBefore->setFocus(Qt::OtherFocusReason);
-    _focusBefore.clear();
+    QWidget* owner = ex::heldFocusOf(this);
+    ex::holdFocus(nullptr, nullptr);
+    _giveFocusBack(owner);
+  }
+}
+
+void OverlayWidget::_giveFocusBack(QWidget* owner) {
+  // Focus moved on meanwhile (a screen opened and took it): it stays there.
+  QWidget* f = QApplication::focusWidget();
+  if (f && f != this) return;
+  // What had focus, or the copy a rebuild made of it.
+  if (owner && owner->isVisible() && owner->isEnabled() && owner->focusPolicy() != Qt::NoFocus &&
+      owner->window() == window()) {
+    owner->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // It went with its screen, or its part has no copy of it: the first field
+  // of the screens shown now, those it was on first.
+  auto* stack = qobject_cast<ScreenStack*>(_stackBefore.data());
+  if (!stack || !stack->isVisible()) {
+    stack = nullptr;
+    if (_host)
+      for (ScreenStack* s : _host->findChildren<ScreenStack*>())
+        if (s->isVisible()) {
+          stack = s;  // the outermost comes first
+          break;
+        }
+  }
+  if (stack && stack->focusCurrent()) return;
+  // Nothing there takes focus: the window's content keeps it, so keys still
+  // reach the window and Tab goes on from its start.
+  if (_host && hasFocus()) {
+    clearFocus();
+    _host->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -35,6 +35,9 @@ class OverlayWidget : public QWidget, public LoadingView {
 
  private:
   void _setBlocking(bool on);
+  // After blocking: focus goes back to `owner` (what had it, or its copy),
+  // else to the first field of the screen shown.
+  void _giveFocusBack(QWidget* owner);
   void _place();
   bool _isInputFor(QObject* receiver, QEvent* event) const;
 
@@ -43,7 +46,7 @@ class OverlayWidget : public QWidget, public LoadingView {
   OverlayGlyph* _glyph = nullptr;
   QLabel* _text = nullptr;
   bool _blocking = false;
-  QPointer<QWidget> _focusBefore;
+  QPointer<QWidget> _stackBefore;  // the screens the focused widget was on
 };
 
 }  // namespace qor

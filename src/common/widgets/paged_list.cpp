@@ -2,11 +2,13 @@
 
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
+#include "common/frame/router.h"
 #include "common/style/colors.h"
 #include "common/utils/err_text.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/text_widget.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -237,11 +239,7 @@ class PagedBody : public QWidget {
   void _paintRing(QPainter& p) {
     const QRect r = currentRect();
     if (r.isNull() || !_owner->hasFocus()) return;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
-    p.setBrush(Qt::NoBrush);
-    const qreal inset = ex::kFocusRingWidth / 2.0;
-    p.drawRoundedRect(QRectF(r).adjusted(inset, inset, -inset, -inset), 4, 4);
+    ex::paintFocusRing(p, QRectF(r), 4);
   }
 
   void _hover(int i) {
@@ -258,10 +256,56 @@ class PagedBody : public QWidget {
 
 }  // namespace detail
 
+namespace {
+
+// Where focus was among the built rows before they changed: the row and the
+// control in it (focused, or held for by the overlay).
+struct RowFocus {
+  int row = -1;
+  QStringList path;
+  QPointer<QWidget> was;
+};
+
+RowFocus rowFocus(const QList<QWidget*>& items) {
+  QWidget* f = ex::focusOwner();
+  if (!f) return {};
+  for (int i = 0; i < items.size(); ++i)
+    if (items[i] == f || items[i]->isAncestorOf(f)) return {i, ex::namePath(items[i], f), f};
+  return {};
+}
+
+// After the rows changed: a control that went with its row hands focus to the
+// same control of the row now at its place (or the row above, once the last
+// went), else to that row's first control; with no row left, to the screen's
+// first. Never to the app bar.
+void restoreRowFocus(QWidget* list, const QList<QWidget*>& items, const RowFocus& spot) {
+  if (spot.row < 0 || (spot.was && spot.was->isVisible())) return;
+  QWidget* to = nullptr;
+  const int at = std::min<int>(spot.row, int(items.size()) - 1);
+  for (int i = at; i >= 0 && !to; --i) {
+    QWidget* same = ex::byNamePath(items[i], spot.path);
+    if (i == at && ex::isTabStop(same)) to = same;
+    else to = ex::tabStops(items[i]).value(0);
+  }
+  if (to) {
+    ex::refocus(spot.was, to);
+    return;
+  }
+  for (QWidget* p = list->parentWidget(); p; p = p->parentWidget())
+    if (auto* stack = qobject_cast<ScreenStack*>(p)) {
+      stack->focusCurrent();
+      return;
+    }
+}
+
+}  // namespace
+
 PagedList::PagedList(Builder builder, QWidget* parent)
     : QWidget(parent), _builder(std::move(builder)), _emptyText(QString::fromUtf8(kEmptyText)) {
   setObjectName(QStringLiteral("PagedList"));
-  setFocusPolicy(Qt::StrongFocus);
+  // Built rows are reached by their own controls: the list is no stop of its
+  // own for Tab (it would show nothing), only a click gives it F5.
+  setFocusPolicy(Qt::ClickFocus);
   _scroll = new QScrollArea(this);
   _scroll->setObjectName(QStringLiteral("scroll"));
   _scroll->setFrameShape(QFrame::NoFrame);
@@ -364,6 +408,7 @@ void PagedList::setRowPainter(int rowHeight, RowPainter paint, std::function<voi
   // Painted rows take the keyboard in the list itself (a click on one too),
   // not in the scroll area around them.
   _scroll->setFocusPolicy(_body->painter ? Qt::NoFocus : Qt::StrongFocus);
+  setFocusPolicy(_body->painter ? Qt::StrongFocus : Qt::ClickFocus);
   setProperty(ex::kTapTargetProperty, false);
   if (_body->painter && _body->footer->hasFocus()) setFocus(Qt::OtherFocusReason);
   _updateState();
@@ -404,14 +449,18 @@ void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
     _body->hovered = -1;
     _updateState();
     _clampCurrent(fresh);
-  } else if (_updater) {
-    _reuse(n, fresh);
-    _updateState();
   } else {
-    if (fresh || n < count()) _build(n, fresh);
-    else if (n > count()) _append(n);
-    else _build(n, false);
+    // A row made anew takes focus back from the one that goes.
+    const RowFocus spot = rowFocus(_body->items);
+    if (_updater) {
+      _reuse(n, fresh);
+    } else {
+      if (fresh || n < count()) _build(n, fresh);
+      else if (n > count()) _append(n);
+      else _build(n, false);
+    }
     _updateState();
+    restoreRowFocus(this, _body->items, spot);
   }
   --_quiet;
   _noteFooter();
@@ -419,7 +468,9 @@ void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
 
 void PagedList::setCount(int n) {
   ++_quiet;
+  const RowFocus spot = _body->painted() ? RowFocus{} : rowFocus(_body->items);
   _build(std::max(0, n), false);
+  restoreRowFocus(this, _body->items, spot);
   _updateState();
   --_quiet;
   _noteFooter();
@@ -449,7 +500,9 @@ void PagedList::rebuild() {
     return;
   }
   ++_quiet;
+  const RowFocus spot = rowFocus(_body->items);
   _build(count(), false);
+  restoreRowFocus(this, _body->items, spot);
   _updateState();
   --_quiet;
   _noteFooter();
@@ -474,6 +527,9 @@ namespace {
 // A row that goes: hidden now, deleted once the event that may have come
 // from one of its buttons is over.
 void dropRow(QWidget* w) {
+  // Hidden with focus, its control would hand focus on to the next stop of
+  // the window (the app bar): the list gives it to a row of its own instead.
+  if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f))) f->clearFocus();
   w->hide();
   w->deleteLater();
 }
@@ -683,6 +739,8 @@ void PagedList::_clampCurrent(bool fresh) {
   int c = b->current;
   if (fresh) c = b->rows > 0 && hasFocus() ? 0 : -1;
   else if (c > b->lastSelectable()) c = b->lastSelectable();
+  // A list with focus always rings a row (focus came while it was empty).
+  if (c < 0 && b->rows > 0 && hasFocus()) c = 0;
   if (c != b->current) b->setCurrent(c);
   b->update();
 }

@@ -1,5 +1,7 @@
 #include "common/widgets/raised_button.h"
 
+#include "common/extension/ex_focus.h"
+
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,6 +39,7 @@ RaisedButton::RaisedButton(const RaisedLook& look, QWidget* content,
                            std::function<void()> onPressed, QWidget* parent)
     : QAbstractButton(parent), _look(look), _content(content), _onPressed(std::move(onPressed)) {
   setAttribute(Qt::WA_Hover);
+  setProperty(ex::kOwnFocusRingProperty, true);
   installEventFilter(new EnterPresses(this));
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(_look.padding);
@@ -104,13 +107,15 @@ void RaisedButton::paintEvent(QPaintEvent*) {
   if (_look.background.isValid()) p.fillPath(shape, _look.background);
   if (!isInert()) {
     if (isDown() && _look.pressed.isValid()) p.fillPath(shape, _look.pressed);
-    else if ((_hovered || hasFocus()) && _look.hover.isValid()) p.fillPath(shape, _look.hover);
+    else if (_hovered && _look.hover.isValid()) p.fillPath(shape, _look.hover);
   }
   if (_look.borderColor) {
     p.setPen(QPen(*_look.borderColor, bw));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
   }
+  // Focus shows as the console's ring, not as a shade a hover also makes.
+  if (hasFocus() && !isInert()) ex::paintFocusRing(p, QRectF(rect()), std::max<qreal>(radius, 4));
 }
 
 }  // namespace qor::detail

@@ -20,7 +20,10 @@ void AweController::setTops(QList<TopicModel> list) {
   tops = std::move(list);
   topIndex = 0;
   aweIndex = 0;
+  _given = TopicsModel{tops}.encode();
 }
+
+bool AweController::hasUnsavedEdits() const { return TopicsModel{tops}.encode() != _given; }
 
 const TopicModel* AweController::topic() const {
   if (topIndex < 0 || topIndex >= tops.size()) return nullptr;

@@ -66,7 +66,10 @@ class AweController : public Controller {
   AweOptsDraft optsDraft;
 
   // Replaces the questionnaire and selects its first topic and item (no rebuild).
+  // The new questionnaire counts as saved.
   void setTops(QList<TopicModel> list);
+  // The questionnaire differs from the one last given to setTops.
+  bool hasUnsavedEdits() const override;
 
   // The selected topic, none while there is no topic.
   const TopicModel* topic() const;
@@ -107,6 +110,7 @@ class AweController : public Controller {
 
  private:
   QString _partId;
+  QString _given;  // the questionnaire of setTops, encoded
 };
 
 }  // namespace qor

@@ -51,11 +51,7 @@ class TreeFocusRing : public QWidget {
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
-    p.setBrush(Qt::NoBrush);
-    const qreal inset = ex::kFocusRingWidth / 2.0;
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 3, 3);
+    ex::paintFocusRing(p, QRectF(rect()), 3);
   }
 };
 
@@ -686,9 +682,9 @@ void TreeView::_setCurrent(TreeNode* row) {
 
 void TreeView::_placeRing() {
   TreeNode* r = currentRow();
-  if (!r && !_rows.isEmpty() && !_current.isNull()) {
-    // The row went (its parent closed, the model changed): the selected row
-    // when it shows, else the first.
+  if (!r && !_rows.isEmpty() && (!_current.isNull() || hasFocus())) {
+    // The row went (its parent closed, the model changed), or the tree took
+    // focus before it had rows: the selected row when it shows, else the first.
     const auto& sel = _controller.selectedKey();
     TreeNode* s = sel ? rowOf(*sel) : nullptr;
     const QList<TreeNode*> shown = visibleRows();
@@ -697,6 +693,12 @@ void TreeView::_placeRing() {
   }
   if (!r) {
     if (_ring) _ring->hide();
+    // Rows just made show once the event loop has come round: the ring
+    // goes on the first of them then.
+    if (hasFocus() && !_rows.isEmpty() && _current.isNull())
+      QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && _current.isNull() && !visibleRows().isEmpty()) _placeRing();
+      });
     return;
   }
   if (!_ring) _ring = new detail::TreeFocusRing;

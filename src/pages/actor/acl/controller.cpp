@@ -32,6 +32,7 @@ void ActorAclController::onReady() { initData(); }
 
 void ActorAclController::initData() {
   aclList = optionsFor(QString::fromStdString(_item.acl()));
+  _saved = aclString(aclList);
   update({kPart});
 }
 
@@ -39,6 +40,10 @@ void ActorAclController::onCheck(QorMods mod) {
   for (auto& o : aclList)
     if (o.mod == mod) o.granted = !o.granted;
   update({kPart});
+}
+
+bool ActorAclController::hasUnsavedEdits() const {
+  return aclList.size() == kQorModsCount && aclString(aclList) != _saved;
 }
 
 Task<> ActorAclController::onSave() {
@@ -65,6 +70,7 @@ Task<> ActorAclController::onSave() {
     update({kPart});
     co_return;
   }
+  _saved = acl;
   if (Session* session = Registry::tryFind<Session>(); session && _item.uid() == session->uid())
     session->setAcl(acl);
   Loading::toast(QStringLiteral("保存成功"));

@@ -36,10 +36,13 @@ class ActorAclController : public Controller {
   void onCheck(QorMods mod);
   Task<> onSave();
   bool isSaving() const { return _saving; }
+  // A row was flipped since the rights were read or saved.
+  bool hasUnsavedEdits() const override;
 
  private:
   qshop::ActorItem _item;
   bool _saving = false;
+  QString _saved;  // the rights string shown as read or last saved
 };
 
 }  // namespace qor

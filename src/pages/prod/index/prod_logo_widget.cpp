@@ -287,10 +287,7 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
              countsText());
 
   if (hasFocus()) {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(AppColors::primary(), ex::kFocusRingWidth));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(card.adjusted(1, 1, -1, -1), kRadius, kRadius);
+    ex::paintFocusRing(p, QRectF(card), kRadius);
   }
 }
 

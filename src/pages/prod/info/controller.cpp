@@ -60,6 +60,7 @@ Task<> ProdInfoController::initData() {
       prod.set_shop(s->shop().toStdString());
     }
     _loaded = true;
+    _saved = _edits();
     update({QStringLiteral("prod_base")});
     co_return;
   }
@@ -113,6 +114,29 @@ void ProdInfoController::_apply(const qshop::ProdInfo& p, const ProdFormSnapshot
   follow(bodyCtl, kept->body, QString::fromStdString(p.body()));
   markdown = bodyCtl();
   _setBanners(p.banner());
+  // What was typed while the record loaded stays, and counts as an edit.
+  _saved = _edits();
+  const QStringList stored{QString::fromStdString(p.alias()), QString::fromStdString(p.tags()),
+                           QString::fromStdString(p.intro()), QString::fromStdString(p.addr()),
+                           QString::number(p.price()),        QString::number(p.tip()),
+                           QString::fromStdString(p.body()),  QString::number(p.act()),
+                           QString::number(p.exp())};
+  for (int i = 0; i < stored.size(); ++i) _saved[i] = stored[i];
+}
+
+QStringList ProdInfoController::_edits() const {
+  QStringList out{nameCtl(), tagsCtl(), introCtl(), addrCtl(), priceCtl(), tipCtl(), bodyCtl(),
+                  QString::number(prod.act()), QString::number(prod.exp())};
+  for (const auto& l : banners.list) out << l.fileName();
+  return out;
+}
+
+bool ProdInfoController::hasUnsavedEdits() const {
+  if (_deleted || !_loaded) return false;
+  if (logo.isPicked()) return true;
+  for (const auto& l : banners.list)
+    if (l.isPicked()) return true;
+  return _edits() != _saved;
 }
 
 void ProdInfoController::_setBanners(const std::string& banner) {
@@ -304,6 +328,8 @@ Task<> ProdInfoController::onSave() {
       else if (r->code() != 0) failure = kSaveFailed;
       else {
         prod = p;
+        _actEdited = _expEdited = false;
+        _saved = _edits();
         if (logo.isPicked()) {
           co_await logo.upload();
           if (!self) {

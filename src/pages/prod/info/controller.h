@@ -75,6 +75,8 @@ class ProdInfoController : public Controller {
 
   void onReady() override;
   void onClose() override;
+  // The texts, choices or pictures differ from the record as loaded or saved.
+  bool hasUnsavedEdits() const override;
 
   Task<> initData();
   Task<> getData();
@@ -100,6 +102,8 @@ class ProdInfoController : public Controller {
   QString _refusal() const;
   void _apply(const qshop::ProdInfo& p, const struct ProdFormSnapshot* kept);
   void _setBanners(const std::string& banner);
+  // What the form holds, in the order of _saved.
+  QStringList _edits() const;
 
   bool _loaded = false;
   QString _loadFailure;
@@ -111,6 +115,7 @@ class ProdInfoController : public Controller {
   QStringList _removed;
   QSet<QString> _stored;  // carousel names whose objects are stored
   bool _picBusy = false;
+  QStringList _saved;  // _edits() of the record as loaded or last saved
 };
 
 }  // namespace qor

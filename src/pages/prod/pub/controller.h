@@ -44,6 +44,7 @@ class ProdPubController : public Controller {
   QDateTime termDate;
   // The product was loaded (a save needs it); a save is under way.
   bool loaded() const { return _loaded; }
+  bool hasUnsavedEdits() const override { return dirty; }
   bool saving() const { return _saving; }
 
   // The two codes' texts: fixed at their first use.

@@ -83,6 +83,14 @@ bool ShopInfoController::canGoBack() const {
   return Nav::stack().size() > 1;
 }
 
+bool ShopInfoController::hasUnsavedEdits() const {
+  if (logo.isPicked()) return true;
+  const ShopInfoModel m = readInfo(QString::fromStdString(_record.info()));
+  return nameCtl() != QString::fromStdString(_record.alias()) || fullCtl() != m.name ||
+         ownerCtl() != m.owner || idnoCtl() != m.idno || phoneCtl() != m.phone ||
+         addrCtl() != m.addr;
+}
+
 Task<> ShopInfoController::onSave() {
   if (_busy) co_return;
   if (validateForm && !validateForm()) co_return;

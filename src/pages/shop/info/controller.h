@@ -58,6 +58,8 @@ class ShopInfoController : public Controller {
   void leave();
   // Whether that navigator can go back (the back control shows).
   bool canGoBack() const;
+  // The fields or the cover differ from the record as read or last saved.
+  bool hasUnsavedEdits() const override;
 
   bool isBusy() const { return _busy; }
 

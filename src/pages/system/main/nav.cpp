@@ -68,6 +68,7 @@ QList<NaviArea> naviAreasFor(bool platform) {
 NaviDestination::NaviDestination(int index, const NaviArea& area, QWidget* parent)
     : QAbstractButton(parent), _index(index), _area(area) {
   setObjectName(QStringLiteral("NaviDestination"));
+  setProperty(ex::kOwnFocusRingProperty, true);  // on its indicator
   setText(area.label);
   setAccessibleName(area.label);
   setToolTip(area.label);
@@ -162,13 +163,7 @@ void NaviDestination::paintEvent(QPaintEvent*) {
                           height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, _area.label);
   }
-  if (hasFocus()) {
-    QPen pen(cs.primary, 1);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(indicator.adjusted(0.5, 0.5, -0.5, -0.5), kIndicatorH / 2.0,
-                      kIndicatorH / 2.0);
-  }
+  if (hasFocus()) ex::paintFocusRing(p, indicator, kIndicatorH / 2.0);
 }
 
 // ---- Navi ----

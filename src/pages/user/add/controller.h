@@ -35,6 +35,11 @@ class UserAddController : public Controller {
   Task<> onSave();
   bool saving() const { return _saving; }
   void onClose() override;
+  // Something was typed or chosen that is not sent yet.
+  bool hasUnsavedEdits() const override {
+    return !acctCtl().isEmpty() || !pwdCtl().isEmpty() || !pwd2Ctl().isEmpty() ||
+           !nickCtl().isEmpty() || !noteCtl().isEmpty() || gender != 1 || ship != 1;
+  }
 
  private:
   bool _saving = false;

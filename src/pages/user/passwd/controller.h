@@ -55,6 +55,10 @@ class UserPwdController : public Controller {
 
   // A send or a save is under way.
   bool busy() const { return _busy; }
+  // A code or a new password is typed and not saved yet.
+  bool hasUnsavedEdits() const override {
+    return !codeCtl().isEmpty() || !pwdCtl().isEmpty() || !pwd2Ctl().isEmpty();
+  }
 
  private:
   // Tests read the expected code through this; nothing else can.

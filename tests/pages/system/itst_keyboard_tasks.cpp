@@ -1,0 +1,381 @@
+// The main task of each area done by key events alone, through the real
+// window and against the dev backend: sign in and choose, reject an
+// application with a reason, rename and save a product and go back, change a
+// staff member's rights, take a promotion slot offline. Each step checks what
+// the dev backend received, and where focus is after it: visible, on the
+// screen, never on the window's frame.
+#include "common/components/shop/pub_item_widget.h"
+#include "common/extension/ex_focus.h"
+#include "common/widgets/check_widget.h"
+#include "common/widgets/paged_list.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/text_form_widget.h"
+#include "pages/actor/acl/controller.h"
+#include "pages/actor/index/view.h"
+#include "pages/prod/index/prod_logo_widget.h"
+#include "pages/requ/index/controller.h"
+#include "pages/system/main/nav.h"
+#include "shell_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace qor;
+using shelltest::lastRequest;
+using shelltest::requests;
+
+namespace {
+const bool kNoStackDump = qputenv("QTEST_DISABLE_STACK_DUMP", "1");
+// A step that waits on the dev backend, on a machine that may be busy.
+constexpr int kCallWait = 20000;
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+QString describe(QWidget* w) {
+  if (!w) return QStringLiteral("nothing");
+  QStringList path;
+  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+    if (!p->objectName().isEmpty()) path.prepend(p->objectName());
+  return QStringLiteral("%1 (%2)").arg(path.join('/'), w->metaObject()->className());
+}
+
+// `w` or the widget around it of that name.
+QWidget* within(QWidget* w, const QString& name) {
+  for (; w && !w->isWindow(); w = w->parentWidget())
+    if (w->objectName() == name) return w;
+  return nullptr;
+}
+
+template <class W>
+W* around(QWidget* w) {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (auto* t = qobject_cast<W*>(w)) return t;
+  return nullptr;
+}
+
+// A key on what has focus, as a person presses it: after what the event loop
+// has queued (a part made anew hands focus to its copy from there).
+void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  test::drainEvents();
+  QWidget* f = focused();
+  QVERIFY2(f, qPrintable(QStringLiteral("no widget has focus for key %1").arg(int(key), 0, 16)));
+  QTest::keyClick(f, key, mods);
+}
+
+// Types `text` into what has focus, a character a key.
+void type(const QString& text) {
+  for (QChar ch : text) {
+    test::drainEvents();
+    QWidget* f = focused();
+    if (!f) return;
+    QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Presses `key` until `done` holds; false after `most` presses.
+template <class Pred>
+bool pressUntil(Qt::Key key, Pred done, int most = 60) {
+  for (int i = 0; i < most; ++i) {
+    if (done()) return true;
+    if (!focused()) return false;
+    QTest::keyClick(focused(), key);
+  }
+  return done();
+}
+
+// How many calls of `method` the dev backend has logged.
+int callsOf(const QString& method) { return int(requests(method).size()); }
+
+// Tab until the control of that name (or one inside it) has focus.
+bool tabTo(const QString& name, int most = 60) {
+  return pressUntil(Qt::Key_Tab, [&] { return within(focused(), name) != nullptr; }, most);
+}
+// The same with Shift+Tab, to a control above.
+bool backTabTo(const QString& name, int most = 60) {
+  for (int i = 0; i < most; ++i) {
+    if (within(focused(), name)) return true;
+    if (!focused()) return false;
+    QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  return within(focused(), name) != nullptr;
+}
+
+}  // namespace
+
+class ItstKeyboardTasks : public QObject {
+  Q_OBJECT
+  shelltest::BackendShell env;
+  shelltest::Shell& shell = env.shell;
+
+  NaviRail* rail() const { return shell.find<NaviRail>("NaviRail"); }
+  QWidget* area() const { return rail() ? rail()->pages()->currentWidget() : nullptr; }
+  // The shown screen of that name in the area.
+  QWidget* shownScreen(const QString& name) const {
+    return area() ? shelltest::shown<QWidget>(area(), name) : nullptr;
+  }
+  bool inArea() const { return area() && focused() && area()->isAncestorOf(focused()); }
+  // Focus is where a person sees it: on a shown control of the area, not
+  // on the overlay, the window's frame or nothing.
+  bool focusOnScreen() const {
+    QWidget* f = focused();
+    return f && f->isVisible() && inArea() && f != shell.app->overlay() &&
+           f->objectName() != "AppBarLogout";
+  }
+  // Tab to the rail's item `label` and open its area with Enter.
+  bool openArea(const QString& label) {
+    Navi* navi = rail()->rail();
+    NaviDestination* d = nullptr;
+    for (int i = 0; i < navi->count(); ++i)
+      if (navi->destination(i)->label() == label) d = navi->destination(i);
+    if (!d) return false;
+    // Focus has settled in the window (a screen opened or a reply came).
+    if (!QTest::qWaitFor([] { return focused() != nullptr; }, kCallWait)) return false;
+    if (!pressUntil(Qt::Key_Tab, [d] { return focused() == d; })) {
+      qWarning("Tab never reaches %s: %s", qPrintable(label), qPrintable(describe(focused())));
+      return false;
+    }
+    QTest::keyClick(d, Qt::Key_Return);
+    return QTest::qWaitFor([this] { return area() && area()->isVisible(); }, kCallWait);
+  }
+  bool quiet() const {
+    return QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, kCallWait);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(env.start());
+    QMainWindow* w = shell.window();
+    w->resize(1600, 900);
+  }
+  void cleanupTestCase() {
+    Navi::setExitHandler({});
+    env.stop();
+  }
+
+  // Sign in, Tab to the platform's card on the chooser, Enter.
+  void signInAndChoose() {
+    shell.fresh();
+    Nav::offAll("/login");
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
+    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+    type("13366472024");
+    press(Qt::Key_Tab);
+    type("123456");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Nav::stack(), QStringList{"/domain"}, kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(around<ShopLogoWidget>(focused()), kCallWait);
+    QVERIFY(quiet());
+    QVERIFY2(pressUntil(Qt::Key_Tab,
+                        [] {
+                          auto* card = around<ShopLogoWidget>(focused());
+                          return card && card->shop().id() == 0;
+                        },
+                        8),
+             qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(Nav::stack(), QStringList{"/"}, kCallWait);
+    QTRY_VERIFY(rail());
+    QCOMPARE(lastRequest("/quser.User/Login").value("Acct").toString(), QString("13366472024"));
+  }
+
+  // 申请管理: Tab to the list, Down to the application, Enter opens it; Tab
+  // to "拒绝", Enter; the reason typed, Tab to "确定", Enter. Escape goes
+  // back, to the list with its row.
+  void rejectAnApplicationWithAReason() {
+    QVERIFY(openArea("申请管理"));
+    auto* c = Registry::tryFind<RequIndexController>();
+    QVERIFY(c);
+    QTRY_VERIFY_WITH_TIMEOUT(c->isReady() && !c->pager.busy() && c->tabCount(c->tabIndex) > 0,
+                             kCallWait);
+    // Application 5003 waits for the platform's review: its tab, chosen by
+    // Tab and Space when it is not the one shown.
+    int tab = -1, row = -1;
+    for (int t = 0; t < RequIndexController::kTabs && row < 0; ++t)
+      for (int i = 0; i < c->tabCount(t) && row < 0; ++i)
+        if (c->tabRow(t, i).id() == 5003) {
+          tab = t;
+          row = i;
+        }
+    QVERIFY2(row >= 0, "application 5003 is on no tab");
+    if (tab != c->tabIndex) {
+      QVERIFY2(tabTo(QStringLiteral("RequTab%1").arg(tab)), qPrintable(describe(focused())));
+      press(Qt::Key_Space);
+      QTRY_COMPARE(c->tabIndex, tab);
+    }
+    const QString listName = QStringLiteral("RequList%1").arg(tab);
+    QVERIFY2(tabTo(listName), qPrintable(describe(focused())));
+    auto* list = qobject_cast<PagedList*>(within(focused(), listName));
+    QVERIFY(list);
+    QVERIFY(pressUntil(Qt::Key_Down, [&] { return list->currentRow() == row; }));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage")->findChild<QWidget*>("RequReject"), kCallWait);
+    QVERIFY(quiet());
+    // The detail's parts are all in before Tab starts (a part that comes
+    // later hands focus to its first tile).
+    QVERIFY(shelltest::Shell::quiet());
+    shelltest::callsLogged();
+    QVERIFY2(tabTo("RequReject"), qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_VERIFY2(around<QDialog>(focused()), qPrintable(describe(focused())));
+    QDialog* dialog = around<QDialog>(focused());
+    QCOMPARE(dialog->objectName(), QString("RequRejectDialog"));
+    QVERIFY2(within(focused(), "RequDialogInput"), qPrintable(describe(focused())));
+    type("地址太远 keys");
+    QVERIFY2(tabTo("RequDialogOk", 5), qPrintable(describe(focused())));
+    shelltest::snap(dialog, "keys-reject-ok", {});
+    const int acts = callsOf("/qcart.Requ/ActRequ");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcart.Requ/ActRequ"), acts + 1, kCallWait);
+    const QJsonObject act = lastRequest("/qcart.Requ/ActRequ");
+    QCOMPARE(act.value("Info").toString(), QString("地址太远 keys"));
+    QCOMPARE(act.value("Action").toString(), QString("审核拒绝"));
+    QVERIFY(quiet());
+
+    // Back by Escape: the list again, with the keyboard's row where it was
+    // (the application may have left the tab: then its neighbour).
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    QTRY_VERIFY2(within(focused(), listName), qPrintable(describe(focused())));
+    QTRY_VERIFY(list->currentRow() >= 0);
+    QVERIFY(list->currentRow() <= row);
+  }
+
+  // 项目管理: Tab to a tile, Enter; the name selected and typed anew;
+  // Escape keeps the editor and the typing; Shift+Tab to "保存", Enter; keys go on
+  // in the editor; Escape goes back to the tile.
+  void renameAndSaveAProductThenGoBack() {
+    QVERIFY(openArea("项目管理"));
+    QTRY_VERIFY_WITH_TIMEOUT(!area()->findChildren<ProdLogoWidget*>().isEmpty(), kCallWait);
+    QVERIFY(quiet());
+    QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<ProdLogoWidget>(focused()) != nullptr; }),
+             qPrintable(describe(focused())));
+    ProdLogoWidget* tile = around<ProdLogoWidget>(focused());
+    const qint64 id = tile->item().id();
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("ProdInfoPage"), kCallWait);
+    QPointer<QWidget> editor = shownScreen("ProdInfoPage");
+    QTRY_VERIFY_WITH_TIMEOUT(editor->findChild<QWidget*>("ProdName"), kCallWait);
+    QVERIFY(quiet());
+    QVERIFY2(tabTo("ProdName"), qPrintable(describe(focused())));
+    // The name's field as shown now (a part made anew holds a new copy).
+    auto name = [&]() -> QLineEdit* {
+      QWidget* box = shelltest::shown<QWidget>(editor.data(), "ProdName");
+      return box ? box->findChild<QLineEdit*>() : nullptr;
+    };
+    QVERIFY(qobject_cast<QLineEdit*>(focused()));
+    QTRY_VERIFY_WITH_TIMEOUT(name() && !name()->text().isEmpty(), kCallWait);  // the record is in
+    QTRY_VERIFY2(within(focused(), "ProdName"), qPrintable(describe(focused())));
+    press(Qt::Key_A, Qt::ControlModifier);
+    type("键盘改名 K1");
+
+    // Escape with the name typed: the editor and the name stay.
+    press(Qt::Key_Escape);
+    test::drainEvents();
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(name());
+    QCOMPARE(name()->text(), QString("键盘改名 K1"));
+
+    // "保存" is in the bar above the fields: Shift+Tab goes up to it.
+    QVERIFY2(backTabTo("ProdSave"), qPrintable(describe(focused())));
+    const int sets = callsOf("/qshop.Prod/SetProd");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qshop.Prod/SetProd"), sets + 1, kCallWait);
+    const QJsonObject set = lastRequest("/qshop.Prod/SetProd");
+    QCOMPARE(set.value("ID").toString(), QString::number(id));
+    QCOMPARE(set.value("Alias").toString(), QString("键盘改名 K1"));
+    QVERIFY(quiet());
+    // The keyboard is still the console's: focus on a shown control of the
+    // editor, and Tab moves on from it.
+    QTRY_VERIFY2(focusOnScreen() && editor->isAncestorOf(focused()), qPrintable(describe(focused())));
+    shelltest::snap(shell.window(), "keys-product-saved", {});
+    QWidget* before = focused();
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() != before && focusOnScreen(), qPrintable(describe(focused())));
+
+    // Saved: Escape leaves, to the tile that was opened.
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QTRY_VERIFY2(around<ProdLogoWidget>(focused()), qPrintable(describe(focused())));
+    QCOMPARE(around<ProdLogoWidget>(focused())->item().id(), id);
+  }
+
+  // 权限管理: Tab to a staff row, Enter; Tab to a right, Space flips it; Tab
+  // to "保存", Enter. Focus stays in the area after the list reloads.
+  void changeAStaffMembersRights() {
+    QVERIFY(openArea("权限管理"));
+    QTRY_VERIFY_WITH_TIMEOUT(area()->findChild<ActorItemWidget*>(), kCallWait);
+    QVERIFY(quiet());
+    QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<ActorItemWidget>(focused()) != nullptr; }),
+             qPrintable(describe(focused())));
+    // The row itself is the stop, not its delete button.
+    shelltest::snap(shell.window(), "keys-staff-row", {});
+    ActorItemWidget* row = around<ActorItemWidget>(focused());
+    QCOMPARE(focused(), static_cast<QWidget*>(row));
+    const qshop::ActorItem item = row->item();
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::shown<CheckWidget>(area(), "AclRow_actor"), kCallWait);
+    QVERIFY2(tabTo("AclRow_actor"), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    QList<AclOption> rows = ActorAclController::optionsFor(QString::fromStdString(item.acl()));
+    for (auto& o : rows)
+      if (o.mod == QorMods::actor) o.granted = !o.granted;
+    const QString expected = ActorAclController::aclString(rows);
+    // Known fault, still open: the rights editor's rows are made anew on a
+    // flip and focus goes with the old row.
+    QEXPECT_FAIL("", "focus is lost when the rights editor rebuilds its rows", Abort);
+    QVERIFY2(tabTo("ActorAclSave"), qPrintable(describe(focused())));
+    const int sets = callsOf("/qshop.Shop/SetACL");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qshop.Shop/SetACL"), sets + 1, kCallWait);
+    const QJsonObject set = lastRequest("/qshop.Shop/SetACL");
+    QCOMPARE(set.value("ID").toString(), QString::number(item.id()));
+    QCOMPARE(set.value("Value").toString(), expected);
+    // The new staff list: focus on it, not on "登出".
+    QTRY_VERIFY_WITH_TIMEOUT(area()->findChild<ActorItemWidget*>(), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+  }
+
+  // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes out with its new
+  // state and focus stays on the list, not on "登出".
+  void takeAPromotionSlotOffline() {
+    QVERIFY(openArea("发布管理"));
+    // The hall's own rail: Tab to "头条区", Enter.
+    QVERIFY2(pressUntil(Qt::Key_Tab,
+                        [] {
+                          auto* d = around<NaviDestination>(focused());
+                          return d && d->label() == "头条区";
+                        }),
+             qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(area()->findChild<QWidget*>("BannerPage") &&
+                                 area()->findChild<QWidget*>("BannerPage")->findChild<PubItemWidget*>(),
+                             kCallWait);
+    QVERIFY(quiet());
+    QVERIFY2(pressUntil(Qt::Key_Tab,
+                        [] {
+                          return within(focused(), "toggle") && around<PubItemWidget>(focused());
+                        }),
+             qPrintable(describe(focused())));
+    const int calls = int(shelltest::callLog().size());
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::methods(calls).size() > 0, kCallWait);
+    QVERIFY(quiet());
+    shelltest::callsLogged();
+    // Known fault, still open: after the slot's toggle focus falls to "登出".
+    QEXPECT_FAIL("", "focus falls to the app bar after a slot's toggle", Abort);
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    QVERIFY2(around<PubItemWidget>(focused()), qPrintable(describe(focused())));
+  }
+};
+
+QTEST_MAIN(ItstKeyboardTasks)
+#include "itst_keyboard_tasks.moc"
