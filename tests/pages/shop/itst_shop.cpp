@@ -289,7 +289,8 @@ class ItstShop : public QObject {
     const int loads = calls(kGetMyShop).size();
     click(onTop<ButtonWidget>("ShopInfoSave"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(shell.successes(), QStringList{"Success"});
+    // The success toast follows the overlay's toast delay.
+    QTRY_COMPARE(shell.successes(), QStringList{"Success"});
     const auto set = calls("/qshop.Shop/SetShop").last()["request"].toObject();
     QCOMPARE(set["ID"].toString(), QString("1001"));
     QCOMPARE(set["Alias"].toString(), QString("康宁诊所二"));
@@ -413,7 +414,8 @@ class ItstShop : public QObject {
     snap(dlg, "shop-delete", QSize());
     click(dlg->findChild<ButtonWidget*>("ShopDeleteOk"));
     QTRY_COMPARE(stack(), QStringList{"/index"});
-    QCOMPARE(shell.successes(), QStringList{"Success"});
+    // The success toast follows the overlay's toast delay.
+    QTRY_COMPARE(shell.successes(), QStringList{"Success"});
     QTRY_VERIFY(!shell.window()->findChild<QDialog*>("ShopDeleteDialog"));
     QTRY_VERIFY(!cards().contains("封面诊所"));
 
