@@ -49,10 +49,13 @@ TrendChart* chartWith(QWidget* page, qsizetype entries, const QPointer<TrendChar
   return t;
 }
 
-// Moves the pointer across the chart's plot area, painting after each move.
-void sweep(TrendChart* t) {
-  const QRectF area = t->chart()->plotArea();
+// Moves the pointer across the chart's plot area, painting after each move
+// (the chart is looked up again each time: a rebuild makes it anew).
+void sweep(QWidget* page) {
   for (int i = 0; i < 20; ++i) {
+    auto* t = page->findChild<TrendChart*>(QStringLiteral("DashTrend"));
+    if (!t) return;
+    const QRectF area = t->chart()->plotArea();
     const QPointF at(area.left() + area.width() * (i + 0.5) / 20, area.center().y());
     const QPoint pos = t->mapFromScene(t->chart()->mapToScene(at));
     QMouseEvent move(QEvent::MouseMove, pos, t->viewport()->mapToGlobal(pos), Qt::NoButton,
@@ -115,15 +118,22 @@ int main(int argc, char** argv) {
       bench::StallWatch watch;
       auto* page = hall.host_(new DashPage);
       TrendChart* t = nullptr;
-      if (!QTest::qWaitFor([&] { return (t = chartWith(page, entries)) != nullptr; }, 600000)) {
+      // Both loads answered (the best sellers rebuild the page too).
+      if (!QTest::qWaitFor(
+              [&] {
+                DashController* c = Registry::tryFind<DashController>();
+                return c && !c->topProds.isEmpty() && (t = chartWith(page, entries)) != nullptr;
+              },
+              600000)) {
         std::fprintf(stderr, "the dashboard did not show the reply\n");
         return 1;
       }
       QCoreApplication::processEvents();
-      sweep(t);
+      sweep(page);
       const auto [total, worst] = watch.stop();
       backend.totals.push_back(total);
       backend.stalls.push_back(worst);
+      std::fflush(stdout);
       std::printf("round %d, backend: %lld entries, %lld ms, worst stall %lld ms\n", round + 1,
                   qlonglong(entries), qlonglong(total), qlonglong(worst));
     }
@@ -145,7 +155,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       QCoreApplication::processEvents();
-      sweep(t);
+      sweep(page);
       const auto [total, worst] = watch.stop();
       history.totals.push_back(total);
       history.stalls.push_back(worst);
