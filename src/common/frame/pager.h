@@ -15,7 +15,7 @@
 //     auto r = co_await QorProd::to().prodShop(req);
 //     if (!self) co_return false;
 //     if (r && r->code() == 0) {
-//       const bool added = _pager.append(*gen, r->data());  // false: a stale reply
+//       const bool added = _pager.append(*gen, std::move(*r->mutable_data()));  // false: stale
 //       update({"prod_index"});
 //       co_return added;
 //     }
@@ -44,6 +44,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace qor {
@@ -118,12 +119,18 @@ class Pager : public PagerBase {
   std::optional<quint64> loadAgain() { return _beginLoadMore(/*evenAtEnd=*/true); }
 
   // A code-0 reply: appends its rows (any range of T) and advances the page.
-  // Returns false, and changes nothing, for a stale reply.
+  // Returns false, and changes nothing, for a stale reply. Rows handed over
+  // as an rvalue are moved, not copied: a reply's own rows
+  // (std::move(*r->mutable_data())) cost no copy of their fields.
   template <class Range>
-  bool append(quint64 generation, const Range& rows) {
+  bool append(quint64 generation, Range&& rows) {
     if (!_acceptPage(generation)) return false;
     _dropOld();
-    for (const auto& r : rows) _items.append(r);
+    if constexpr (std::is_lvalue_reference_v<Range>) {
+      for (const auto& r : rows) _items.append(r);
+    } else {
+      for (auto& r : rows) _items.append(std::move(r));
+    }
     return true;
   }
 

@@ -1,8 +1,10 @@
 // Paging state: page numbers, the end of the data, generations and the busy flag.
 #include "common/frame/pager.h"
+#include "qorshop.pb.h"
 
 #include <QtTest>
 
+#include <string>
 #include <vector>
 
 using namespace qor;
@@ -19,6 +21,7 @@ class TstPager : public QObject {
   void staleRepliesAreDropped();
   void refreshDuringLoadMoreDropsItsReply();
   void appendTakesAnyRange();
+  void appendMovesRowsHandedOver();
   void badPageSizeFallsBack();
   void failedCallIsNoEnd();
 };
@@ -130,6 +133,33 @@ void TstPager::appendTakesAnyRange() {
   const std::vector<QString> rows{QStringLiteral("a"), QStringLiteral("b")};
   QVERIFY(p.append(g, rows));
   QCOMPARE(p.items(), (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// A reply's rows handed over as an rvalue are moved into the pager (a long
+// reply costs no copy of its fields); rows given as an lvalue are copied and
+// stay where they were.
+void TstPager::appendMovesRowsHandedOver() {
+  google::protobuf::RepeatedPtrField<qshop::ProdItem> reply;
+  for (int i = 0; i < 3; ++i) {
+    qshop::ProdItem* row = reply.Add();
+    row->set_id(i + 1);
+    row->set_alias("商品" + std::to_string(i));
+  }
+  Pager<qshop::ProdItem> p;
+  const quint64 g = p.refresh();
+  QVERIFY(p.append(g, reply));  // copied
+  QCOMPARE(reply.Get(0).alias(), std::string("商品0"));
+  auto more = p.loadMore();
+  QVERIFY(more);
+  QVERIFY(p.append(*more, std::move(reply)));  // moved
+  QCOMPARE(p.count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    QCOMPARE(p.items().at(i).id(), qint64(i % 3 + 1));
+    QCOMPARE(p.items().at(i).alias(), "商品" + std::to_string(i % 3));
+  }
+  // What was moved out is left blank.
+  QCOMPARE(reply.Get(0).alias(), std::string());
+  QCOMPARE(reply.Get(2).id(), qint64(0));
 }
 
 void TstPager::badPageSizeFallsBack() {

@@ -6,7 +6,10 @@
 #include "pages/dash/index/view.h"
 #include "common/widgets/text_widget.h"
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QDateTime>
+#include <QLineSeries>
 #include <QtTest>
 
 #include <cmath>
@@ -150,6 +153,55 @@ class TstDashRules : public QObject {
       const double step = t.at(1) - t.at(0);
       for (int i = 1; i < t.size(); ++i) QCOMPARE(t.at(i) - t.at(i - 1), step);
     }
+  }
+
+  // The chart's bottom labels and drawn lines by the history's length: every
+  // day labelled and every point drawn while they fit; a long history labels
+  // evenly spread days (the first and last among them) and draws each line's
+  // lows and highs; entries of one day share its place.
+  void trendChartScale_data() {
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<qint64>("step");  // seconds between entries, the latest first
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<int>("drawnAtMost");
+    QTest::addRow("two weeks") << 14 << qint64(86400) << 14 << 14;
+    QTest::addRow("three entries of one day") << 3 << qint64(3600) << 3 << 3;
+    QTest::addRow("a thousand days") << 1000 << qint64(86400) << kMaxBottomLabels << 1000;
+    QTest::addRow("100,000 days") << 100000 << qint64(86400) << kMaxBottomLabels << kMaxDrawnPoints;
+    QTest::addRow("100,000 entries on one day") << 100000 << qint64(0) << 1 << 4;
+  }
+  void trendChartScale() {
+    QFETCH(int, entries);
+    QFETCH(qint64, step);
+    QFETCH(int, labels);
+    QFETCH(int, drawnAtMost);
+    const qint64 latest = QDateTime(QDate(2026, 3, 7), QTime(12, 0)).toSecsSinceEpoch();
+    TrendLine line{"项目数", QColor(0xFF2196F3), {}};
+    for (int i = 0; i < entries; ++i) line.points << QPointF(double(latest - i * step), double((i * 37) % 1000));
+    const QPointF oldest = line.points.last();
+    TrendChart chart({line});
+    QCOMPARE(chart.bottomLabels().size(), labels);
+    QCOMPARE(chart.bottomLabels().last(), dash::bottomTitle(latest));
+    QCOMPARE(chart.bottomLabels().first(), dash::bottomTitle(qint64(oldest.x())));
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).first());
+    QVERIFY(axis);
+    QCOMPARE(axis->categoriesLabels().size(), labels);  // each its own category
+    auto* drawn = static_cast<QLineSeries*>(chart.chart()->series().first());
+    QVERIFY2(drawn->count() <= drawnAtMost, qPrintable(QString::number(drawn->count())));
+    // The drawn line spans the same days and values as the entries.
+    double lo = 1e18, hi = -1e18, left = 1e18, right = -1e18;
+    for (const QPointF& p : drawn->points()) {
+      lo = std::min(lo, p.y()), hi = std::max(hi, p.y());
+      left = std::min(left, p.x()), right = std::max(right, p.x());
+    }
+    double minY = 1e18, maxY = -1e18;
+    for (const QPointF& p : line.points) minY = std::min(minY, p.y()), maxY = std::max(maxY, p.y());
+    QCOMPARE(lo, minY);
+    QCOMPARE(hi, maxY);
+    QCOMPARE(left, oldest.x());
+    QCOMPARE(right, double(latest));
+    // The tooltip goes by every entry.
+    QVERIFY(chart.tipAt(oldest.x()).startsWith(dash::bottomTitle(qint64(oldest.x()))));
   }
 
   // Histories: fewer than seven entries keep 0.1; the seventh entry is the

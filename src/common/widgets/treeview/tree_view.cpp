@@ -204,12 +204,12 @@ class TreeClipBox : public QWidget {
   qreal _factor = 0;
 };
 
-// Stands in for the child rows not made yet, as high as they will about be.
-// It is painted only when it is in sight: then the next rows are made (from
-// the event loop, not in the paint).
+// Stands in for the rows not made yet (a row's children, or the top rows), as
+// high as they will about be. It is painted only when it is in sight: then
+// the next rows are made (from the event loop, not in the paint).
 class TreeMoreRows : public QWidget {
  public:
-  explicit TreeMoreRows(TreeNode* row) : _row(row) {
+  explicit TreeMoreRows(std::function<void()> makeMore) : _makeMore(std::move(makeMore)) {
     setObjectName(QStringLiteral("more_rows"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
@@ -222,13 +222,12 @@ class TreeMoreRows : public QWidget {
     QTimer::singleShot(0, this, [this] {
       _asked = false;
       if (!isVisible() || visibleRegion().isEmpty()) return;
-      const int batch = _row->_view ? _row->_view->_rowBatch() : 32;
-      _row->_makeRows(_row->_childRows.size() + batch - 1);
+      _makeMore();
     });
   }
 
  private:
-  TreeNode* _row;
+  std::function<void()> _makeMore;
   bool _asked = false;
 };
 
@@ -425,7 +424,10 @@ void TreeNode::_placeMore() {
     return;
   }
   if (!_more) {
-    _more = new detail::TreeMoreRows(this);
+    _more = new detail::TreeMoreRows([this] {
+      const int batch = _view ? _view->_rowBatch() : 32;
+      _makeRows(_childRows.size() + batch - 1);
+    });
     _innerLayout->addWidget(_more);
   }
   // Rows are about as high as the first one.
@@ -585,23 +587,20 @@ void TreeView::setTheme(const TreeViewTheme& theme) {
 
 void TreeView::_sync() {
   const QList<Node>& top = _controller.children();
-  for (qsizetype i = 0; i < top.size(); ++i) {
-    if (i < _rows.size()) {
-      _rows[i]->setNode(top[i]);
-    } else {
-      auto* row = new TreeNode(this, top[i]);
-      _column->insertWidget(int(i), row);
-      _rows.append(row);
-    }
-  }
+  const qsizetype kept = std::min(top.size(), _rows.size());
+  for (qsizetype i = 0; i < kept; ++i) _rows[i]->setNode(top[i]);
   while (_rows.size() > top.size()) {
     TreeNode* gone = _rows.takeLast();
     _column->removeWidget(gone);
     gone->hide();
     gone->deleteLater();
   }
-  // The selected row is made when its parents are open.
-  if (const auto& s = _controller.selectedKey(); s && !s->isEmpty()) _reveal(*s);
+  // The top rows as the children of an open row: about a screen of them
+  // first, the others as they come into sight.
+  _makeTopRows(std::max<qsizetype>(_rows.size(), _rowBatch()) - 1);
+  // The selected row is made when its parents are open, under a top row made:
+  // a selection far down a long top list waits to come into sight.
+  if (const auto& s = _controller.selectedKey(); s && !s->isEmpty()) _reveal(*s, false);
   // A tree with rows is what its screen focuses first.
   setProperty(ex::kTapTargetProperty, !_rows.isEmpty());
   // A new selection (a tap, the owner's choice) takes the keyboard's row along.
@@ -640,9 +639,48 @@ int TreeView::_rowBatch() const {
   return std::max(24, h / 20 + 4);
 }
 
-TreeNode* TreeView::_reveal(const QString& key) {
+qsizetype TreeView::pendingRows() const {
+  return std::max<qsizetype>(0, _controller.children().size() - _rows.size());
+}
+
+void TreeView::_makeTopRows(qsizetype last) {
+  const QList<Node>& top = _controller.children();
+  const qsizetype end = last < 0 ? top.size() : std::min(top.size(), last + 1);
+  for (qsizetype i = _rows.size(); i < end; ++i) {
+    auto* row = new TreeNode(this, top[i]);
+    _column->insertWidget(int(i), row);
+    row->show();  // at once: the keyboard walks it
+    _rows.append(row);
+  }
+  _placeMore();
+}
+
+void TreeView::_placeMore() {
+  const qsizetype pending = pendingRows();
+  if (pending == 0) {
+    if (_more) _more->hide();
+    return;
+  }
+  if (!_more) {
+    _more = new detail::TreeMoreRows([this] { _makeTopRows(_rows.size() + _rowBatch() - 1); });
+    _column->insertWidget(int(_rows.size()), _more);
+  }
+  // Rows are about as high as the first one.
+  const int rowHeight = _rows.isEmpty() ? 26 : std::max(1, _rows.first()->row()->sizeHint().height());
+  _more->setFixedHeight(int(std::min<qsizetype>(pending * rowHeight, QWIDGETSIZE_MAX / 2)));
+  _more->show();
+}
+
+TreeNode* TreeView::_reveal(const QString& key, bool makeTop) {
   for (TreeNode* r : std::as_const(_rows))
     if (TreeNode* found = r->_reveal(key)) return found;
+  if (!makeTop) return nullptr;
+  const QList<Node>& top = _controller.children();
+  for (qsizetype i = _rows.size(); i < top.size(); ++i) {
+    if (!shownUnder(top[i], key)) continue;
+    _makeTopRows(i);
+    return i < _rows.size() ? _rows[i]->_reveal(key) : nullptr;
+  }
   return nullptr;
 }
 
@@ -659,17 +697,17 @@ TreeNode* TreeView::_lastShown(TreeNode* row) {
 }
 
 void TreeView::setCurrentKey(const QString& key) {
-  const bool made = rowOf(key) != nullptr;
   _reveal(key);
   _current = key;
   _placeRing();
   TreeNode* r = currentRow();
   if (!r) return;
   _scroll->ensureWidgetVisible(r->row(), 0, 4);
-  if (made) return;
-  // A row made just now has its place once the layouts have run.
+  // A row made just now (here, or by the key that moves to it) has its place
+  // once the layouts have run: nested ones settle a level at a time.
   QTimer::singleShot(0, this, [this, key] {
     if (_current != key) return;
+    for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (TreeNode* r = currentRow()) _scroll->ensureWidgetVisible(r->row(), 0, 4);
   });
 }
@@ -749,13 +787,17 @@ void TreeView::_makeNext(TreeNode* row) {
   if (row->isOpen() && row->node().isParent() && !row->childRows().isEmpty()) return;
   // Else the row after it is the next child of the first parent up whose last
   // row made it ends: made now when it is not yet.
-  for (TreeNode* x = row; TreeNode* p = parentRow(x); x = p) {
+  TreeNode* x = row;
+  for (TreeNode* p = parentRow(x); p; x = p, p = parentRow(x)) {
     if (p->_childRows.isEmpty() || p->_childRows.last() != x) return;
     if (p->pendingRows() > 0) {
       p->_makeRows(p->_childRows.size() + _rowBatch() - 1);
       return;
     }
   }
+  // The last top row made: the next top rows.
+  if (!_rows.isEmpty() && _rows.last() == x && pendingRows() > 0)
+    _makeTopRows(_rows.size() + _rowBatch() - 1);
 }
 
 void TreeView::keyPressEvent(QKeyEvent* e) {
@@ -765,6 +807,7 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Down) {
       _makeNext(r);
     } else if (e->key() == Qt::Key_End) {
+      if (pendingRows() > 0) _makeTopRows(-1);
       for (auto it = _rows.rbegin(); it != _rows.rend(); ++it)
         if (!(*it)->isHidden()) {
           _lastShown(*it);

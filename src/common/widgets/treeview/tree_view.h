@@ -27,11 +27,11 @@
 // of a parent always opens or closes it. Opening and closing animate for
 // 80 ms; a closing row takes its children out of the layout at the end.
 //
-// Rows are made as they come into sight: a row that opens makes the rows of
-// about one screen of its children, and a blank of the others' height stands
-// in for the rest until it is scrolled into view (or the keyboard, the
-// selection or setCurrentKey() reaches one of them). rowOf() and childRows()
-// answer the rows made.
+// Rows are made as they come into sight: the tree makes about one screen of
+// its top rows, and a row that opens about one screen of its children; a
+// blank of the others' height stands in for the rest until it is scrolled
+// into view (or the keyboard, the selection or setCurrentKey() reaches one of
+// them). rows(), rowOf() and childRows() answer the rows made.
 //
 // From the keyboard: the tree takes focus with Tab (or a click) and rings its
 // current row (the selected one, else the top one). Up and Down move
@@ -179,9 +179,11 @@ class TreeView : public QWidget {
   void setOnNodeTap(TapFn fn) { _onNodeTap = std::move(fn); }
   void setOnExpansionChanged(ExpansionFn fn) { _onExpansionChanged = std::move(fn); }
 
-  // The top-level rows, and the first row of a key (depth first); none when
-  // no row shows it.
+  // The top-level rows made (from the first), and the first row of a key
+  // (depth first); none when no row shows it.
   QList<TreeNode*> rows() const { return _rows; }
+  // Top-level nodes whose rows are not made yet.
+  qsizetype pendingRows() const;
   TreeNode* rowOf(const QString& key) const;
   QScrollArea* scrollArea() const { return _scroll; }
   // The rows made that a person can see now (children of open rows
@@ -210,8 +212,12 @@ class TreeView : public QWidget {
   void _reportExpansion(const QString& key, bool open);
   // How many rows a row that opens makes at first: about a screen of them.
   int _rowBatch() const;
-  // The row of `key`, made when its parents are open but it is not made yet.
-  TreeNode* _reveal(const QString& key);
+  // Makes the top rows up to index `last` (all: -1).
+  void _makeTopRows(qsizetype last);
+  void _placeMore();
+  // The row of `key`, made when its parents are open but it is not made yet;
+  // with `makeTop` false only under the top rows made.
+  TreeNode* _reveal(const QString& key, bool makeTop = true);
   // The last row shown in the subtree of `row` (`row` when it is closed),
   // its rows made first.
   TreeNode* _lastShown(TreeNode* row);
@@ -227,6 +233,7 @@ class TreeView : public QWidget {
   QWidget* _content = nullptr;
   QVBoxLayout* _column = nullptr;
   QList<TreeNode*> _rows;
+  QWidget* _more = nullptr;  // stands in for the top rows not made yet
   QString _current;  // the key of the keyboard's row
   std::optional<QString> _selectedSeen;
   QPointer<detail::TreeFocusRing> _ring;

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <iterator>
+
 namespace qor {
 
 QList<QorMods> aclSplit(const QString& acl) { return QorAcl::granted(acl); }
@@ -62,7 +64,10 @@ Task<bool> ActorIndexController::getData(bool afterDelete) {
     Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
     co_return false;
   }
-  actors = QList<qshop::ActorItem>(r->data().begin(), r->data().end());
+  // Moved out of the reply: a long list costs no copy of its fields.
+  auto& rows = *r->mutable_data();
+  actors = QList<qshop::ActorItem>(std::make_move_iterator(rows.begin()),
+                                   std::make_move_iterator(rows.end()));
   co_return true;
 }
 

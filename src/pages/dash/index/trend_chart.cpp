@@ -10,14 +10,17 @@
 #include <QChart>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
+#include <QHash>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPen>
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace qor {
 namespace {
@@ -25,6 +28,54 @@ namespace {
 // Category labels must differ from each other: an unlabelled tick gets its
 // own run of zero-width spaces.
 QString blank(int i) { return QString(i + 1, QChar(0x200B)); }
+
+// The days that get a bottom label, from the sorted distinct days: each of
+// them while they fit, else evenly spread ones, the first and last among them.
+std::vector<double> labelledDays(const std::vector<double>& days) {
+  const auto n = days.size();
+  if (n <= std::size_t(kMaxBottomLabels)) return days;
+  std::vector<double> out;
+  out.reserve(kMaxBottomLabels);
+  for (int i = 0; i < kMaxBottomLabels; ++i)
+    out.push_back(days[std::size_t(std::llround(double(i) * double(n - 1) / (kMaxBottomLabels - 1)))]);
+  return out;
+}
+
+// The points a line is drawn through: all of them while they are few; for a
+// longer history, of each of kMaxDrawnPoints / 4 even stretches of the days,
+// its first, lowest, highest and last point, in the order the line runs.
+// Drawn a pixel or less apart, the line looks the same, and it paints in the
+// time of a frame.
+QList<QPointF> drawnPoints(const QList<QPointF>& pts, double minX, double maxX) {
+  if (pts.size() <= kMaxDrawnPoints) return pts;
+  const int buckets = kMaxDrawnPoints / 4;
+  const double span = maxX - minX;
+  struct Bucket {
+    qsizetype first = -1, low = -1, high = -1, last = -1;
+  };
+  std::vector<Bucket> b(static_cast<std::size_t>(buckets));
+  for (qsizetype i = 0; i < pts.size(); ++i) {
+    const QPointF& p = pts.at(i);
+    const int k = span > 0 ? std::clamp(int((p.x() - minX) / span * buckets), 0, buckets - 1) : 0;
+    Bucket& at = b[std::size_t(k)];
+    if (at.first < 0) at.first = at.low = at.high = i;
+    if (p.y() < pts.at(at.low).y()) at.low = i;
+    if (p.y() > pts.at(at.high).y()) at.high = i;
+    at.last = i;
+  }
+  const bool falling = pts.first().x() > pts.last().x();  // the latest entry first
+  QList<QPointF> out;
+  out.reserve(kMaxDrawnPoints);
+  for (int j = 0; j < buckets; ++j) {
+    const Bucket& at = b[std::size_t(falling ? buckets - 1 - j : j)];
+    if (at.first < 0) continue;
+    std::array<qsizetype, 4> picked{at.first, at.low, at.high, at.last};
+    std::sort(picked.begin(), picked.end());
+    for (int k = 0; k < 4; ++k)
+      if (k == 0 || picked[k] != picked[k - 1]) out << pts.at(picked[k]);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -54,13 +105,14 @@ TrendChart::TrendChart(QList<TrendLine> lines, QWidget* parent)
   chart->setMargins(QMargins(4, 4, 4, 4));
 
   double maxY = 0;
-  QList<double> days;
+  std::vector<double> days;
   for (const auto& l : _lines)
     for (const auto& p : l.points) {
       maxY = std::max(maxY, p.y());
-      if (!days.contains(p.x())) days << p.x();
+      days.push_back(p.x());
     }
   std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
 
   auto* axisY = new QCategoryAxis;
   axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -77,16 +129,17 @@ TrendChart::TrendChart(QList<TrendLine> lines, QWidget* parent)
   auto* axisX = new QCategoryAxis;
   axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   axisX->setLabelsAngle(90);
-  for (double d : days) {
+  // Two entries of one local day would share a label; keep them apart.
+  QHash<QString, int> seen;
+  for (double d : labelledDays(days)) {
     const QString t = dash::bottomTitle(qint64(d));
     _bottomLabels << t;
-    // Two entries of one local day would share a label; keep them apart.
-    QString key = t;
-    while (axisX->categoriesLabels().contains(key)) key += QChar(0x200B);
-    axisX->append(key, d);
+    int& n = seen[t];
+    axisX->append(n == 0 ? t : t + QString(n, QChar(0x200B)), d);
+    ++n;
   }
-  if (days.size() >= 2) axisX->setRange(days.first(), days.last());
-  else if (days.size() == 1) axisX->setRange(days.first() - 43200, days.first() + 43200);
+  if (days.size() >= 2) axisX->setRange(days.front(), days.back());
+  else if (days.size() == 1) axisX->setRange(days.front() - 43200, days.front() + 43200);
   axisX->setGridLineVisible(false);
   axisX->setLineVisible(true);
 
@@ -97,7 +150,8 @@ TrendChart::TrendChart(QList<TrendLine> lines, QWidget* parent)
     s->setName(l.title);
     s->setPen(QPen(l.color, 2));
     s->setPointsVisible(false);
-    for (const auto& p : l.points) s->append(p);
+    // In one go: an append a point tells the chart each time.
+    s->replace(days.empty() ? l.points : drawnPoints(l.points, days.front(), days.back()));
     chart->addSeries(s);
     s->attachAxis(axisX);
     s->attachAxis(axisY);

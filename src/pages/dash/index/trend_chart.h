@@ -19,6 +19,13 @@ struct TrendLine {
   QList<QPointF> points;  // x: seconds since the epoch, y: the value
 };
 
+// At most this many labels at the bottom: a long history labels evenly
+// spread days (they stand a label's height apart, turned).
+inline constexpr int kMaxBottomLabels = 60;
+// At most this many points a line is drawn through (see drawnPoints()); the
+// tooltip and marker go by every entry.
+inline constexpr int kMaxDrawnPoints = 4000;
+
 // The ticks of the left axis: 0 up to a round top above `max`, a round step apart.
 QList<double> trendTicks(double max);
 

@@ -88,7 +88,7 @@ Task<bool> PlacementController::getData(bool reset) {
   if (!self) co_return false;
   if (!pager.isCurrent(*gen)) co_return false;  // a newer load has started
   if (r && r->code() == 0) {
-    const bool added = pager.append(*gen, r->data());
+    const bool added = pager.append(*gen, std::move(*r->mutable_data()));
     update({_spec.partId});
     co_return added;
   }

@@ -37,7 +37,7 @@ Task<bool> ProdIndexController::getData(bool reset) {
   if (!pager.isCurrent(g)) co_return false;  // a newer load has started: this reply is stale
   bool added = false;
   if (r && r->code() == 0 && r->data_size() > 0) {
-    added = pager.append(g, r->data());
+    added = pager.append(g, std::move(*r->mutable_data()));
   } else {
     if (r && r->code() != 0 && r->code() != 4)
       Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));

@@ -46,7 +46,7 @@ Task<bool> ProdStarController::getData(bool reset) {
   const QString part = QStringLiteral("prod_star");
   if (r && r->code() == 0) {
     // Also an empty page counts: it advances the page.
-    pager.append(g, r->data());
+    pager.append(g, std::move(*r->mutable_data()));
     update({part});
     co_return true;
   }

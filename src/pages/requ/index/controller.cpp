@@ -176,7 +176,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
     co_return Outcome{};
   }
   const int first = int(pager.count());
-  pager.append(*gen, r->data());
+  pager.append(*gen, std::move(*r->mutable_data()));
   const auto& items = pager.items();
   for (int i = first; i < items.size(); ++i)
     if (const int t = tabOf(items.at(i)); t >= 0) tabRows[size_t(t)].append(i);

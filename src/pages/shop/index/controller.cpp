@@ -86,7 +86,7 @@ Task<bool> ShopIndexController::getData(bool reset) {
     failed(r);
     co_return false;
   }
-  pager.append(*gen, r->data());
+  pager.append(*gen, std::move(*r->mutable_data()));
   update({kPart});
   co_return true;
 }

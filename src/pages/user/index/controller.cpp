@@ -58,7 +58,7 @@ Task<bool> UserIndexController::getData(bool reset) {
     update({QStringLiteral("user_index")});
     co_return false;
   }
-  pager.append(*gen, r->data());
+  pager.append(*gen, std::move(*r->mutable_data()));
   update({QStringLiteral("user_index")});
   co_return true;
 }

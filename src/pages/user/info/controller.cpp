@@ -70,7 +70,7 @@ Task<bool> UserInfoController::getCards(bool reset) {
     update({QStringLiteral("user_cards")});
     co_return false;
   }
-  cards.append(*gen, r->data());
+  cards.append(*gen, std::move(*r->mutable_data()));
   update({QStringLiteral("user_cards")});
   co_return true;
 }

@@ -1,6 +1,7 @@
 // The tree view on screen: taps and double taps by the two flags, the
 // expander, selection colours, the closing animation, the keyboard, and a
-// node of many children whose rows are made as they come into sight.
+// node of many children, or many top nodes, whose rows are made as they come
+// into sight.
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
 
@@ -32,6 +33,17 @@ QList<Node> wide() {
   for (int i = 0; i < 200; ++i)
     top.children << Node{.key = QStringLiteral("k%1").arg(i), .label = QStringLiteral("叶子%1").arg(i), .icon = g, .data = 2};
   return {top, Node{.key = "2", .label = "其他", .icon = g, .data = 1}};
+}
+
+// 500 top nodes "t0" to "t499", the first with the two children "c0" and "c1".
+QList<Node> tall() {
+  const Glyph g = icons::glyph("widgets");
+  QList<Node> out;
+  for (int i = 0; i < 500; ++i)
+    out << Node{.key = QStringLiteral("t%1").arg(i), .label = QStringLiteral("分类%1").arg(i), .icon = g, .data = 1};
+  out[0].children = {Node{.key = "c0", .label = "子类0", .icon = g, .data = 2},
+                     Node{.key = "c1", .label = "子类1", .icon = g, .data = 2}};
+  return out;
 }
 
 // An owner that keeps the model and rebuilds, as the screens do.
@@ -93,6 +105,10 @@ class TstTreeView : public QObject {
   void keysReachRowsNotMadeYet_data();
   void keysReachRowsNotMadeYet();
   void selectionAndCurrentKeyMakeTheirRow();
+  void topRowsAreMadeInSightOnly();
+  void keysReachTopRowsNotMadeYet_data();
+  void keysReachTopRowsNotMadeYet();
+  void selectionFarDownTheTopWaitsForSight();
 };
 
 void TstTreeView::taps_data() {
@@ -396,6 +412,84 @@ void TstTreeView::selectionAndCurrentKeyMakeTheirRow() {
   t.view->setCurrentKey("k180");
   QCOMPARE(t.current(), QString("k180"));
   QTRY_VERIFY(!t.view->rowOf("k180")->row()->visibleRegion().isEmpty());  // scrolled to
+}
+
+void TstTreeView::topRowsAreMadeInSightOnly() {
+  KeyedTree t({}, tall());
+  QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+  // About a screen of top rows, the rest stood in for at their height.
+  const qsizetype made = t.view->rows().size();
+  QVERIFY2(made >= 12 && made < 60, qPrintable(QString::number(made)));
+  QCOMPARE(t.view->pendingRows(), 500 - made);
+  QVERIFY(!t.view->rowOf("t499"));
+  QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
+  QTRY_VERIFY(bar->maximum() >= 490 * 22);  // the scroll range is the whole list's
+  // A model of the same nodes keeps the rows made, and makes no more.
+  t.owner.ctl = t.owner.ctl.copyWith(t.owner.ctl.toggleNode("t0"));
+  t.view->setController(t.owner.ctl);
+  QCOMPARE(t.view->rows().size(), made);
+  QVERIFY(t.view->rowOf("c1"));  // the open row's children are made
+  // Scrolled to the end, rows are made as they come into sight, down to the last.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      [&] {
+        bar->setValue(bar->maximum());
+        return t.view->pendingRows() == 0;
+      }(),
+      10000);
+  TreeNode* last = t.view->rowOf("t499");
+  QVERIFY(last);
+  QTRY_VERIFY(!last->visibleRegion().isEmpty());
+  QCOMPARE(last->node().label, QString("分类499"));
+  // A shorter model drops the rows past its end.
+  t.owner.ctl = TreeViewController(tall().mid(0, 3));
+  t.view->setController(t.owner.ctl);
+  QCOMPARE(t.view->rows().size(), 3);
+  QCOMPARE(t.view->pendingRows(), 0);
+}
+
+void TstTreeView::keysReachTopRowsNotMadeYet_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("current");
+  using K = QList<int>;
+  K down100;
+  for (int i = 0; i < 100; ++i) down100 << Qt::Key_Down;
+  QTest::newRow("down past the top rows made") << down100 << "t100";
+  QTest::newRow("end: the last top row") << K{Qt::Key_End} << "t499";
+  QTest::newRow("up from the last") << K{Qt::Key_End, Qt::Key_Up} << "t498";
+  QTest::newRow("end, then home") << K{Qt::Key_End, Qt::Key_Home} << "t0";
+  QTest::newRow("into the first one's children") << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down} << "t1";
+}
+
+void TstTreeView::keysReachTopRowsNotMadeYet() {
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, current);
+  KeyedTree t({}, tall());
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  t.view->setFocus(Qt::TabFocusReason);
+  QCOMPARE(t.current(), QString("t0"));
+  for (int k : keys) QTest::keyClick(t.view, Qt::Key(k));
+  QCOMPARE(t.current(), current);
+  QCOMPARE(t.ring()->parentWidget(), t.view->rowOf(current)->row());
+  QTRY_VERIFY(!t.view->rowOf(current)->row()->visibleRegion().isEmpty());  // scrolled to
+}
+
+void TstTreeView::selectionFarDownTheTopWaitsForSight() {
+  KeyedTree t({}, tall());
+  QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+  const qsizetype made = t.view->rows().size();
+  // The owner selects a top node far down (as the hall does with its last,
+  // the root): the rows up to it are not made for it.
+  t.owner.ctl = t.owner.ctl.copyWith(std::nullopt, QString("t450"));
+  t.view->setController(t.owner.ctl);
+  QCOMPARE(t.view->rows().size(), made);
+  QVERIFY(!t.view->rowOf("t450"));
+  t.view->setFocus(Qt::TabFocusReason);
+  QCOMPARE(t.current(), QString("t0"));  // the top row, as nothing selected shows
+  // Asked for by key, it is made, shown selected and scrolled to.
+  t.view->setCurrentKey("t450");
+  QCOMPARE(t.current(), QString("t450"));
+  QVERIFY(t.view->rowOf("t450")->isSelected());
+  QTRY_VERIFY(!t.view->rowOf("t450")->row()->visibleRegion().isEmpty());
 }
 
 QTEST_MAIN(TstTreeView)
