@@ -5,7 +5,7 @@
 // is set up in place and the topics are added by hand).
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/routers/pages.h"
+#include "app/routes.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
