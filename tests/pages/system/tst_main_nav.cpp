@@ -26,11 +26,14 @@ QString flags(std::initializer_list<QorMods> set) {
 }
 
 // The toasts the overlay was asked to show.
+// The toasts of the rights check. Nobody answers here, so the dashboard's
+// loads say that they failed as well; those are not counted.
 class Toasts : public LoadingView {
  public:
   QStringList texts;
   void render(const LoadingState& s) override {
-    if (s.kind == LoadingState::Kind::toast) texts << s.text;
+    if (s.kind == LoadingState::Kind::toast && !s.text.startsWith(QStringLiteral("获取")))
+      texts << s.text;
   }
 };
 
