@@ -72,10 +72,14 @@ class ItstDomainAdd : public QObject {
     QVERIFY(shell.screen()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
-    // Back on the chooser, its first card has focus again once it has loaded.
+    // Back on the chooser, focus returns to "新增", which opened the editor,
+    // and stays there once the grid has loaded again.
     QTRY_COMPARE(shown().size(), 4);
-    QTRY_VERIFY(QApplication::focusWidget() &&
-                QApplication::focusWidget()->objectName() == "card");
+    shelltest::Shell::settle();
+    QTRY_VERIFY2(QApplication::focusWidget() &&
+                     QApplication::focusWidget()->objectName() == "DomainAdd",
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QString("nothing")));
   }
 };
 
