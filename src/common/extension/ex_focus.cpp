@@ -124,8 +124,7 @@ namespace {
 
 class EnterPresses : public QObject {
  public:
-  EnterPresses(QAbstractButton* b, std::function<bool()> inert)
-      : QObject(b), _inert(std::move(inert)) {}
+  using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -134,20 +133,16 @@ class EnterPresses : public QObject {
     auto* b = qobject_cast<QAbstractButton*>(o);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (!enter || !b || (k->modifiers() & ~Qt::KeypadModifier) || !b->isEnabled()) return false;
-    if (_inert && _inert()) return false;
     // The owner may delete the button: nothing after the click.
     if (!k->isAutoRepeat()) b->click();
     return true;
   }
-
- private:
-  std::function<bool()> _inert;
 };
 
 }  // namespace
 
-QAbstractButton* pressOnEnter(QAbstractButton* b, std::function<bool()> inert) {
-  if (b) b->installEventFilter(new EnterPresses(b, std::move(inert)));
+QAbstractButton* pressOnEnter(QAbstractButton* b) {
+  if (b) b->installEventFilter(new EnterPresses(b));
   return b;
 }
 
