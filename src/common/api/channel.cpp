@@ -6,10 +6,20 @@
 
 #include <QThreadPool>
 
+#include <openssl/crypto.h>
+
 #include <mutex>
 
 namespace qor {
 namespace {
+
+// The channel lives until the process ends, and its threads go on working
+// (a reconnect to a backend that went away starts a TLS handshake) while the
+// exit handlers run. The TLS library's own exit handler would free its locks
+// under them; the process ends without it, and the system takes back its
+// memory. This has to be the library's first set-up, before the toolkit's
+// network layer or gRPC starts it, so it runs as the program loads.
+const bool kTlsKeptToTheEnd = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 const std::shared_ptr<ChannelSlot>& theSlot() {
   static const auto slot = std::make_shared<ChannelSlot>();
