@@ -124,7 +124,8 @@ namespace {
 
 class EnterPresses : public QObject {
  public:
-  using QObject::QObject;
+  EnterPresses(QAbstractButton* b, std::function<bool()> inert)
+      : QObject(b), _inert(std::move(inert)) {}
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -133,16 +134,20 @@ class EnterPresses : public QObject {
     auto* b = qobject_cast<QAbstractButton*>(o);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (!enter || !b || (k->modifiers() & ~Qt::KeypadModifier) || !b->isEnabled()) return false;
+    if (_inert && _inert()) return false;
     // The owner may delete the button: nothing after the click.
     if (!k->isAutoRepeat()) b->click();
     return true;
   }
+
+ private:
+  std::function<bool()> _inert;
 };
 
 }  // namespace
 
-QAbstractButton* pressOnEnter(QAbstractButton* b) {
-  if (b) b->installEventFilter(new EnterPresses(b));
+QAbstractButton* pressOnEnter(QAbstractButton* b, std::function<bool()> inert) {
+  if (b) b->installEventFilter(new EnterPresses(b, std::move(inert)));
   return b;
 }
 

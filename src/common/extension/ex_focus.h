@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QStringList>
 #include <QWidget>
 
@@ -67,8 +68,9 @@ QWidget* nextTabStop(QWidget* root, QWidget* from, bool next);
 void reveal(QWidget* w);
 
 // Enter presses `b` while it has focus, as Space does (a plain Qt button
-// takes Space only). Returns `b`.
-QAbstractButton* pressOnEnter(QAbstractButton* b);
+// takes Space only), unless `inert` says the button does nothing now.
+// Returns `b`.
+QAbstractButton* pressOnEnter(QAbstractButton* b, std::function<bool()> inert = {});
 
 // Marks the current item of a group (the chosen area on the rail).
 inline constexpr char kCurrentProperty[] = "qorCurrent";

@@ -4,7 +4,6 @@
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,35 +11,12 @@
 
 namespace qor::detail {
 
-namespace {
-
-// Enter presses a focused button, as Space does.
-class EnterPresses : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    auto* b = static_cast<RaisedButton*>(o);
-    const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (!enter || (k->modifiers() & ~Qt::KeypadModifier) || b->isInert() || !b->isEnabled())
-      return false;
-    // The owner may delete the button: nothing after the click.
-    if (!k->isAutoRepeat()) b->click();
-    return true;
-  }
-};
-
-}  // namespace
-
 RaisedButton::RaisedButton(const RaisedLook& look, QWidget* content,
                            std::function<void()> onPressed, QWidget* parent)
     : QAbstractButton(parent), _look(look), _content(content), _onPressed(std::move(onPressed)) {
   setAttribute(Qt::WA_Hover);
   setProperty(ex::kOwnFocusRingProperty, true);
-  installEventFilter(new EnterPresses(this));
+  ex::pressOnEnter(this, [this] { return isInert(); });
   auto* h = new QHBoxLayout(this);
   h->setContentsMargins(_look.padding);
   h->setSpacing(0);
