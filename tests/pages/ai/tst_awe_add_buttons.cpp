@@ -15,6 +15,7 @@
 #include "pages/ai/body/controller.h"
 #include "pages/ai/check/controller.h"
 #include "pages/system/main/nav.h"
+#include "support/offline_console.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -25,12 +26,9 @@ using namespace qor;
 
 class TstAweAddButtons : public QObject {
   Q_OBJECT
-  Router* router = nullptr;
+  test::OfflineConsole console;
 
-  NaviRail* rail() const {
-    return router->currentWidget() ? router->currentWidget()->findChild<NaviRail*>("NaviRail")
-                                   : nullptr;
-  }
+  NaviRail* rail() const { return console.rail(); }
   AiNavPage* aiArea() const { return WindowUtil::window()->findChild<AiNavPage*>(); }
 
   // Opens the main window at `size` with the questionnaire area shown; what
@@ -88,14 +86,7 @@ class TstAweAddButtons : public QObject {
 
  private slots:
   void initTestCase() {
-    Loading::setTimeScaleForTest(0.05);
-    test::await(WindowUtil::ensureInitialized());
-    router = new Router(AppPages::routes());
-    WindowUtil::window()->setCentralWidget(router);
-    auto& s = Registry::put<Session>(std::make_unique<Session>(), {}, true);
-    s.isLogin.set(true);
-    s.sid.set(0);
-    s.acl.set("1");
+    console.setUp();
   }
 
   void buttonsShowWhole_data() {

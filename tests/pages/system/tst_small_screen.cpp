@@ -9,6 +9,7 @@
 #include "common/utils/loading.h"
 #include "common/utils/window_util.h"
 #include "pages/system/main/nav.h"
+#include "support/offline_console.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -20,12 +21,9 @@ using namespace qor;
 
 class TstSmallScreen : public QObject {
   Q_OBJECT
-  Router* router = nullptr;
+  test::OfflineConsole console;
 
-  NaviRail* rail() const {
-    return router->currentWidget() ? router->currentWidget()->findChild<NaviRail*>("NaviRail")
-                                   : nullptr;
-  }
+  NaviRail* rail() const { return console.rail(); }
   // The part of `name` that a person can see: on the screen, inside the window.
   bool reachable(const QString& name) const {
     QWidget* w = WindowUtil::window()->findChild<QWidget*>(name);
@@ -40,14 +38,7 @@ class TstSmallScreen : public QObject {
  private slots:
   void initTestCase() {
     QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1366, 768));
-    Loading::setTimeScaleForTest(0.05);
-    test::await(WindowUtil::ensureInitialized());
-    router = new Router(AppPages::routes());
-    WindowUtil::window()->setCentralWidget(router);
-    auto& s = Registry::put<Session>(std::make_unique<Session>(), {}, true);
-    s.isLogin.set(true);
-    s.sid.set(0);
-    s.acl.set("1");
+    console.setUp();
   }
 
   void mainWindowFitsAndEveryControlIsReachable() {
