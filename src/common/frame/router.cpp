@@ -144,7 +144,22 @@ bool ScreenStack::focusNextPrevChild(bool next) {
   // The outermost stack orders the whole screen, areas and their bars included.
   QWidget* top = currentWidget();
   if (_nested() || !top) return QStackedWidget::focusNextPrevChild(next);
-  QWidget* to = ex::nextTabStop(top, QApplication::focusWidget(), next);
+  QWidget* f = QApplication::focusWidget();
+  if (f && !f->isEnabled() && top->isAncestorOf(f)) {
+    // Not a key: the focused control is being disabled (its action runs).
+    // Focus waits on its screen and comes back to it (or its copy) once it
+    // is enabled again, never to whatever comes first in the window.
+    QWidget* screen = top;
+    for (QWidget* p = f->parentWidget(); p && p != top; p = p->parentWidget())
+      if (qobject_cast<ScreenStack*>(p->parentWidget())) {
+        screen = p;
+        break;
+      }
+    ex::parkFocus(screen, f);
+    return true;
+  }
+  // While focus waits for a control, Tab goes on from that control.
+  QWidget* to = ex::nextTabStop(top, ex::focusOwner(), next);
   if (!to) return QStackedWidget::focusNextPrevChild(next);
   to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   ex::reveal(to);

@@ -328,9 +328,8 @@ class ItstKeyboardTasks : public QObject {
     for (auto& o : rows)
       if (o.mod == QorMods::actor) o.granted = !o.granted;
     const QString expected = ActorAclController::aclString(rows);
-    // Known fault, still open: the rights editor's rows are made anew on a
-    // flip and focus goes with the old row.
-    QEXPECT_FAIL("", "focus is lost when the rights editor rebuilds its rows", Abort);
+    // The rows are made anew on a flip: focus is on the flipped right's copy.
+    QTRY_VERIFY2(within(focused(), "AclRow_actor"), qPrintable(describe(focused())));
     QVERIFY2(tabTo("ActorAclSave"), qPrintable(describe(focused())));
     const int sets = callsOf("/qshop.Shop/SetACL");
     press(Qt::Key_Return);
@@ -370,8 +369,6 @@ class ItstKeyboardTasks : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(shelltest::methods(calls).size() > 0, kCallWait);
     QVERIFY(quiet());
     shelltest::callsLogged();
-    // Known fault, still open: after the slot's toggle focus falls to "登出".
-    QEXPECT_FAIL("", "focus falls to the app bar after a slot's toggle", Abort);
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
     QVERIFY2(around<PubItemWidget>(focused()), qPrintable(describe(focused())));
   }
