@@ -288,19 +288,20 @@ QStringList namePath(const QWidget* root, const QWidget* w) {
   return path;
 }
 
+namespace {
+QWidget* byNamePathFrom(QWidget* at, const QStringList& path, qsizetype i) {
+  if (i == path.size()) return at;
+  // Several children may share a name (wrappers have none): each is tried
+  // in turn, so that the path is followed to its end.
+  for (QWidget* c : at->findChildren<QWidget*>(path[i], Qt::FindDirectChildrenOnly))
+    if (!c->isHidden() && c->objectName() == path[i])
+      if (QWidget* w = byNamePathFrom(c, path, i + 1)) return w;
+  return nullptr;
+}
+}  // namespace
+
 QWidget* byNamePath(QWidget* root, const QStringList& path) {
-  QWidget* at = root;
-  for (const QString& name : path) {
-    QWidget* next = nullptr;
-    for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
-      if (!c->isHidden()) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-  }
-  return at;
+  return root ? byNamePathFrom(root, path, 0) : nullptr;
 }
 
 void paintFocusRing(QPainter& p, const QRectF& r, qreal radius) {

@@ -11,6 +11,7 @@
 #include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "pages/actor/acl/controller.h"
+#include "pages/hall/ad/controller.h"
 #include "pages/actor/index/view.h"
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/requ/index/controller.h"
@@ -343,8 +344,10 @@ class ItstKeyboardTasks : public QObject {
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
   }
 
-  // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes out with its new
-  // state and focus stays on the list, not on "登出".
+  // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes
+  // out with its new state and focus is on the same control of the slot's
+  // row again, not on "登出". Then Tab to a slot's "删除", Enter: the slot
+  // goes and focus is on the row now in its place (or the one above).
   void takeAPromotionSlotOffline() {
     QVERIFY(openArea("发布管理"));
     // The hall's own rail: Tab to "头条区", Enter.
@@ -359,18 +362,57 @@ class ItstKeyboardTasks : public QObject {
                                  area()->findChild<QWidget*>("BannerPage")->findChild<PubItemWidget*>(),
                              kCallWait);
     QVERIFY(quiet());
+    auto* c = Registry::tryFind<BannerController>();
+    QVERIFY(c);
+    // The row of the list that has focus, and the list.
+    auto rowOfFocus = [](PagedList** list) {
+      *list = around<PagedList>(focused());
+      if (*list)
+        for (int i = 0; i < (*list)->count(); ++i)
+          if ((*list)->itemAt(i) && (*list)->itemAt(i)->isAncestorOf(focused())) return i;
+      return -1;
+    };
     QVERIFY2(pressUntil(Qt::Key_Tab,
                         [] {
                           return within(focused(), "toggle") && around<PubItemWidget>(focused());
                         }),
              qPrintable(describe(focused())));
-    const int calls = int(shelltest::callLog().size());
+    PagedList* list = nullptr;
+    const int row = rowOfFocus(&list);
+    QVERIFY(row >= 0);
+    const qcata::AdItem slot = c->items().at(row);
+    const int bans = callsOf("/qcart.Dash/ActBan");
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shelltest::methods(calls).size() > 0, kCallWait);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcart.Dash/ActBan"), bans + 1, kCallWait);
+    const QJsonObject ban = lastRequest("/qcart.Dash/ActBan");
+    QCOMPARE(ban.value("OID").toString(), QString::number(slot.id()));
+    QCOMPARE(ban.value("Next").toString().toLongLong(), slot.stat() > 0 ? 0 : 1);
     QVERIFY(quiet());
-    shelltest::callsLogged();
-    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
-    QVERIFY2(around<PubItemWidget>(focused()), qPrintable(describe(focused())));
+    QTRY_VERIFY2(focusOnScreen() && within(focused(), "toggle"), qPrintable(describe(focused())));
+    QCOMPARE(rowOfFocus(&list), row);
+    QTRY_VERIFY(c->items().at(row).stat() != slot.stat());
+
+    // "删除" of the slot: it goes, the keyboard stays on the list.
+    QVERIFY2(tabTo("delete", 6), qPrintable(describe(focused())));
+    const int at = rowOfFocus(&list);
+    QVERIFY(at >= 0);
+    const qint64 gone = c->items().at(at).id();
+    const int rowsBefore = int(c->items().size());
+    const int dels = callsOf("/qcata.Cata/DelTag");
+    shelltest::snap(shell.window(), "keys-slot-delete", {});
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcata.Cata/DelTag"), dels + 1, kCallWait);
+    QCOMPARE(lastRequest("/qcata.Cata/DelTag").value("ID").toString(), QString::number(gone));
+    QTRY_COMPARE_WITH_TIMEOUT(int(c->items().size()), rowsBefore - 1, kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen() && around<PubItemWidget>(focused()), qPrintable(describe(focused())));
+    QCOMPARE(rowOfFocus(&list), std::min(at, rowsBefore - 2));
+    QVERIFY(within(focused(), "delete"));
+    for (const auto& item : c->items()) QVERIFY(item.id() != gone);
+    // And keys go on from there.
+    QWidget* before = focused();
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() != before && focusOnScreen(), qPrintable(describe(focused())));
   }
 };
 
