@@ -140,6 +140,12 @@ class ItstKeyboardTasks : public QObject {
     QTest::keyClick(d, Qt::Key_Return);
     return QTest::qWaitFor([this] { return area() && area()->isVisible(); }, kCallWait);
   }
+  bool focusOnPasswd() const {
+    QWidget* f = focused();
+    QWidget* page = shell.screen();
+    return f && page && page->objectName() == "UserPwdPage" && page->isAncestorOf(f) &&
+           f->isVisible();
+  }
   bool quiet() const {
     return QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, kCallWait);
   }
@@ -153,6 +159,62 @@ class ItstKeyboardTasks : public QObject {
   void cleanupTestCase() {
     Navi::setExitHandler({});
     env.stop();
+  }
+
+  // The password reset from the login screen: the account typed, Tab to
+  // "忘记密码", Enter; the code field has focus and Tab goes in reading
+  // order, "发送" included; Enter on "发送" asks the backend for a code to
+  // that account; Escape goes back to the login.
+  void resetPasswordTabOrder() {
+    shell.fresh();
+    Nav::offAll("/login");
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
+    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+    type("13366472024");
+    // "忘记密码" is a tap target around its text.
+    QVERIFY2(pressUntil(Qt::Key_Tab,
+                        [] {
+                          QWidget* f = focused();
+                          return f && (f->objectName() == "LoginForgot" ||
+                                       f->findChild<QWidget*>("LoginForgot"));
+                        },
+                        4),
+             qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(Nav::stack(), (QStringList{"/login", "/passwd"}));
+    QTRY_VERIFY2(within(focused(), "PwdCode"), qPrintable(describe(focused())));
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      QWidget* f = focused();
+      QVERIFY(f);
+      order << (within(f, "PwdCode") ? QString("PwdCode") : f->objectName());
+    }
+    QCOMPARE(order, (QStringList{"PwdSend", "PwdNext", "UserBack", "PwdCode"}));
+    QVERIFY2(backTabTo("UserBack", 2), qPrintable(describe(focused())));
+    QCOMPARE(order.size(), 4);
+    QVERIFY2(tabTo("PwdSend", 3), qPrintable(describe(focused())));
+    shelltest::snap(w, "keys-passwd-send", {});
+    const int codes = callsOf("/quser.User/AuthCode");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/AuthCode"), codes + 1, kCallWait);
+    QCOMPARE(lastRequest("/quser.User/AuthCode").value("Acct").toString(), QString("13366472024"));
+    QVERIFY(quiet());
+    // Counting down, "发送" does nothing: no stop; focus is on the screen.
+    QTRY_VERIFY2(focusOnPasswd(), qPrintable(describe(focused())));
+    QStringList counting;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      counting << (within(focused(), "PwdCode") ? QString("PwdCode") : focused()->objectName());
+    }
+    QVERIFY2(!counting.contains("PwdSend"), qPrintable(counting.join(',')));
+    QVERIFY2(counting.contains("PwdCode") && counting.contains("PwdNext"), qPrintable(counting.join(',')));
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
   }
 
   // Sign in, Tab to the platform's card on the chooser, Enter.
