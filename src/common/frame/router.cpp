@@ -78,6 +78,7 @@ void ScreenStack::_await(bool on, QWidget* provisional) {
   }
   _awaiting = on;
   _provisional = on ? provisional : nullptr;
+  if (!on) _returning = {};
 }
 
 void ScreenStack::_focusLater(bool shown) {
@@ -90,7 +91,15 @@ void ScreenStack::_focusLater(bool shown) {
     QWidget* f = QApplication::focusWidget();
     if (f && f->window() != window()) return;  // another window (a dialog) has it
     // Back on a screen that was covered: what had focus there has it again.
+    _returning = {};
     if (_recall(top)) return;
+    if (!_returning.path.isEmpty()) {
+      const Spot back = _returning;
+      focusCurrent();
+      _await(true, QApplication::focusWidget());
+      _returning = back;
+      return;
+    }
     // A field or tile of the screen that took focus itself keeps it.
     if (f && top->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
     // An area's navigator moves focus only once it shows: a person choosing
@@ -120,6 +129,18 @@ bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
       _checkQueued = false;
       if (!_awaiting) return;
       QWidget* top = currentWidget();
+      if (!_returning.path.isEmpty() && top) {
+        // What had focus before the screen was covered, back now.
+        QWidget* back = _returning.widget.data();
+        if (!ex::isTabStop(back) || !top->isAncestorOf(back))
+          back = ex::byNamePath(top, _returning.path);
+        if (ex::isTabStop(back)) {
+          _await(false, nullptr);
+          back->setFocus(Qt::OtherFocusReason);
+          ex::reveal(back);
+        }
+        return;
+      }
       QWidget* first = top ? ex::firstFocus(top) : nullptr;
       QWidget* f = QApplication::focusWidget();
       if (!first || first == f || (f && f != _provisional.data())) return;
@@ -228,7 +249,12 @@ bool ScreenStack::_recall(QWidget* screen) {
   _spots.erase(it);
   QWidget* to = spot.widget.data();
   if (!ex::isTabStop(to)) to = ex::byNamePath(screen, spot.path);
-  if (!ex::isTabStop(to)) return false;
+  if (!ex::isTabStop(to)) {
+    // Not back yet (its list reloads as the screen shows again): it takes
+    // focus once it comes, unless focus moves on meanwhile.
+    _returning = spot;
+    return false;
+  }
   to->setFocus(Qt::OtherFocusReason);
   ex::reveal(to);
   return true;
