@@ -12,6 +12,8 @@
 #include "common/widgets/text_form_widget.h"
 #include "pages/actor/acl/controller.h"
 #include "pages/hall/ad/controller.h"
+#include "pages/user/index/user_item_widget.h"
+#include "common/components/hd/hd_card_widget.h"
 #include "pages/actor/index/view.h"
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/requ/index/controller.h"
@@ -404,6 +406,76 @@ class ItstKeyboardTasks : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(area()->findChild<ActorItemWidget*>(), kCallWait);
     QVERIFY(quiet());
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+  }
+
+  // 用户管理: Tab to "添加用户" (UserAdd), Enter; the account, the password
+  // twice typed with Tab between; Tab to "女", Space; the nickname; Tab to
+  // "客户", Space; Shift+Tab up to "保存", Enter. The invitation carries what
+  // was typed and chosen; back on the list focus is on the screen.
+  void inviteAMember() {
+    QVERIFY(openArea("用户管理"));
+    QVERIFY(quiet());
+    QVERIFY2(tabTo("UserAdd"), qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserAddPage"), kCallWait);
+    QTRY_VERIFY2(within(focused(), "UserAddAcct"), qPrintable(describe(focused())));
+    type("13900000888");
+    press(Qt::Key_Tab);
+    QVERIFY2(within(focused(), "UserAddPwd"), qPrintable(describe(focused())));
+    type("secret1");
+    press(Qt::Key_Tab);
+    QVERIFY2(within(focused(), "UserAddPwd2"), qPrintable(describe(focused())));
+    type("secret1");
+    QVERIFY2(tabTo("UserAddGender2", 3), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    // The choice is made anew: focus on the chosen one's copy.
+    QTRY_VERIFY2(within(focused(), "UserAddGender2"), qPrintable(describe(focused())));
+    QVERIFY2(tabTo("UserAddNick", 3), qPrintable(describe(focused())));
+    type("键盘邀请");
+    QVERIFY2(tabTo("UserAddShip3", 4), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    QTRY_VERIFY2(within(focused(), "UserAddShip3"), qPrintable(describe(focused())));
+    QVERIFY2(backTabTo("UserAddSave"), qPrintable(describe(focused())));
+    shelltest::snap(shell.window(), "keys-member-invite", {});
+    const int invits = callsOf("/quser.User/Invit");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/Invit"), invits + 1, kCallWait);
+    const QJsonObject invit = lastRequest("/quser.User/Invit");
+    QCOMPARE(invit.value("Acct").toString(), QString("13900000888"));
+    QCOMPARE(invit.value("Nick").toString(), QString("键盘邀请"));
+    QCOMPARE(invit.value("Gender").toString(), QString("2"));
+    QCOMPARE(invit.value("Ship").toString(), QString("3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownScreen("UserAddPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    QWidget* before = focused();
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() != before && focusOnScreen(), qPrintable(describe(focused())));
+
+    // A member's detail from the list: Tab to a row, Enter; its first card
+    // by Tab and Enter; Escape twice goes back to the row.
+    QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<UserItemWidget>(focused()) != nullptr; }),
+             qPrintable(describe(focused())));
+    QPointer<UserItemWidget> member = around<UserItemWidget>(focused());
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserInfoPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen() && shownScreen("UserInfoPage")->isAncestorOf(focused()),
+                 qPrintable(describe(focused())));
+    if (shownScreen("UserInfoPage")->findChild<HDCardWidget*>()) {
+      QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<HDCardWidget>(focused()) != nullptr; }),
+               qPrintable(describe(focused())));
+      press(Qt::Key_Return);
+      QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserCardPage"), kCallWait);
+      QVERIFY(quiet());
+      QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+      press(Qt::Key_Escape);
+      QTRY_VERIFY(!shownScreen("UserCardPage"));
+      QTRY_VERIFY2(around<HDCardWidget>(focused()), qPrintable(describe(focused())));
+    }
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!shownScreen("UserInfoPage"));
+    QTRY_VERIFY2(around<UserItemWidget>(focused()), qPrintable(describe(focused())));
   }
 
   // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes
