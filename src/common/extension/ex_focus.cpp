@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -55,14 +56,15 @@ QList<QWidget*> visualChildren(QWidget* w) {
   return out;
 }
 
-void collect(QWidget* w, QList<QWidget*>& out) {
+// The tab stops below `w` in order, and `also` at its place among them.
+void collect(QWidget* w, QList<QWidget*>& out, const QWidget* also = nullptr) {
   for (QWidget* c : visualChildren(w)) {
-    if (isTabStop(c)) out << c;
+    if (isTabStop(c) || c == also) out << c;
     // A list or a text box handles its own inside; a spin box's field is its proxy.
     if (qobject_cast<QAbstractItemView*>(c) || qobject_cast<QAbstractSpinBox*>(c) ||
         qobject_cast<QTextEdit*>(c) || qobject_cast<QPlainTextEdit*>(c))
       continue;
-    collect(c, out);
+    collect(c, out, also);
   }
 }
 
@@ -102,6 +104,17 @@ QWidget* nextTabStop(QWidget* root, QWidget* from, bool next) {
   // `from` may be inside a stop (a field's own line edit) or a stop's proxy target.
   int at = -1;
   for (QWidget* w = from; w && at < 0 && w != root; w = w->parentWidget()) at = stops.indexOf(w);
+  if (at < 0 && from && root->isAncestorOf(from) && from->isVisible()) {
+    // A control that is no stop now (disabled while its action runs, or a
+    // list that took a click): the stop after it in reading order.
+    QList<QWidget*> all;
+    collect(root, all, from);
+    const int i = int(all.indexOf(from));
+    if (i >= 0) {
+      if (next) return i + 1 < all.size() ? all[i + 1] : stops.first();
+      return i > 0 ? all[i - 1] : stops.last();
+    }
+  }
   if (at < 0) return next ? stops.first() : stops.last();
   const int n = int(stops.size());
   return stops[(at + (next ? 1 : n - 1)) % n];
@@ -179,9 +192,81 @@ QWidget* focusOwner() {
   return f;
 }
 
+namespace {
+
+// While focus waits on a screen for a control that is disabled for now: the
+// control (or the copy a rebuild made of it) gets it back once enabled.
+class FocusPark : public QObject {
+ public:
+  static FocusPark& the() {
+    static QPointer<FocusPark> park;
+    if (!park) park = new FocusPark(qApp);
+    return *park;
+  }
+  void start(QWidget* on) {
+    _on = on;
+    qApp->installEventFilter(this);
+  }
+  // Gives focus back when the control can take it; ends the wait once focus
+  // went on elsewhere.
+  void settle() {
+    FocusHold& h = focusHold();
+    if (!_on || h.holder.data() != _on.data() || !_on->hasFocus()) {
+      stop();
+      return;
+    }
+    QWidget* owner = h.owner.data();
+    // Gone with no copy: the screen's first field.
+    if (!owner) owner = firstFocus(_on);
+    if (!owner || !isTabStop(owner)) return;
+    stop();
+    holdFocus(nullptr, nullptr);
+    owner->setFocus(Qt::OtherFocusReason);
+    reveal(owner);
+  }
+  void settleLater() {
+    if (!_on || _queued) return;
+    _queued = true;
+    QTimer::singleShot(0, this, [this] {
+      _queued = false;
+      settle();
+    });
+  }
+  bool parked() const { return _on; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::Show ||
+        (e->type() == QEvent::FocusIn && o != _on.data()))
+      settleLater();
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+  void stop() {
+    if (!_on) return;
+    if (focusHold().holder.data() == _on.data()) holdFocus(nullptr, nullptr);
+    _on = nullptr;
+    qApp->removeEventFilter(this);
+  }
+  QPointer<QWidget> _on;
+  bool _queued = false;
+};
+
+}  // namespace
+
+void parkFocus(QWidget* on, QWidget* owner) {
+  if (!on || !owner || !qApp) return;
+  holdFocus(on, owner);
+  on->setFocus(Qt::OtherFocusReason);
+  FocusPark::the().start(on);
+}
+
 void passHeldFocus(QWidget* from, QWidget* to) {
   FocusHold& h = focusHold();
   if (from && h.holder && h.owner.data() == from) h.owner = to;
+  if (qApp && FocusPark::the().parked()) FocusPark::the().settleLater();
 }
 
 void refocus(QWidget* from, QWidget* to) {
@@ -190,6 +275,7 @@ void refocus(QWidget* from, QWidget* to) {
   if (h.holder && h.holder.data() == QApplication::focusWidget() &&
       (!h.owner || h.owner.data() == from)) {
     h.owner = to;
+    if (FocusPark::the().parked()) FocusPark::the().settleLater();
     return;
   }
   to->setFocus(Qt::OtherFocusReason);
@@ -202,19 +288,20 @@ QStringList namePath(const QWidget* root, const QWidget* w) {
   return path;
 }
 
+namespace {
+QWidget* byNamePathFrom(QWidget* at, const QStringList& path, qsizetype i) {
+  if (i == path.size()) return at;
+  // Several children may share a name (wrappers have none): each is tried
+  // in turn, so that the path is followed to its end.
+  for (QWidget* c : at->findChildren<QWidget*>(path[i], Qt::FindDirectChildrenOnly))
+    if (!c->isHidden() && c->objectName() == path[i])
+      if (QWidget* w = byNamePathFrom(c, path, i + 1)) return w;
+  return nullptr;
+}
+}  // namespace
+
 QWidget* byNamePath(QWidget* root, const QStringList& path) {
-  QWidget* at = root;
-  for (const QString& name : path) {
-    QWidget* next = nullptr;
-    for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
-      if (!c->isHidden()) {
-        next = c;
-        break;
-      }
-    if (!next) return nullptr;
-    at = next;
-  }
-  return at;
+  return root ? byNamePathFrom(root, path, 0) : nullptr;
 }
 
 void paintFocusRing(QPainter& p, const QRectF& r, qreal radius) {

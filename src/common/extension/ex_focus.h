@@ -105,5 +105,10 @@ QWidget* heldFocusOf(const QWidget* holder);
 QWidget* focusOwner();
 // A hold for `from` is from now on a hold for `to`.
 void passHeldFocus(QWidget* from, QWidget* to);
+// The focused `owner` is being disabled (a row's buttons while its action
+// runs): focus waits on `on` (its screen), holding it for `owner`, and goes
+// back to `owner`, or to the copy a rebuild makes of it, once that takes
+// focus again. Focus moved on meanwhile ends the wait.
+void parkFocus(QWidget* on, QWidget* owner);
 
 }  // namespace qor::ex

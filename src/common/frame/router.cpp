@@ -78,6 +78,7 @@ void ScreenStack::_await(bool on, QWidget* provisional) {
   }
   _awaiting = on;
   _provisional = on ? provisional : nullptr;
+  if (!on) _returning = {};
 }
 
 void ScreenStack::_focusLater(bool shown) {
@@ -90,7 +91,15 @@ void ScreenStack::_focusLater(bool shown) {
     QWidget* f = QApplication::focusWidget();
     if (f && f->window() != window()) return;  // another window (a dialog) has it
     // Back on a screen that was covered: what had focus there has it again.
+    _returning = {};
     if (_recall(top)) return;
+    if (!_returning.path.isEmpty()) {
+      const Spot back = _returning;
+      focusCurrent();
+      _await(true, QApplication::focusWidget());
+      _returning = back;
+      return;
+    }
     // A field or tile of the screen that took focus itself keeps it.
     if (f && top->isAncestorOf(f) && ex::isPreferredFocus(f)) return;
     // An area's navigator moves focus only once it shows: a person choosing
@@ -120,6 +129,18 @@ bool ScreenStack::eventFilter(QObject* watched, QEvent* e) {
       _checkQueued = false;
       if (!_awaiting) return;
       QWidget* top = currentWidget();
+      if (!_returning.path.isEmpty() && top) {
+        // What had focus before the screen was covered, back now.
+        QWidget* back = _returning.widget.data();
+        if (!ex::isTabStop(back) || !top->isAncestorOf(back))
+          back = ex::byNamePath(top, _returning.path);
+        if (ex::isTabStop(back)) {
+          _await(false, nullptr);
+          back->setFocus(Qt::OtherFocusReason);
+          ex::reveal(back);
+        }
+        return;
+      }
       QWidget* first = top ? ex::firstFocus(top) : nullptr;
       QWidget* f = QApplication::focusWidget();
       if (!first || first == f || (f && f != _provisional.data())) return;
@@ -144,7 +165,22 @@ bool ScreenStack::focusNextPrevChild(bool next) {
   // The outermost stack orders the whole screen, areas and their bars included.
   QWidget* top = currentWidget();
   if (_nested() || !top) return QStackedWidget::focusNextPrevChild(next);
-  QWidget* to = ex::nextTabStop(top, QApplication::focusWidget(), next);
+  QWidget* f = QApplication::focusWidget();
+  if (f && !f->isEnabled() && top->isAncestorOf(f)) {
+    // Not a key: the focused control is being disabled (its action runs).
+    // Focus waits on its screen and comes back to it (or its copy) once it
+    // is enabled again, never to whatever comes first in the window.
+    QWidget* screen = top;
+    for (QWidget* p = f->parentWidget(); p && p != top; p = p->parentWidget())
+      if (qobject_cast<ScreenStack*>(p->parentWidget())) {
+        screen = p;
+        break;
+      }
+    ex::parkFocus(screen, f);
+    return true;
+  }
+  // While focus waits for a control, Tab goes on from that control.
+  QWidget* to = ex::nextTabStop(top, ex::focusOwner(), next);
   if (!to) return QStackedWidget::focusNextPrevChild(next);
   to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   ex::reveal(to);
@@ -213,7 +249,12 @@ bool ScreenStack::_recall(QWidget* screen) {
   _spots.erase(it);
   QWidget* to = spot.widget.data();
   if (!ex::isTabStop(to)) to = ex::byNamePath(screen, spot.path);
-  if (!ex::isTabStop(to)) return false;
+  if (!ex::isTabStop(to)) {
+    // Not back yet (its list reloads as the screen shows again): it takes
+    // focus once it comes, unless focus moves on meanwhile.
+    _returning = spot;
+    return false;
+  }
   to->setFocus(Qt::OtherFocusReason);
   ex::reveal(to);
   return true;

@@ -87,6 +87,8 @@ class ScreenStack : public QStackedWidget, public NavView {
   bool _awaiting = false;
   QPointer<QWidget> _provisional;
   bool _checkQueued = false;
+  // Back on a covered screen whose control is not shown yet: it is awaited.
+  Spot _returning;
 };
 
 class Router : public ScreenStack {

@@ -84,8 +84,11 @@ void PartBox::rebuild() {
       hadFocus = true;
       focusPath = ex::namePath(old, f);
       ScreenStack::handOver(f, this);
+      // Until the new content is laid out the box has the keyboard: a key
+      // pressed meanwhile stays in the part (no widget with focus would
+      // leave it to nothing, and Tab would start over at the window's top).
       if (ex::heldFocusOf(QApplication::focusWidget()) == f) ex::passHeldFocus(f, this);
-      else f->clearFocus();
+      else setFocus(Qt::OtherFocusReason);
     }
     layout()->removeWidget(old);
     old->hide();
@@ -110,8 +113,11 @@ void PartBox::rebuild() {
     // field or tile of the new content.
     QWidget* to = _content ? ex::byNamePath(_content, focusPath) : nullptr;
     QWidget* first = _content ? ex::firstFocus(_content) : nullptr;
-    if (!to || !ex::isTabStop(to) || (!ex::isPreferredFocus(to) && ex::isPreferredFocus(first)))
-      to = first;
+    // Focus held for a control disabled for now (its action runs) waits for
+    // its copy, disabled too.
+    const bool same = to && (ex::isTabStop(to) || (held && to->isVisible() &&
+                                                   (to->focusPolicy() & Qt::TabFocus)));
+    if (!same || (!ex::isPreferredFocus(to) && ex::isPreferredFocus(first))) to = first;
     // With nothing to take it, the box keeps it: Tab goes on from here.
     if (!to) to = this;
     ScreenStack::handOver(this, to);

@@ -203,7 +203,8 @@ void OverlayWidget::_setBlocking(bool on) {
   setAttribute(Qt::WA_TransparentForMouseEvents, !on);
   if (on) {
     qApp->installEventFilter(this);
-    QWidget* f = QApplication::focusWidget();
+    // What counts as focused: a control that focus waits for counts too.
+    QWidget* f = ex::focusOwner();
     if (f && (f == this || isAncestorOf(f))) f = nullptr;
     ex::holdFocus(this, f);
     _stackBefore = nullptr;
@@ -230,6 +231,16 @@ void OverlayWidget::_giveFocusBack(QWidget* owner) {
       owner->window() == window()) {
     owner->setFocus(Qt::OtherFocusReason);
     return;
+  }
+  // Still disabled (its action goes on): focus waits for it on its screen.
+  if (owner && owner->isVisible() && owner->window() == window() && !owner->isEnabled()) {
+    QWidget* screen = nullptr;
+    for (QWidget* p = owner->parentWidget(); p && !screen; p = p->parentWidget())
+      if (qobject_cast<ScreenStack*>(p->parentWidget())) screen = p;
+    if (screen) {
+      ex::parkFocus(screen, owner);
+      return;
+    }
   }
   // It went with its screen, or its part has no copy of it: the first field
   // of the screens shown now, those it was on first.

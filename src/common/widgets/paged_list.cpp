@@ -282,9 +282,16 @@ void restoreRowFocus(QWidget* list, const QList<QWidget*>& items, const RowFocus
   if (spot.row < 0 || (spot.was && spot.was->isVisible())) return;
   QWidget* to = nullptr;
   const int at = std::min<int>(spot.row, int(items.size()) - 1);
+  // Focus that waits for a control disabled for now passes to its copy,
+  // disabled too, and comes to it once it is enabled.
+  const bool waiting = spot.was && spot.was != QApplication::focusWidget();
+  auto takes = [waiting](QWidget* w) {
+    return ex::isTabStop(w) ||
+           (waiting && w && w->isVisible() && (w->focusPolicy() & Qt::TabFocus));
+  };
   for (int i = at; i >= 0 && !to; --i) {
     QWidget* same = ex::byNamePath(items[i], spot.path);
-    if (i == at && ex::isTabStop(same)) to = same;
+    if (i == at && takes(same)) to = same;
     else to = ex::tabStops(items[i]).value(0);
   }
   if (to) {

@@ -54,6 +54,8 @@ EditController* tabCtl = nullptr;
 int backs = 0;
 // The form part's controls: "Save" and "Other", or only "Other" once saved.
 bool saveGoes = false;
+// "Save" is made disabled (its action runs).
+bool saveOff = false;
 
 QList<AppRoute> routes() {
   return {
@@ -70,7 +72,11 @@ QList<AppRoute> routes() {
            auto* form = new QWidget;
            form->setObjectName("Form");
            auto* row = new QVBoxLayout(form);
-           if (!saveGoes) row->addWidget(button("Save", [] {}));
+           if (!saveGoes) {
+             auto* save = button("Save", [] {});
+             save->setEnabled(!saveOff);
+             row->addWidget(save);
+           }
            row->addWidget(button("Other", [] {}));
            return form;
          }));
@@ -137,6 +143,7 @@ class TstFocusReturn : public QObject {
     Loading::resetForTest();
     backs = 0;
     saveGoes = false;
+    saveOff = false;
     screenCtl = new EditController;
     tabCtl = new EditController;
     window = std::make_unique<QWidget>();
@@ -203,6 +210,51 @@ class TstFocusReturn : public QObject {
     QTest::keyClick(f, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != f);
     QVERIFY(QApplication::focusWidget() != overlay);
+  }
+
+  // The focused control is disabled while its action runs (a row's buttons
+  // while its record is written): focus waits on the screen, not on the
+  // first control of the window ("Back" here, the app bar's "登出" in the
+  // console), and comes back to the control, or to the copy a rebuild made
+  // of it, once that is enabled; Tab meanwhile goes on from its place.
+  void disabledControlGetsFocusBack_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("enabled again") << "none" << "Save";
+    QTest::newRow("made anew, then enabled") << "rebuild" << "Save";
+    QTest::newRow("Tab meanwhile") << "tab" << "Other";
+  }
+  void disabledControlGetsFocusBack() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, expected);
+    QPointer<QWidget> save = find("Save");
+    save->setFocus();
+    QCOMPARE(focusName(), QString("Save"));
+    save->setEnabled(false);
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f);
+    QVERIFY2(f != find("Back") && f != find("Name") && f->isVisible(), qPrintable(focusName()));
+    QCOMPARE(ex::focusOwner(), save.data());
+    test::drainEvents();
+    QCOMPARE(ex::focusOwner(), save.data());
+    if (meanwhile == "tab") {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(focusName(), expected);
+      return;
+    }
+    if (meanwhile == "rebuild") {
+      saveOff = true;
+      screenCtl->update({"form"});
+      QTRY_VERIFY(!save);
+      test::drainEvents();
+      QVERIFY(QApplication::focusWidget() != find("Back"));
+      saveOff = false;
+      screenCtl->update({"form"});
+    } else {
+      save->setEnabled(true);
+    }
+    QTRY_COMPARE(focusName(), expected);
+    QVERIFY(QApplication::focusWidget()->isEnabled());
   }
 
   // A field typed in before the save keeps focus and takes the next keys.

@@ -151,6 +151,13 @@ class TstViewBinding : public QObject {
       if (now) went << now->objectName();
     });
     c.update({"form"});
+    // Before the event loop comes round (a key pressed at once) the keyboard
+    // is still in the part: never on nothing, never on what comes next.
+    QWidget* meanwhile = QApplication::focusWidget();
+    QVERIFY2(meanwhile == box || box->isAncestorOf(meanwhile),
+             qPrintable(meanwhile ? meanwhile->objectName() : QString("nothing")));
+    // The box holds it meanwhile; then it moves once, to its place.
+    went.removeAll(box->objectName());
     QTRY_VERIFY(!went.isEmpty());
     QCOMPARE(went, QStringList{expected});
     QWidget* now = QApplication::focusWidget();

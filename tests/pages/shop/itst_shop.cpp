@@ -248,6 +248,17 @@ class ItstShop : public QObject {
     QVERIFY2(set["Info"].toString().contains("\"addr\":\"北京市键盘路\""), qPrintable(set["Info"].toString()));
     QTRY_COMPARE(stack(), QStringList{"/index"});
     QTRY_VERIFY(card("康宁诊所"));
+    // Saved and back on the grid: the keyboard is on the card that was
+    // opened, and Tab moves on from it.
+    QVERIFY(QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, 10000));
+    QTRY_VERIFY2(on(card("康宁诊所")->card()), qPrintable(QApplication::focusWidget()
+                                                             ? QApplication::focusWidget()->objectName()
+                                                             : QString("nothing")));
+    {
+      QWidget* before = QApplication::focusWidget();
+      QTest::keyClick(before, Qt::Key_Tab);
+      QVERIFY(QApplication::focusWidget() && QApplication::focusWidget() != before);
+    }
 
     // The warning, from a grid opened afresh.
     QVERIFY(open(1001, "康宁诊所", 1));
@@ -272,6 +283,10 @@ class ItstShop : public QObject {
     QTRY_VERIFY(!guard);
     QCOMPARE(calls("/qshop.Shop/DelShop").size(), dels);
     QCOMPARE(stack(), (QStringList{"/index", "/info"}));
+    // Back in the editor, on "删除", which opened the warning.
+    QTRY_VERIFY2(on(onTop<ButtonWidget>("ShopInfoDelete")),
+                 qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QString("nothing")));
   }
 
   // Saving sends the record as it came with only the name and the owner

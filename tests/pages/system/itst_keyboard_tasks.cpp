@@ -11,6 +11,9 @@
 #include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
 #include "pages/actor/acl/controller.h"
+#include "pages/hall/ad/controller.h"
+#include "pages/user/index/user_item_widget.h"
+#include "common/components/hd/hd_card_widget.h"
 #include "pages/actor/index/view.h"
 #include "pages/prod/index/prod_logo_widget.h"
 #include "pages/requ/index/controller.h"
@@ -139,6 +142,12 @@ class ItstKeyboardTasks : public QObject {
     QTest::keyClick(d, Qt::Key_Return);
     return QTest::qWaitFor([this] { return area() && area()->isVisible(); }, kCallWait);
   }
+  bool focusOnPasswd() const {
+    QWidget* f = focused();
+    QWidget* page = shell.screen();
+    return f && page && page->objectName() == "UserPwdPage" && page->isAncestorOf(f) &&
+           f->isVisible();
+  }
   bool quiet() const {
     return QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, kCallWait);
   }
@@ -152,6 +161,62 @@ class ItstKeyboardTasks : public QObject {
   void cleanupTestCase() {
     Navi::setExitHandler({});
     env.stop();
+  }
+
+  // The password reset from the login screen: the account typed, Tab to
+  // "忘记密码", Enter; the code field has focus and Tab goes in reading
+  // order, "发送" included; Enter on "发送" asks the backend for a code to
+  // that account; Escape goes back to the login.
+  void resetPasswordTabOrder() {
+    shell.fresh();
+    Nav::offAll("/login");
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
+    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+    type("13366472024");
+    // "忘记密码" is a tap target around its text.
+    QVERIFY2(pressUntil(Qt::Key_Tab,
+                        [] {
+                          QWidget* f = focused();
+                          return f && (f->objectName() == "LoginForgot" ||
+                                       f->findChild<QWidget*>("LoginForgot"));
+                        },
+                        4),
+             qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(Nav::stack(), (QStringList{"/login", "/passwd"}));
+    QTRY_VERIFY2(within(focused(), "PwdCode"), qPrintable(describe(focused())));
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      QWidget* f = focused();
+      QVERIFY(f);
+      order << (within(f, "PwdCode") ? QString("PwdCode") : f->objectName());
+    }
+    QCOMPARE(order, (QStringList{"PwdSend", "PwdNext", "UserBack", "PwdCode"}));
+    QVERIFY2(backTabTo("UserBack", 2), qPrintable(describe(focused())));
+    QCOMPARE(order.size(), 4);
+    QVERIFY2(tabTo("PwdSend", 3), qPrintable(describe(focused())));
+    shelltest::snap(w, "keys-passwd-send", {});
+    const int codes = callsOf("/quser.User/AuthCode");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/AuthCode"), codes + 1, kCallWait);
+    QCOMPARE(lastRequest("/quser.User/AuthCode").value("Acct").toString(), QString("13366472024"));
+    QVERIFY(quiet());
+    // Counting down, "发送" does nothing: no stop; focus is on the screen.
+    QTRY_VERIFY2(focusOnPasswd(), qPrintable(describe(focused())));
+    QStringList counting;
+    for (int i = 0; i < 4; ++i) {
+      press(Qt::Key_Tab);
+      counting << (within(focused(), "PwdCode") ? QString("PwdCode") : focused()->objectName());
+    }
+    QVERIFY2(!counting.contains("PwdSend"), qPrintable(counting.join(',')));
+    QVERIFY2(counting.contains("PwdCode") && counting.contains("PwdNext"), qPrintable(counting.join(',')));
+    press(Qt::Key_Escape);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
   }
 
   // Sign in, Tab to the platform's card on the chooser, Enter.
@@ -328,9 +393,8 @@ class ItstKeyboardTasks : public QObject {
     for (auto& o : rows)
       if (o.mod == QorMods::actor) o.granted = !o.granted;
     const QString expected = ActorAclController::aclString(rows);
-    // Known fault, still open: the rights editor's rows are made anew on a
-    // flip and focus goes with the old row.
-    QEXPECT_FAIL("", "focus is lost when the rights editor rebuilds its rows", Abort);
+    // The rows are made anew on a flip: focus is on the flipped right's copy.
+    QTRY_VERIFY2(within(focused(), "AclRow_actor"), qPrintable(describe(focused())));
     QVERIFY2(tabTo("ActorAclSave"), qPrintable(describe(focused())));
     const int sets = callsOf("/qshop.Shop/SetACL");
     press(Qt::Key_Return);
@@ -344,8 +408,80 @@ class ItstKeyboardTasks : public QObject {
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
   }
 
-  // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes out with its new
-  // state and focus stays on the list, not on "登出".
+  // 用户管理: Tab to "添加用户" (UserAdd), Enter; the account, the password
+  // twice typed with Tab between; Tab to "女", Space; the nickname; Tab to
+  // "客户", Space; Shift+Tab up to "保存", Enter. The invitation carries what
+  // was typed and chosen; back on the list focus is on the screen.
+  void inviteAMember() {
+    QVERIFY(openArea("用户管理"));
+    QVERIFY(quiet());
+    QVERIFY2(tabTo("UserAdd"), qPrintable(describe(focused())));
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserAddPage"), kCallWait);
+    QTRY_VERIFY2(within(focused(), "UserAddAcct"), qPrintable(describe(focused())));
+    type("13900000888");
+    press(Qt::Key_Tab);
+    QVERIFY2(within(focused(), "UserAddPwd"), qPrintable(describe(focused())));
+    type("secret1");
+    press(Qt::Key_Tab);
+    QVERIFY2(within(focused(), "UserAddPwd2"), qPrintable(describe(focused())));
+    type("secret1");
+    QVERIFY2(tabTo("UserAddGender2", 3), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    // The choice is made anew: focus on the chosen one's copy.
+    QTRY_VERIFY2(within(focused(), "UserAddGender2"), qPrintable(describe(focused())));
+    QVERIFY2(tabTo("UserAddNick", 3), qPrintable(describe(focused())));
+    type("键盘邀请");
+    QVERIFY2(tabTo("UserAddShip3", 4), qPrintable(describe(focused())));
+    press(Qt::Key_Space);
+    QTRY_VERIFY2(within(focused(), "UserAddShip3"), qPrintable(describe(focused())));
+    QVERIFY2(backTabTo("UserAddSave"), qPrintable(describe(focused())));
+    shelltest::snap(shell.window(), "keys-member-invite", {});
+    const int invits = callsOf("/quser.User/Invit");
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/Invit"), invits + 1, kCallWait);
+    const QJsonObject invit = lastRequest("/quser.User/Invit");
+    QCOMPARE(invit.value("Acct").toString(), QString("13900000888"));
+    QCOMPARE(invit.value("Nick").toString(), QString("键盘邀请"));
+    QCOMPARE(invit.value("Gender").toString(), QString("2"));
+    QCOMPARE(invit.value("Ship").toString(), QString("3"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shownScreen("UserAddPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    QWidget* before = focused();
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() != before && focusOnScreen(), qPrintable(describe(focused())));
+
+    // A member's detail from the list: Tab to a row, Enter; its first card
+    // by Tab and Enter; Escape twice goes back to the row.
+    QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<UserItemWidget>(focused()) != nullptr; }),
+             qPrintable(describe(focused())));
+    QPointer<UserItemWidget> member = around<UserItemWidget>(focused());
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserInfoPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen() && shownScreen("UserInfoPage")->isAncestorOf(focused()),
+                 qPrintable(describe(focused())));
+    if (shownScreen("UserInfoPage")->findChild<HDCardWidget*>()) {
+      QVERIFY2(pressUntil(Qt::Key_Tab, [] { return around<HDCardWidget>(focused()) != nullptr; }),
+               qPrintable(describe(focused())));
+      press(Qt::Key_Return);
+      QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserCardPage"), kCallWait);
+      QVERIFY(quiet());
+      QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+      press(Qt::Key_Escape);
+      QTRY_VERIFY(!shownScreen("UserCardPage"));
+      QTRY_VERIFY2(around<HDCardWidget>(focused()), qPrintable(describe(focused())));
+    }
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!shownScreen("UserInfoPage"));
+    QTRY_VERIFY2(around<UserItemWidget>(focused()), qPrintable(describe(focused())));
+  }
+
+  // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes
+  // out with its new state and focus is on the same control of the slot's
+  // row again, not on "登出". Then Tab to a slot's "删除", Enter: the slot
+  // goes and focus is on the row now in its place (or the one above).
   void takeAPromotionSlotOffline() {
     QVERIFY(openArea("发布管理"));
     // The hall's own rail: Tab to "头条区", Enter.
@@ -360,20 +496,57 @@ class ItstKeyboardTasks : public QObject {
                                  area()->findChild<QWidget*>("BannerPage")->findChild<PubItemWidget*>(),
                              kCallWait);
     QVERIFY(quiet());
+    auto* c = Registry::tryFind<BannerController>();
+    QVERIFY(c);
+    // The row of the list that has focus, and the list.
+    auto rowOfFocus = [](PagedList** list) {
+      *list = around<PagedList>(focused());
+      if (*list)
+        for (int i = 0; i < (*list)->count(); ++i)
+          if ((*list)->itemAt(i) && (*list)->itemAt(i)->isAncestorOf(focused())) return i;
+      return -1;
+    };
     QVERIFY2(pressUntil(Qt::Key_Tab,
                         [] {
                           return within(focused(), "toggle") && around<PubItemWidget>(focused());
                         }),
              qPrintable(describe(focused())));
-    const int calls = int(shelltest::callLog().size());
+    PagedList* list = nullptr;
+    const int row = rowOfFocus(&list);
+    QVERIFY(row >= 0);
+    const qcata::AdItem slot = c->items().at(row);
+    const int bans = callsOf("/qcart.Dash/ActBan");
     press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shelltest::methods(calls).size() > 0, kCallWait);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcart.Dash/ActBan"), bans + 1, kCallWait);
+    const QJsonObject ban = lastRequest("/qcart.Dash/ActBan");
+    QCOMPARE(ban.value("OID").toString(), QString::number(slot.id()));
+    QCOMPARE(ban.value("Next").toString().toLongLong(), slot.stat() > 0 ? 0 : 1);
     QVERIFY(quiet());
-    shelltest::callsLogged();
-    // Known fault, still open: after the slot's toggle focus falls to "登出".
-    QEXPECT_FAIL("", "focus falls to the app bar after a slot's toggle", Abort);
-    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
-    QVERIFY2(around<PubItemWidget>(focused()), qPrintable(describe(focused())));
+    QTRY_VERIFY2(focusOnScreen() && within(focused(), "toggle"), qPrintable(describe(focused())));
+    QCOMPARE(rowOfFocus(&list), row);
+    QTRY_VERIFY(c->items().at(row).stat() != slot.stat());
+
+    // "删除" of the slot: it goes, the keyboard stays on the list.
+    QVERIFY2(tabTo("delete", 6), qPrintable(describe(focused())));
+    const int at = rowOfFocus(&list);
+    QVERIFY(at >= 0);
+    const qint64 gone = c->items().at(at).id();
+    const int rowsBefore = int(c->items().size());
+    const int dels = callsOf("/qcata.Cata/DelTag");
+    shelltest::snap(shell.window(), "keys-slot-delete", {});
+    press(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcata.Cata/DelTag"), dels + 1, kCallWait);
+    QCOMPARE(lastRequest("/qcata.Cata/DelTag").value("ID").toString(), QString::number(gone));
+    QTRY_COMPARE_WITH_TIMEOUT(int(c->items().size()), rowsBefore - 1, kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen() && around<PubItemWidget>(focused()), qPrintable(describe(focused())));
+    QCOMPARE(rowOfFocus(&list), std::min(at, rowsBefore - 2));
+    QVERIFY(within(focused(), "delete"));
+    for (const auto& item : c->items()) QVERIFY(item.id() != gone);
+    // And keys go on from there.
+    QWidget* before = focused();
+    press(Qt::Key_Tab);
+    QVERIFY2(focused() != before && focusOnScreen(), qPrintable(describe(focused())));
   }
 };
 

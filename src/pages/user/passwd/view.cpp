@@ -40,10 +40,11 @@ QWidget* primary(const QString& text, std::function<void()> fn, const QString& n
 
 QWidget* sendButton(UserPwdController* c) {
   QPointer<UserPwdController> ctl(c);
+  // Counting down it does nothing: no tap, and no stop for Tab.
+  std::function<void()> send;
+  if (c->countdown.left() < 1) send = [ctl] { if (ctl) ctl->onSendPin(); };
   auto* b = ButtonWidget::textRoundFilled(UserPwdPage::sendText(c->countdown.left()),
-                                          AppColors::background(), [ctl] {
-                                            if (ctl) ctl->onSendPin();
-                                          });
+                                          AppColors::background(), std::move(send));
   b->setObjectName(QStringLiteral("PwdSend"));
   b->setFixedWidth(70);
   return b;
