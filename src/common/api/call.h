@@ -147,9 +147,8 @@ class Reply {
 };
 
 // One unary call on the wire. The request is encoded here and the reply decoded
-// here (on the thread that completes the call, not the application's), so
-// that a reply that does not decode is reported as a failed call (the typed
-// callback stubs would hand it over as an OK status).
+// here, so that a reply that does not decode is reported as a failed call
+// (the typed callback stubs would hand it over as an OK status).
 template <class Req, class Resp>
 class UnaryCall {
  public:
@@ -179,12 +178,6 @@ class UnaryCall {
     callgate::open();
     auto resume = [st](grpc::Status status) mutable {
       st->status = std::move(status);
-      // The reply is decoded here, on the gRPC thread: a large one takes a
-      // while, which the application thread does not wait through.
-      if (st->status.ok()) {
-        st->out.emplace();
-        st->decoded = grpc::SerializationTraits<Resp>::Deserialize(&st->resp, &*st->out);
-      }
       // The callback runs on a gRPC thread (or inline); resuming always goes
       // through the event loop of the application thread. The state holds
       // the context and the stub, and so the channel: its last reference
@@ -218,9 +211,11 @@ class UnaryCall {
 
   Reply<Resp> await_resume() {
     if (!_st->status.ok()) return Reply<Resp>(_st->status);
-    if (!_st->out || !_st->decoded.ok())
+    Resp out;
+    grpc::Status decoded = grpc::SerializationTraits<Resp>::Deserialize(&_st->resp, &out);
+    if (!decoded.ok())
       return Reply<Resp>(grpc::Status(grpc::StatusCode::INTERNAL, "reply does not decode"));
-    return Reply<Resp>(std::move(*_st->out));
+    return Reply<Resp>(std::move(out));
   }
 
  private:
@@ -230,8 +225,6 @@ class UnaryCall {
     grpc::ByteBuffer resp;
     grpc::Status encoded;
     grpc::Status status;
-    std::optional<Resp> out;  // the reply, decoded on the callback's thread
-    grpc::Status decoded;
     std::coroutine_handle<> handle;
     std::string method;
     std::shared_ptr<grpc::GenericStub> stub;
