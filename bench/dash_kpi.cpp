@@ -9,8 +9,8 @@
 //             receives it (a reply over what the channel takes in one
 //             message is refused: the round says so and the tiles show why);
 //   history   N entries a day apart (the bytes of a GetKPI reply, decoded
-//             here, as on the call's thread, and handed over as the load
-//             hands them over): N days on the bottom axis.
+//             here and handed over as the load hands them over): N days on
+//             the bottom axis.
 //
 // The UI thread is watched with a 10 ms timer (its largest gap is the worst
 // stall), and the process's peak resident memory is read from /proc. Three
@@ -171,11 +171,9 @@ int main(int argc, char** argv) {
       auto* page = hall.window->findChild<DashPage*>();
       // The same number of entries as the backend's: the chart must be another.
       const QPointer<TrendChart> old = page->findChild<TrendChart*>(QStringLiteral("DashTrend"));
-      // Decoded before the watch: the console decodes a reply on the thread
-      // that completes the call.
+      bench::StallWatch watch;
       qcart::GetKPIResp reply;
       if (!reply.ParseFromString(wire)) return 1;
-      bench::StallWatch watch;
       c->applyKpis(QList<qcart::KPIInfo>(reply.data().begin(), reply.data().end()));
       c->update({QStringLiteral("dash")});
       TrendChart* t = nullptr;
