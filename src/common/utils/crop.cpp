@@ -436,6 +436,10 @@ QImage Crop::readScaled(const QByteArray& bytes, int maxSide, QSize* fullSize) {
   QImage image = reader.read();
   if (image.isNull()) return {};
   if (fullSize) *fullSize = stored.isValid() ? (turned ? stored.transposed() : stored) : image.size();
+  // A picture whose header gives no size (or another than its pixels') is
+  // read whole: it is scaled now.
+  if (maxSide > 0 && std::max(image.width(), image.height()) > maxSide)
+    image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   return image;
 }
 
