@@ -4,7 +4,10 @@
 // by the controller (the pager's rows, the applications' tabs) and shown by
 // the list; then the list is scrolled to the end of what is built, ten times.
 // The lists: applications, products, hall placements (the carousel's),
-// members, staff and organisations.
+// members, staff and organisations. A first page larger than the channel
+// takes in one message is refused (the user gets an empty list and a toast
+// that the reply was too large); the bench then halves the rows until one
+// is taken, and names the counts refused.
 //
 // The UI thread is watched with a 10 ms timer (its largest gap is the worst
 // stall), and the process's peak resident memory is read from /proc. Three
@@ -28,6 +31,7 @@
 #include "pages/user/index/view.h"
 #include "stats.h"
 
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -48,7 +52,7 @@ struct List {
   std::function<void()> forget;    // the controller goes, as when its screen was left
   std::function<QWidget*()> make;  // the page, which makes or finds its controller
   std::function<qsizetype()> rows;  // rows the controller holds (-1: no controller yet)
-  std::function<bool()> busy;
+  std::function<bool()> busy;  // a load under way (none known: always false)
 };
 
 template <class C>
@@ -58,13 +62,14 @@ std::function<qsizetype()> pagerRows() {
     return c ? c->pager.count() : qsizetype(-1);
   };
 }
-// Busy until the load has ended; a load that ended without the rows (a reply
-// larger than the channel takes fails) ends the wait too.
+// The pager's load under way (the wait ends when a load that began has
+// ended, with the rows or without them: a reply larger than the channel
+// takes in one message fails).
 template <class C>
 std::function<bool()> pagerBusy() {
   return [] {
     C* c = Registry::tryFind<C>();
-    return !c || c->pager.busy() || (c->pager.count() == 0 && !c->pager.atEnd());
+    return c && c->pager.busy();
   };
 }
 
@@ -114,21 +119,37 @@ int main(int argc, char** argv) {
   struct Result {
     const char* name;
     std::vector<qint64> totals, stalls;
+    qint64 rows = 0;
+    QString refused;  // the row counts the channel refused
   };
   std::vector<Result> results;
   for (const List& l : lists()) {
     if (!only.isEmpty() && only != l.name) continue;
     Result res{l.name, {}, {}};
+    // A first page over what the channel takes in one message is refused
+    // (the list stays empty, the toast says the reply was too large): then
+    // the largest count it takes, halving.
+    qint64 want = rows;
     for (int round = 0; round < 3; ++round) {
       test::DevHost::setFaults({});
       test::DevHost::addFault(
-          test::shapeFault(l.method, test::Reply::rows, l.page, 0, {}, rows));
+          test::shapeFault(l.method, test::Reply::rows, l.page, 0, {}, want));
       l.forget();
       bench::StallWatch watch;
       QWidget* page = hall.host_(l.make());
+      bool began = false;
+      QElapsedTimer waited;
+      waited.start();
       const bool loaded = QTest::qWaitFor(
-          [&] { return l.rows() >= rows || (l.rows() >= 0 && !l.busy() && l.rows() == 0 && l.page != 0); },
-          120000) && l.rows() >= rows;
+          [&] {
+            const qsizetype n = l.rows();
+            if (n >= want) return true;
+            if (n < 0) return false;
+            if (l.busy()) began = true;
+            // Ended without the rows; a list that tells no load ends at 30 s.
+            return (began && !l.busy()) || (l.page == 0 && waited.elapsed() > 30000);
+          },
+          120000) && l.rows() >= want;
       auto* list = page->findChild<PagedList*>();
       if (list) {
         QScrollBar* bar = list->scrollArea()->verticalScrollBar();
@@ -140,23 +161,32 @@ int main(int argc, char** argv) {
       const auto [total, worst] = watch.stop();
       res.totals.push_back(total);
       res.stalls.push_back(worst);
-      std::printf("%s, round %d: %lld rows%s, %d built, %lld ms, worst stall %lld ms\n", l.name,
-                  round + 1, qlonglong(l.rows()), loaded ? "" : " (did not load)",
+      std::printf("%s, round %d: %lld of %lld rows%s, %d built, %lld ms, worst stall %lld ms\n", l.name,
+                  round + 1, qlonglong(l.rows()), qlonglong(want), loaded ? "" : " (refused: did not load)",
                   list ? list->builtCount() : -1, qlonglong(total), qlonglong(worst));
       std::fflush(stdout);
       hall.close();
       l.forget();
+      if (!loaded && want >= 2000) {
+        res.refused += (res.refused.isEmpty() ? "" : ", ") + QString::number(want);
+        want /= 2;
+        round = -1;
+        res.totals.clear();
+        res.stalls.clear();
+      }
     }
+    res.rows = want;
     results.push_back(std::move(res));
   }
-  std::printf("%lld-row first page:\n", qlonglong(rows));
+  std::printf("first page of up to %lld rows:\n", qlonglong(rows));
   for (const Result& r : results)
-    std::printf("  %-14s best %6lld ms, median %6lld ms; worst UI-thread stall best %5lld ms, "
-                "median %5lld ms (target below 200)\n",
-                r.name, qlonglong(*std::min_element(r.totals.begin(), r.totals.end())),
+    std::printf("  %-14s %lld rows: best %6lld ms, median %6lld ms; worst UI-thread stall best %5lld ms, "
+                "median %5lld ms (target below 200)%s%s\n",
+                r.name, qlonglong(r.rows), qlonglong(*std::min_element(r.totals.begin(), r.totals.end())),
                 qlonglong(median(r.totals)),
                 qlonglong(*std::min_element(r.stalls.begin(), r.stalls.end())),
-                qlonglong(median(r.stalls)));
+                qlonglong(median(r.stalls)), r.refused.isEmpty() ? "" : "; refused as too large: ",
+                qPrintable(r.refused));
   std::printf("peak memory %ld MB (before: %ld MB; target below 500)\n", peakMb(), before);
   hall.stop();
   return 0;

@@ -6,7 +6,8 @@
 //
 //   backend   the dev backend's GetKPI reply grown to N entries (its first
 //             entry repeated: one day, N points on it), as the console
-//             receives it;
+//             receives it (a reply over what the channel takes in one
+//             message is refused: the round says so and the tiles show why);
 //   history   N entries a day apart (the bytes of a GetKPI reply, decoded
 //             here and handed over as the load hands them over): N days on
 //             the bottom axis.
@@ -118,16 +119,41 @@ int main(int argc, char** argv) {
       bench::StallWatch watch;
       auto* page = hall.host_(new DashPage);
       TrendChart* t = nullptr;
-      // Both loads answered (the best sellers rebuild the page too).
+      // Both loads answered (the best sellers rebuild the page too), or the
+      // key figures' call failed: a reply larger than the channel takes in
+      // one message is refused, and the tiles say so.
+      bool refused = false;
       if (!QTest::qWaitFor(
               [&] {
                 DashController* c = Registry::tryFind<DashController>();
+                if (c && !c->kpiFailure.isEmpty()) return refused = true;
                 return c && !c->topProds.isEmpty() && (t = chartWith(page, entries)) != nullptr;
               },
               600000)) {
         std::fprintf(stderr, "the dashboard did not show the reply\n");
         return 1;
       }
+      if (refused) {
+        QTest::qWait(300);
+        const auto [total, worst] = watch.stop();
+        std::printf("round %d, backend: %lld entries refused (%s), %lld ms, worst stall %lld ms\n",
+                    round + 1, qlonglong(entries),
+                    qPrintable(Registry::tryFind<DashController>()->kpiFailure), qlonglong(total),
+                    qlonglong(worst));
+        backend.stalls.push_back(worst);
+        backend.totals.push_back(total);
+        test::DevHost::setFaults({});
+        // The page made again for the history, as after a reload.
+        Registry::remove<DashController>();
+        hall.close();
+        page = hall.host_(new DashPage);
+        if (!QTest::qWaitFor([&] { DashController* c = Registry::tryFind<DashController>();
+                                   return c && !c->topProds.isEmpty() && !c->kpis.isEmpty(); }, 60000)) {
+          std::fprintf(stderr, "the dashboard did not load\n");
+          return 1;
+        }
+      }
+      if (!refused) {
       QCoreApplication::processEvents();
       sweep(page);
       const auto [total, worst] = watch.stop();
@@ -136,6 +162,7 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       std::printf("round %d, backend: %lld entries, %lld ms, worst stall %lld ms\n", round + 1,
                   qlonglong(entries), qlonglong(total), qlonglong(worst));
+      }
     }
     test::DevHost::setFaults({});
     {

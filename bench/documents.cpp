@@ -10,8 +10,8 @@
 // body [kilobytes]:  a body-part card whose questionnaire (Body) is 3.5 MB or
 //                    the size given (one main line of many items, and many
 //                    branches of a few items each), chosen on the body-part
-//                    bank; then a tap on an item, a tap on a late topic, and
-//                    the save.
+//                    bank; then a tap on an item, a tap on a late topic, one
+//                    back on the main line, and the save.
 //
 // The UI thread is watched with a 10 ms timer from the opening to the end of
 // the save (its largest gap is the worst stall, with the step it fell in);
@@ -199,8 +199,11 @@ int body(shelltest::Shell& shell, int kilobytes) {
   watch.step("tap an item");
   c->onTapAwe(int(c->awes().size()) / 2);
   waitFor([] { return false; }, 300);
+  // Two taps, as a person makes them: each from the event loop.
   watch.step("tap a late topic");
   c->onTapTopic(int(c->tops.size()) - 1);
+  waitFor([] { return false; }, 300);
+  watch.step("tap the main line");
   c->onTapTopic(0);
   waitFor([] { return false; }, 300);
   watch.step("save");

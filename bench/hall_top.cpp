@@ -5,7 +5,8 @@
 // shown by the tree; then the tree walked from the keyboard (a hundred Downs
 // past the rows made, Enter on the row reached, which selects it and loads its
 // placements; Home; Right and Left on the first category, which open and close
-// it) and scrolled down twenty screens.
+// it; End and Home) and scrolled down twenty screens, then dragged to the end
+// and scrolled up twenty screens.
 //
 // The UI thread is watched with a 10 ms timer (its largest gap is the worst
 // stall), and the process's peak resident memory is read from /proc. Three
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
       QTest::qWait(200);  // the opening animates
       key(tree, Qt::Key_Left);
       QTest::qWait(200);
+      // To the last category and back.
+      key(tree, Qt::Key_End);
+      QTest::qWait(100);
+      key(tree, Qt::Key_Home);
+      QTest::qWait(100);
       walkStalls.push_back(watch.stop().worst);
     }
     if (!tree->currentRow() || tree->currentRow() != tree->rows().first()) {
@@ -106,6 +112,13 @@ int main(int argc, char** argv) {
       QScrollBar* bar = tree->scrollArea()->verticalScrollBar();
       for (int i = 0; i < 20; ++i) {
         bar->setValue(bar->value() + tree->scrollArea()->viewport()->height());
+        QTest::qWait(30);
+      }
+      // The bar dragged to the end, then a screen at a time back up.
+      bar->setValue(bar->maximum());
+      QTest::qWait(100);
+      for (int i = 0; i < 20; ++i) {
+        bar->setValue(bar->value() - tree->scrollArea()->viewport()->height());
         QTest::qWait(30);
       }
       scrollStalls.push_back(watch.stop().worst);

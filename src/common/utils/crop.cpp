@@ -39,6 +39,14 @@ int side(double v) {
   return int(r);
 }
 
+// A size kept as it is, within the longest side the crop produces: a long,
+// thin picture keeps its shape, a pixel wide at least.
+QSize fitLongest(QSize size) {
+  if (!size.isValid() || std::max(size.width(), size.height()) <= Crop::kMaxSide) return size;
+  const QSize fit = size.scaled(Crop::kMaxSide, Crop::kMaxSide, Qt::KeepAspectRatio);
+  return QSize(std::max(1, fit.width()), std::max(1, fit.height()));
+}
+
 // Whole-number crop rectangle: left and top, width = right - left,
 // height = bottom - top, each cut to a whole number, kept inside `bounds`.
 QRect cropRect(const QRectF& r, const QRect& bounds) {
@@ -428,16 +436,20 @@ QImage Crop::readScaled(const QByteArray& bytes, int maxSide, QSize* fullSize) {
   QImage image = reader.read();
   if (image.isNull()) return {};
   if (fullSize) *fullSize = stored.isValid() ? (turned ? stored.transposed() : stored) : image.size();
+  // A picture whose header gives no size (or another than its pixels') is
+  // read whole: it is scaled now.
+  if (maxSide > 0 && std::max(image.width(), image.height()) > maxSide)
+    image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   return image;
 }
 
 QSize Crop::targetSize(QSize size, std::optional<double> ratio) {
   const double r = effectiveRatio(size, ratio);
   if (r > 1) {
-    if (size.height() <= kSide) return size;
+    if (size.height() <= kSide) return fitLongest(size);
     return QSize(side(kSide * r), kSide);
   }
-  if (size.width() <= kSide) return size;
+  if (size.width() <= kSide) return fitLongest(size);
   return QSize(kSide, side(kSide / r));
 }
 

@@ -136,6 +136,10 @@ class TstCrop : public QObject {
     QTest::newRow("none is 1") << QSize(800, 1200) << R() << QSize(600, 600);
     QTest::newRow("not a number is 1") << QSize(800, 1200) << R(std::nan("")) << QSize(600, 600);
     QTest::newRow("absurd ratio gives nothing") << QSize(1000, 1000) << R(0.001) << QSize(600, -1);
+    // Kept as they are, but within the longest side allowed.
+    QTest::newRow("long thin picture fitted") << QSize(37895, 5) << R(0.0) << QSize(16384, 2);
+    QTest::newRow("tall thin picture fitted") << QSize(3, 40000) << R(0.0) << QSize(1, 16384);
+    QTest::newRow("a pixel high at least") << QSize(60000, 1) << R(3.0) << QSize(16384, 1);
   }
   void targetSize() {
     QFETCH(QSize, size);

@@ -20,10 +20,12 @@ void AweController::setTops(QList<TopicModel> list) {
   tops = std::move(list);
   topIndex = 0;
   aweIndex = 0;
-  _given = TopicsModel{tops}.encode();
+  // Kept as given (shared, not copied), not encoded: a large questionnaire
+  // takes a while to write, on every choice of a part.
+  _given = tops;
 }
 
-bool AweController::hasUnsavedEdits() const { return TopicsModel{tops}.encode() != _given; }
+bool AweController::hasUnsavedEdits() const { return tops != _given; }
 
 const TopicModel* AweController::topic() const {
   if (topIndex < 0 || topIndex >= tops.size()) return nullptr;

@@ -110,7 +110,7 @@ class AweController : public Controller {
 
  private:
   QString _partId;
-  QString _given;  // the questionnaire of setTops, encoded
+  QList<TopicModel> _given;  // the questionnaire of setTops
 };
 
 }  // namespace qor

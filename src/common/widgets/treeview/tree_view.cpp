@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -42,6 +43,12 @@ class TreeFocusRing : public QWidget {
     }
     if (row) setGeometry(row->rect());
     raise();
+  }
+  // Off a row that goes, hidden, kept by `home`.
+  void park(QWidget* home) {
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+    hide();
+    setParent(home);
   }
 
  protected:
@@ -552,9 +559,19 @@ TreeView::TreeView(TreeViewController controller, ExpansionFn onExpansionChanged
   _column = new QVBoxLayout(_content);
   _column->setContentsMargins(0, 0, 0, 0);
   _column->setSpacing(0);
+  // [blank for the rows before] rows made [blank for the rows after] stretch
+  _above = new detail::TreeMoreRows([this] { _askFill(); });
+  _above->hide();
+  _column->addWidget(_above);
+  _more = new detail::TreeMoreRows([this] { _askFill(); });
+  _more->hide();
+  _column->addWidget(_more);
   _column->addStretch(1);
   _scroll->setWidget(_content);
   v->addWidget(_scroll);
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this] { _askFill(); });
+  connect(bar, &QScrollBar::rangeChanged, this, [this] { _askFill(); });
   _sync();
 }
 
@@ -576,31 +593,32 @@ void TreeView::setTheme(const TreeViewTheme& theme) {
   if (theme == _theme) return;
   _theme = theme;
   // Sizes are fixed when a row is made: make them all anew.
-  for (TreeNode* r : std::as_const(_rows)) {
-    _column->removeWidget(r);
-    r->hide();
-    r->deleteLater();
-  }
-  _rows.clear();
+  const qsizetype first = _first;
+  _dropTopRows(_rows.size(), true);
+  _dropped.clear();
+  _rowH = 0;
+  _first = first;
   _sync();
 }
 
 void TreeView::_sync() {
   const QList<Node>& top = _controller.children();
-  const qsizetype kept = std::min(top.size(), _rows.size());
-  for (qsizetype i = 0; i < kept; ++i) _rows[i]->setNode(top[i]);
-  while (_rows.size() > top.size()) {
-    TreeNode* gone = _rows.takeLast();
-    _column->removeWidget(gone);
-    gone->hide();
-    gone->deleteLater();
+  if (_first + _rows.size() > top.size()) {
+    // A shorter model: the rows past its end go.
+    const qsizetype past = _first + _rows.size() - top.size();
+    _dropTopRows(std::min(past, _rows.size()), false);
+    if (_first > top.size()) _first = top.size();
+    _dropped.clear();
   }
+  if (_rows.isEmpty()) _first = std::max<qsizetype>(0, std::min(_first, top.size() - _rowBatch()));
+  for (qsizetype i = 0; i < _rows.size(); ++i) _rows[i]->setNode(top[_first + i]);
   // The top rows as the children of an open row: about a screen of them
   // first, the others as they come into sight.
-  _makeTopRows(std::max<qsizetype>(_rows.size(), _rowBatch()) - 1);
+  _makeTopRows(_first + std::max<qsizetype>(_rows.size(), _rowBatch()) - 1);
   // The selected row is made when its parents are open, under a top row made:
   // a selection far down a long top list waits to come into sight.
   if (const auto& s = _controller.selectedKey(); s && !s->isEmpty()) _reveal(*s, false);
+  _placeMore();
   // A tree with rows is what its screen focuses first.
   setProperty(ex::kTapTargetProperty, !_rows.isEmpty());
   // A new selection (a tap, the owner's choice) takes the keyboard's row along.
@@ -643,32 +661,153 @@ qsizetype TreeView::pendingRows() const {
   return std::max<qsizetype>(0, _controller.children().size() - _rows.size());
 }
 
+int TreeView::_topRowHeight() const {
+  if (!_rows.isEmpty()) return std::max(1, _rows.first()->row()->sizeHint().height());
+  return _rowH > 0 ? _rowH : 26;
+}
+
 void TreeView::_makeTopRows(qsizetype last) {
   const QList<Node>& top = _controller.children();
   const qsizetype end = last < 0 ? top.size() : std::min(top.size(), last + 1);
-  for (qsizetype i = _rows.size(); i < end; ++i) {
+  for (qsizetype i = _first + _rows.size(); i < end; ++i) {
     auto* row = new TreeNode(this, top[i]);
-    _column->insertWidget(int(i), row);
+    _column->insertWidget(int(1 + _rows.size()), row);
     row->show();  // at once: the keyboard walks it
     _rows.append(row);
+    _dropped.remove(i);
+  }
+  if (!_rows.isEmpty()) _rowH = std::max(1, _rows.first()->row()->sizeHint().height());
+  _placeMore();
+}
+
+void TreeView::_makeTopRowsFrom(qsizetype from) {
+  const QList<Node>& top = _controller.children();
+  from = std::clamp<qsizetype>(from, 0, _first);
+  while (_first > from) {
+    const qsizetype i = --_first;
+    auto* row = new TreeNode(this, top[i]);
+    _column->insertWidget(1, row);
+    row->show();
+    _rows.prepend(row);
+    _dropped.remove(i);
   }
   _placeMore();
 }
 
-void TreeView::_placeMore() {
-  const qsizetype pending = pendingRows();
-  if (pending == 0) {
-    if (_more) _more->hide();
+void TreeView::_dropTopRows(qsizetype n, bool fromFirst) {
+  n = std::min(n, _rows.size());
+  for (qsizetype k = 0; k < n; ++k) {
+    TreeNode* gone = fromFirst ? _rows.takeFirst() : _rows.takeLast();
+    const qsizetype at = fromFirst ? _first++ : _first + _rows.size();
+    // An open row keeps its height in the blank that stands in for it.
+    const int h = gone->height();
+    if (gone->testAttribute(Qt::WA_WState_Visible) && h > 0 && h != _topRowHeight()) _dropped.insert(at, h);
+    if (_ring && gone->isAncestorOf(_ring)) static_cast<detail::TreeFocusRing*>(_ring.data())->park(_content);
+    _column->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();  // it may be the row whose callback led here
+  }
+  _placeMore();
+}
+
+void TreeView::_moveRowsTo(qsizetype at) {
+  const qsizetype n = _controller.children().size();
+  if (n == 0) return;
+  at = std::clamp<qsizetype>(at, 0, n - 1);
+  const int batch = _rowBatch();
+  if (!_rows.isEmpty() && at >= _first - batch && at < _first + _rows.size() + batch) {
+    if (at < _first) _makeTopRowsFrom(at - batch / 2);
+    else if (at >= _first + _rows.size()) _makeTopRows(at + batch / 2);
     return;
   }
-  if (!_more) {
-    _more = new detail::TreeMoreRows([this] { _makeTopRows(_rows.size() + _rowBatch() - 1); });
-    _column->insertWidget(int(_rows.size()), _more);
+  _dropTopRows(_rows.size(), true);
+  _first = std::max<qsizetype>(0, at - batch / 2);
+  _makeTopRows(at + batch);
+}
+
+void TreeView::_placeMore() {
+  const qsizetype n = _controller.children().size();
+  const qsizetype after = std::max<qsizetype>(0, n - _first - _rows.size());
+  // Rows are about as high as the first one; dropped open rows as they were.
+  const int rh = _topRowHeight();
+  qint64 above = qint64(_first) * rh, below = qint64(after) * rh;
+  for (auto it = _dropped.cbegin(); it != _dropped.cend(); ++it) {
+    if (it.key() < _first) above += it.value() - rh;
+    else if (it.key() >= _first + _rows.size() && it.key() < n) below += it.value() - rh;
   }
-  // Rows are about as high as the first one.
-  const int rowHeight = _rows.isEmpty() ? 26 : std::max(1, _rows.first()->row()->sizeHint().height());
-  _more->setFixedHeight(int(std::min<qsizetype>(pending * rowHeight, QWIDGETSIZE_MAX / 2)));
-  _more->show();
+  auto place = [](QWidget* blank, qsizetype count, qint64 h) {
+    if (count == 0) {
+      blank->hide();
+      return;
+    }
+    blank->setFixedHeight(int(std::clamp<qint64>(h, 1, QWIDGETSIZE_MAX / 2)));
+    blank->show();
+  };
+  place(_above, _first, above);
+  place(_more, after, below);
+}
+
+void TreeView::_askFill() {
+  if (_fillAsked) return;
+  _fillAsked = true;
+  QTimer::singleShot(0, this, [this] {
+    _fillAsked = false;
+    _fill();
+  });
+}
+
+void TreeView::_fill() {
+  const qsizetype n = _controller.children().size();
+  if (n == 0 || !isVisible()) return;
+  _column->activate();  // the rows' places as laid out
+  const int y0 = _scroll->verticalScrollBar()->value();
+  const int h = std::max(1, _scroll->viewport()->height());
+  const int y1 = y0 + h;
+  const int rh = _topRowHeight();
+  const int batch = _rowBatch();
+  // Rows are kept two screens either side of the viewport.
+  const int keep = std::max(2 * h, batch * rh);
+  const int top = _above->isVisible() ? _above->geometry().bottom() + 1 : 0;
+  const int bottom = _rows.isEmpty() ? top : _rows.last()->geometry().bottom() + 1;
+  if (_rows.isEmpty() || y1 < top - keep || y0 > bottom + keep) {
+    // Far from the rows made (a jump of the scroll bar): rows made anew
+    // about the node at the viewport's top.
+    const qsizetype at = y0 >= bottom ? _first + _rows.size() + (y0 - bottom) / rh
+                                      : _first - (top - y0 + rh - 1) / rh;
+    _dropTopRows(_rows.size(), true);
+    _first = std::clamp<qsizetype>(at - batch / 2, 0, n - 1);
+    _makeTopRows(_first + 2 * batch);
+    _askFill();  // trimmed and filled once laid out
+    return;
+  }
+  bool more = false;
+  if (_first > 0 && top > y0 - keep / 2) {
+    _makeTopRowsFrom(_first - batch);
+    more = true;
+  }
+  if (_first + _rows.size() < n && bottom < y1 + keep / 2) {
+    _makeTopRows(_first + _rows.size() + batch - 1);
+    more = true;
+  }
+  if (more) {
+    _askFill();
+    return;
+  }
+  // Rows far out of sight go; an animating row, or one whose own open flag
+  // the owner has not answered yet, stays until it has settled.
+  auto settled = [](TreeNode* r) {
+    return r->_anim->state() != QAbstractAnimation::Running && r->isOpen() == r->node().expanded;
+  };
+  qsizetype dropFirst = 0, dropLast = 0;
+  while (dropFirst < _rows.size() - 2 * batch && settled(_rows[dropFirst]) &&
+         _rows[dropFirst]->geometry().bottom() < y0 - keep)
+    ++dropFirst;
+  while (dropLast < _rows.size() - dropFirst - 2 * batch && settled(_rows[_rows.size() - 1 - dropLast]) &&
+         _rows[_rows.size() - 1 - dropLast]->geometry().top() > y1 + keep)
+    ++dropLast;
+  // Dropped in runs of a batch, not a row at a time.
+  if (dropFirst >= batch) _dropTopRows(dropFirst, true);
+  if (dropLast >= batch) _dropTopRows(dropLast, false);
 }
 
 TreeNode* TreeView::_reveal(const QString& key, bool makeTop) {
@@ -676,12 +815,19 @@ TreeNode* TreeView::_reveal(const QString& key, bool makeTop) {
     if (TreeNode* found = r->_reveal(key)) return found;
   if (!makeTop) return nullptr;
   const QList<Node>& top = _controller.children();
-  for (qsizetype i = _rows.size(); i < top.size(); ++i) {
+  for (qsizetype i = 0; i < top.size(); ++i) {
+    if (i == _first) i += _rows.size();
+    if (i >= top.size()) break;
     if (!shownUnder(top[i], key)) continue;
-    _makeTopRows(i);
-    return i < _rows.size() ? _rows[i]->_reveal(key) : nullptr;
+    _moveRowsTo(i);
+    return i >= _first && i < _first + _rows.size() ? _rows[i - _first]->_reveal(key) : nullptr;
   }
   return nullptr;
+}
+
+void TreeView::_revealCurrent() {
+  if (_current.isNull() || currentRow()) return;
+  _reveal(_current);
 }
 
 TreeNode* TreeView::_lastShown(TreeNode* row) {
@@ -720,6 +866,17 @@ void TreeView::_setCurrent(TreeNode* row) {
 
 void TreeView::_placeRing() {
   TreeNode* r = currentRow();
+  if (!r && !_current.isNull()) {
+    // Its row may only have been dropped, out of sight: the keyboard's row
+    // stays, and is made again when a key or the focus comes back to it.
+    bool shows = false;
+    for (const Node& n : _controller.children())
+      if ((shows = shownUnder(n, _current))) break;
+    if (shows) {
+      if (_ring) _ring->hide();
+      return;
+    }
+  }
   if (!r && !_rows.isEmpty() && (!_current.isNull() || hasFocus())) {
     // The row went (its parent closed, the model changed), or the tree took
     // focus before it had rows: the selected row when it shows, else the first.
@@ -746,6 +903,13 @@ void TreeView::_placeRing() {
 
 void TreeView::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);
+  // Back by key to a keyboard's row dropped out of sight: it is made and
+  // scrolled to (a click picks its own row).
+  if (e->reason() != Qt::MouseFocusReason && !_current.isNull() && !currentRow()) {
+    setCurrentKey(_current);
+    if (_ring) _ring->setVisible(currentRow() != nullptr);
+    return;
+  }
   if (!currentRow()) {
     // The selected row when it shows, else the first row.
     const auto& sel = _controller.selectedKey();
@@ -796,18 +960,21 @@ void TreeView::_makeNext(TreeNode* row) {
     }
   }
   // The last top row made: the next top rows.
-  if (!_rows.isEmpty() && _rows.last() == x && pendingRows() > 0)
-    _makeTopRows(_rows.size() + _rowBatch() - 1);
+  if (!_rows.isEmpty() && _rows.last() == x && _first + _rows.size() < _controller.children().size())
+    _makeTopRows(_first + _rows.size() + _rowBatch() - 1);
 }
 
 void TreeView::keyPressEvent(QKeyEvent* e) {
+  if (!(e->modifiers() & ~Qt::KeypadModifier)) _revealCurrent();
   TreeNode* r = currentRow();
   if (r && !(e->modifiers() & ~Qt::KeypadModifier)) {
     // The rows a move reaches are made first.
     if (e->key() == Qt::Key_Down) {
       _makeNext(r);
+    } else if (e->key() == Qt::Key_Home) {
+      if (_first > 0) _moveRowsTo(0);
     } else if (e->key() == Qt::Key_End) {
-      if (pendingRows() > 0) _makeTopRows(-1);
+      _moveRowsTo(_controller.children().size() - 1);
       for (auto it = _rows.rbegin(); it != _rows.rend(); ++it)
         if (!(*it)->isHidden()) {
           _lastShown(*it);
@@ -816,6 +983,7 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     } else if (e->key() == Qt::Key_Up) {
       // The row above: the parent, or the last row shown under the sibling before.
       TreeNode* p = parentRow(r);
+      if (!p && !_rows.isEmpty() && _rows.first() == r && _first > 0) _makeTopRowsFrom(_first - _rowBatch());
       const QList<TreeNode*> siblings = p ? p->childRows() : _rows;
       for (qsizetype i = siblings.indexOf(r) - 1; i >= 0; --i)
         if (!siblings.at(i)->isHidden()) {

@@ -31,7 +31,10 @@
 // its top rows, and a row that opens about one screen of its children; a
 // blank of the others' height stands in for the rest until it is scrolled
 // into view (or the keyboard, the selection or setCurrentKey() reaches one of
-// them). rows(), rowOf() and childRows() answer the rows made.
+// them). Top rows a few screens out of sight are dropped again (a blank of
+// their height takes their place), so a long top list scrolled through, or
+// jumped to its end, keeps a few screens of rows, not one for every node.
+// rows(), rowOf() and childRows() answer the rows made.
 //
 // From the keyboard: the tree takes focus with Tab (or a click) and rings its
 // current row (the selected one, else the top one). Up and Down move
@@ -45,6 +48,7 @@
 #include "common/widgets/treeview/tree_view_controller.h"
 #include "common/widgets/treeview/tree_view_theme.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -179,9 +183,11 @@ class TreeView : public QWidget {
   void setOnNodeTap(TapFn fn) { _onNodeTap = std::move(fn); }
   void setOnExpansionChanged(ExpansionFn fn) { _onExpansionChanged = std::move(fn); }
 
-  // The top-level rows made (from the first), and the first row of a key
-  // (depth first); none when no row shows it.
+  // The top-level rows made (a run of the top nodes, from firstRow()), and
+  // the first row of a key (depth first); none when no row shows it.
   QList<TreeNode*> rows() const { return _rows; }
+  // The index among the top nodes of rows().first().
+  qsizetype firstRow() const { return _first; }
   // Top-level nodes whose rows are not made yet.
   qsizetype pendingRows() const;
   TreeNode* rowOf(const QString& key) const;
@@ -212,9 +218,22 @@ class TreeView : public QWidget {
   void _reportExpansion(const QString& key, bool open);
   // How many rows a row that opens makes at first: about a screen of them.
   int _rowBatch() const;
-  // Makes the top rows up to index `last` (all: -1).
+  // Makes the top rows up to index `last` (all: -1), after those made.
   void _makeTopRows(qsizetype last);
+  // Makes the top rows from index `from` on, before those made.
+  void _makeTopRowsFrom(qsizetype from);
+  // Drops `n` top rows made, from the first or from the last.
+  void _dropTopRows(qsizetype n, bool fromFirst);
+  // Makes the rows about top node `at`: the rows made grow to it when it is
+  // near them, else they are dropped and made anew about it.
+  void _moveRowsTo(qsizetype at);
+  // Rows about the viewport are made, those far from it dropped.
+  void _askFill();
+  void _fill();
+  int _topRowHeight() const;
   void _placeMore();
+  // The keyboard's row made when its node shows but its row was dropped.
+  void _revealCurrent();
   // The row of `key`, made when its parents are open but it is not made yet;
   // with `makeTop` false only under the top rows made.
   TreeNode* _reveal(const QString& key, bool makeTop = true);
@@ -233,7 +252,13 @@ class TreeView : public QWidget {
   QWidget* _content = nullptr;
   QVBoxLayout* _column = nullptr;
   QList<TreeNode*> _rows;
-  QWidget* _more = nullptr;  // stands in for the top rows not made yet
+  qsizetype _first = 0;  // the top node of _rows.first()
+  QWidget* _above = nullptr;  // stands in for the top rows before those made
+  QWidget* _more = nullptr;  // stands in for the top rows after those made
+  // Heights of dropped top rows that were not one row high (open ones).
+  QHash<qsizetype, int> _dropped;
+  int _rowH = 0;  // the height of a closed top row, once one was made
+  bool _fillAsked = false;
   QString _current;  // the key of the keyboard's row
   std::optional<QString> _selectedSeen;
   QPointer<detail::TreeFocusRing> _ring;

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <qcoro/qcorofuture.h>
+
 namespace qor {
 
 QString AiBodyController::titleOf(int code) {
@@ -167,7 +169,12 @@ Task<> AiBodyController::onSave() {
   card.set_tp(1);
   card.set_btp(code);
   card.set_title(titleOf(code).toStdString());
-  card.set_body(TopicsModel{tops}.encode().toStdString());
+  // Written on a worker: a large questionnaire takes a while.
+  QFuture<std::string> written =
+      QtConcurrent::run(workers(), [list = tops] { return TopicsModel{list}.encode().toStdString(); });
+  std::string body = co_await std::move(written);
+  if (!self) co_return;
+  card.set_body(std::move(body));
   auto it = bodyCards.constFind(code);
   const bool known = it != bodyCards.constEnd();
   if (known) card.set_id(it->id());

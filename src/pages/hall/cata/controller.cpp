@@ -4,11 +4,17 @@
 #include "common/i18n/translation.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
+#include "common/utils/workers.h"
 #include "common/widgets/avatar_edit_widget.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace qor {
 namespace {
@@ -99,29 +105,56 @@ Task<> CataController::initCata() {
   req.set_pub(1);
   auto r = co_await QorCata::to().getCata(req);
   if (!self) co_return;
-  _treeCalls(-1);
   if (!r) {
+    _treeCalls(-1);
     Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
     co_return;
   }
-  if (r->code() == 4) co_return;
   if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    _treeCalls(-1);
+    if (r->code() != 4) Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
     co_return;
   }
-  applyCata(*r);
+  // The tree is made on a worker (the tree stays busy meanwhile): a reply of
+  // many records would hold the window.
+  auto reply = std::make_shared<const qcata::GetCataResp>(std::move(*r));
+  QFuture<CataTree> work = QtConcurrent::run(
+      workers(), [reply, selected = cataId, known = cataMap] { return buildCata(*reply, selected, known); });
+  CataTree tree = co_await std::move(work);
+  if (!self) co_return;
+  _treeCalls(-1);
+  takeCata(std::move(tree));
 }
 
-void CataController::applyCata(const qcata::GetCataResp& reply) {
+CataController::CataTree CataController::buildCata(const qcata::GetCataResp& reply, qint64 selected,
+                                                   QHash<qint64, qcata::CataInfo> known) {
+  CataTree t;
+  t.map = std::move(known);
   const QList<qcata::CataInfo> records(reply.data().begin(), reply.data().end());
-  nodes = _makeTree(records, 0, 1, &cataMap);
-  nodes.append(Node{.key = QStringLiteral("0"),
-                    .label = kRootLabel,
-                    .icon = icons::glyph("folder_zip"),
-                    .expanded = false,
-                    .data = 1});
-  const QString key = QString::number(cataId);
-  treeCtl = TreeViewController(nodes, key).withExpandToNode(key);
+  t.nodes = _makeTree(records, 0, 1, &t.map);
+  t.nodes.append(Node{.key = QStringLiteral("0"),
+                      .label = kRootLabel,
+                      .icon = icons::glyph("folder_zip"),
+                      .expanded = false,
+                      .data = 1});
+  const QString key = QString::number(selected);
+  t.ctl = TreeViewController(t.nodes, key).withExpandToNode(key);
+  t.selected = selected;
+  return t;
+}
+
+void CataController::applyCata(const qcata::GetCataResp& reply) { takeCata(buildCata(reply, cataId, cataMap)); }
+
+void CataController::takeCata(CataTree tree) {
+  nodes = std::move(tree.nodes);
+  cataMap = std::move(tree.map);
+  // Another category tapped while the tree was made: opened to that one.
+  if (tree.selected != cataId) {
+    const QString key = QString::number(cataId);
+    treeCtl = TreeViewController(nodes, key).withExpandToNode(key);
+  } else {
+    treeCtl = std::move(tree.ctl);
+  }
   // The flags compare the editor with the record as it now stands: after a
   // save they clear, and text typed meanwhile is neither lost nor hidden.
   const auto rec = cataMap.constFind(cataId);

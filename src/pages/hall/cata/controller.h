@@ -58,11 +58,24 @@ class CataController : public PlacementController {
   // quick entry, else a plain folder.
   static Glyph nodeIcon(bool hasChildren, qint64 hat);
 
+  // A GetCata reply made into the tree: the nodes with the root last, the
+  // records (added to `known`) and the tree's model opened to `selected`.
+  // Made on a worker by initCata: a reply of many records takes a while.
+  struct CataTree {
+    QList<Node> nodes;
+    QHash<qint64, qcata::CataInfo> map;
+    TreeViewController ctl;
+    qint64 selected = 0;
+  };
+  static CataTree buildCata(const qcata::GetCataResp& reply, qint64 selected,
+                            QHash<qint64, qcata::CataInfo> known = {});
+
   Task<> initCata();
   // The tree of a GetCata reply: the nodes with the root last, the selected
   // category opened to, the editor's flags against the records as they now
   // stand; then the page follows.
   void applyCata(const qcata::GetCataResp& reply);
+  void takeCata(CataTree tree);
   void onCataTap(const QString& key);
   void onExpandCata(const QString& key, bool expanded);
   Task<> onAddCata(bool under = true);

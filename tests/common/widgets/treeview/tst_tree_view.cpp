@@ -35,11 +35,12 @@ QList<Node> wide() {
   return {top, Node{.key = "2", .label = "其他", .icon = g, .data = 1}};
 }
 
-// 500 top nodes "t0" to "t499", the first with the two children "c0" and "c1".
-QList<Node> tall() {
+// 500 (or `count`) top nodes "t0" to "t499", the first with the two children
+// "c0" and "c1".
+QList<Node> tall(int count = 500) {
   const Glyph g = icons::glyph("widgets");
   QList<Node> out;
-  for (int i = 0; i < 500; ++i)
+  for (int i = 0; i < count; ++i)
     out << Node{.key = QStringLiteral("t%1").arg(i), .label = QStringLiteral("分类%1").arg(i), .icon = g, .data = 1};
   out[0].children = {Node{.key = "c0", .label = "子类0", .icon = g, .data = 2},
                      Node{.key = "c1", .label = "子类1", .icon = g, .data = 2}};
@@ -109,6 +110,8 @@ class TstTreeView : public QObject {
   void keysReachTopRowsNotMadeYet_data();
   void keysReachTopRowsNotMadeYet();
   void selectionFarDownTheTopWaitsForSight();
+  void scrollingThroughKeepsTheTopRowsBounded();
+  void keyboardsRowOutOfSightIsKeptAndMadeAgain();
 };
 
 void TstTreeView::taps_data() {
@@ -433,7 +436,7 @@ void TstTreeView::topRowsAreMadeInSightOnly() {
   QTRY_VERIFY_WITH_TIMEOUT(
       [&] {
         bar->setValue(bar->maximum());
-        return t.view->pendingRows() == 0;
+        return t.view->rowOf("t499") != nullptr;
       }(),
       10000);
   TreeNode* last = t.view->rowOf("t499");
@@ -490,6 +493,82 @@ void TstTreeView::selectionFarDownTheTopWaitsForSight() {
   QCOMPARE(t.current(), QString("t450"));
   QVERIFY(t.view->rowOf("t450")->isSelected());
   QTRY_VERIFY(!t.view->rowOf("t450")->row()->visibleRegion().isEmpty());
+}
+
+void TstTreeView::scrollingThroughKeepsTheTopRowsBounded() {
+  KeyedTree t({}, tall(5000));
+  QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+  QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
+  QTRY_VERIFY(bar->maximum() >= 4990 * 22);
+  // A screen at a time down the whole list: rows come into sight and go again.
+  qsizetype most = 0;
+  for (int guard = 0; guard < 2000 && (!t.view->rowOf("t4999") || bar->value() < bar->maximum()); ++guard) {
+    bar->setValue(bar->value() + t.view->scrollArea()->viewport()->height());
+    QTest::qWait(1);
+    most = std::max(most, t.view->rows().size());
+  }
+  QVERIFY(t.view->rowOf("t4999"));
+  QVERIFY2(most < 300, qPrintable(QString::number(most)));
+  QVERIFY(!t.view->rowOf("t0"));
+  QTRY_VERIFY(!t.view->rowOf("t4999")->visibleRegion().isEmpty());
+  // The bar dragged to the middle, then back to the top: the rows there are
+  // made, no more.
+  bar->setValue(bar->maximum() / 2);
+  QTRY_VERIFY([&] {
+    const QList<TreeNode*> rows = t.view->rows();
+    for (TreeNode* r : rows)
+      if (!r->visibleRegion().isEmpty()) return r->node().key.mid(1).toInt() > 2000;
+    return false;
+  }());
+  QVERIFY2(t.view->rows().size() < 300, qPrintable(QString::number(t.view->rows().size())));
+  bar->setValue(0);
+  QTRY_VERIFY(t.view->rowOf("t0") && !t.view->rowOf("t0")->visibleRegion().isEmpty());
+  QTRY_VERIFY2(t.view->rows().size() < 300, qPrintable(QString::number(t.view->rows().size())));
+  // End and Home from the keyboard: the last row and the first, rows bounded.
+  t.view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(t.view, Qt::Key_End);
+  QCOMPARE(t.current(), QString("t4999"));
+  QTRY_VERIFY(!t.view->rowOf("t4999")->row()->visibleRegion().isEmpty());
+  QTRY_VERIFY2(t.view->rows().size() < 300, qPrintable(QString::number(t.view->rows().size())));
+  QTest::keyClick(t.view, Qt::Key_Up);
+  QCOMPARE(t.current(), QString("t4998"));
+  QTest::keyClick(t.view, Qt::Key_Home);
+  QCOMPARE(t.current(), QString("t0"));
+  QCOMPARE(t.ring()->parentWidget(), t.view->rowOf("t0")->row());
+  QTRY_VERIFY(!t.view->rowOf("t0")->row()->visibleRegion().isEmpty());
+  QTRY_VERIFY2(t.view->rows().size() < 300, qPrintable(QString::number(t.view->rows().size())));
+}
+
+void TstTreeView::keyboardsRowOutOfSightIsKeptAndMadeAgain() {
+  KeyedTree t({}, tall(3000));
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  t.view->setFocus(Qt::TabFocusReason);
+  // "t2" is selected and is the keyboard's row; the first row is open.
+  QTest::keyClick(t.view, Qt::Key_Down);
+  QTest::keyClick(t.view, Qt::Key_Down);
+  QTest::keyClick(t.view, Qt::Key_Return);
+  QCOMPARE(t.owner.taps, QStringList{"t2"});
+  t.owner.ctl = t.owner.ctl.copyWith(t.owner.ctl.toggleNode("t0"));
+  t.view->setController(t.owner.ctl);
+  QVERIFY(t.view->rowOf("c1"));
+  // Scrolled far away with the bar: the rows there go.
+  QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
+  QTest::qWait(50);  // the keys' scrolling done
+  bar->setValue(bar->maximum());
+  QTRY_VERIFY(!t.view->rowOf("t2"));
+  QTRY_VERIFY(t.view->rowOf("t2999"));
+  QVERIFY(!t.ring()->isVisible());
+  // A key goes on from the keyboard's row, brought back into sight.
+  QTest::keyClick(t.view, Qt::Key_Down);
+  QCOMPARE(t.current(), QString("t3"));
+  QCOMPARE(t.ring()->parentWidget(), t.view->rowOf("t3")->row());
+  QTRY_VERIFY(!t.view->rowOf("t3")->row()->visibleRegion().isEmpty());
+  // Made again, the rows show the selection and the open row as they were.
+  QVERIFY(t.view->rowOf("t2")->isSelected());
+  QVERIFY(t.view->rowOf("t0")->isOpen());
+  QVERIFY(t.view->rowOf("c1"));
+  QTest::keyClick(t.view, Qt::Key_Up);
+  QCOMPARE(t.current(), QString("t2"));
 }
 
 QTEST_MAIN(TstTreeView)
