@@ -5,9 +5,9 @@
 // the list; then the list is scrolled to the end of what is built, ten times.
 // The lists: applications, products, hall placements (the carousel's),
 // members, staff and organisations. A first page larger than the channel
-// takes in one message is refused (the user gets an empty list and a toast
-// that the reply was too large); the bench then halves the rows until one
-// is taken, and names the counts refused.
+// takes in one message is refused (the list shows its failure state: the
+// reply was too large); the bench then halves the rows until one is taken,
+// and names the counts refused.
 //
 // The UI thread is watched with a 10 ms timer (its largest gap is the worst
 // stall), and the process's peak resident memory is read from /proc. Three
@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     if (!only.isEmpty() && only != l.name) continue;
     Result res{l.name, {}, {}};
     // A first page over what the channel takes in one message is refused
-    // (the list stays empty, the toast says the reply was too large): then
-    // the largest count it takes, halving.
+    // (the list says its load failed: the reply was too large); then the
+    // largest count it takes, halving.
     qint64 want = rows;
     for (int round = 0; round < 3; ++round) {
       test::DevHost::setFaults({});
