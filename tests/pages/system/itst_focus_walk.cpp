@@ -8,9 +8,11 @@
 #include "pages/system/main/nav.h"
 #include "shell_fixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 using namespace qor;
 
@@ -134,6 +136,55 @@ class ItstFocusWalk : public QObject {
       QVERIFY2(pressUntil(Qt::Key_Tab, [this] { return inArea(); }),
                qPrintable(where + ": Tab never enters the area, ends on " + describe(focused())));
       QVERIFY2(ex::isTabStop(focused()), qPrintable(where + ": " + describe(focused())));
+    }
+  }
+
+  // Every stop shows where it is: in each area, and again after its "刷新",
+  // each control that Tab reaches is shown, has a size and lies inside the
+  // window (a hidden or empty stop takes a press and shows nothing).
+  void everyStopShowsWhereItIs() {
+    QVERIFY(shelltest::enterAt(shell, "13366472024", 0, "平台", "/"));
+    activate();
+    QTRY_VERIFY(rail());
+    Navi* navi = rail()->rail();
+    const QRect inWindow = shell.window()->rect();
+    // From the area's first stop, Tab on until focus leaves the area.
+    auto checkStops = [&](const QString& where) {
+      QWidget* area = currentArea();
+      const QList<QWidget*> stops = ex::tabStops(area);
+      if (stops.isEmpty()) return;
+      stops.first()->setFocus(Qt::TabFocusReason);
+      QWidget* start = focused();
+      for (int i = 0; i < 80 && focused() && area->isAncestorOf(focused()); ++i) {
+        QPointer<QWidget> f = focused();
+        const QRect r(f->mapTo(shell.window(), QPoint(0, 0)), f->size());
+        QVERIFY2(f->isVisible() && !f->size().isEmpty() && inWindow.intersects(r),
+                 qPrintable(where + ": a stop that shows nothing: " + describe(f)));
+        const QString was = describe(f);
+        QTest::keyClick(f, Qt::Key_Tab);
+        test::drainEvents();
+        QVERIFY2(focused(), qPrintable(where + ": focus went nowhere after " + was));
+        if (focused() == start) break;
+      }
+    };
+    for (int i = 0; i < navi->count(); ++i) {
+      NaviDestination* d = navi->destination(i);
+      d->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(d, Qt::Key_Return);
+      QTRY_VERIFY(rail()->pages()->page(i));
+      QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), kCallWait);
+      checkStops(d->label());
+      // The area's "刷新", where it has one, and the stops after it.
+      QWidget* area = currentArea();
+      for (QWidget* w : area->findChildren<QWidget*>()) {
+        auto* b = qobject_cast<QAbstractButton*>(w);
+        if (!b || !b->isVisible() || !b->text().contains(QStringLiteral("刷新"))) continue;
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), kCallWait);
+        checkStops(d->label() + " after 刷新");
+        break;
+      }
     }
   }
 
