@@ -111,6 +111,18 @@ class ItstKeyboardTasks : public QObject {
   Q_OBJECT
   shelltest::BackendShell env;
   shelltest::Shell& shell = env.shell;
+  // A fresh start on the login screen, the window active and focus in the
+  // account field.
+  void openLogin() {
+    shell.fresh();
+    Nav::offAll("/login");
+    QMainWindow* w = shell.window();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
+    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+  }
 
   NaviRail* rail() const { return shell.find<NaviRail>("NaviRail"); }
   QWidget* area() const { return rail() ? rail()->pages()->currentWidget() : nullptr; }
@@ -168,14 +180,8 @@ class ItstKeyboardTasks : public QObject {
   // order, "发送" included; Enter on "发送" asks the backend for a code to
   // that account; Escape goes back to the login.
   void resetPasswordTabOrder() {
-    shell.fresh();
-    Nav::offAll("/login");
-    QMainWindow* w = shell.window();
-    w->show();
-    QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
-    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+    openLogin();
+    if (QTest::currentTestFailed()) return;
     type("13366472024");
     // "忘记密码" is a tap target around its text.
     QVERIFY2(pressUntil(Qt::Key_Tab,
@@ -200,7 +206,7 @@ class ItstKeyboardTasks : public QObject {
     QVERIFY2(backTabTo("UserBack", 2), qPrintable(describe(focused())));
     QCOMPARE(order.size(), 4);
     QVERIFY2(tabTo("PwdSend", 3), qPrintable(describe(focused())));
-    shelltest::snap(w, "keys-passwd-send", {});
+    shelltest::snap(shell.window(), "keys-passwd-send", {});
     const int codes = callsOf("/quser.User/AuthCode");
     press(Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/AuthCode"), codes + 1, kCallWait);
@@ -221,14 +227,8 @@ class ItstKeyboardTasks : public QObject {
 
   // Sign in, Tab to the platform's card on the chooser, Enter.
   void signInAndChoose() {
-    shell.fresh();
-    Nav::offAll("/login");
-    QMainWindow* w = shell.window();
-    w->show();
-    QApplication::setActiveWindow(w);
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QTRY_VERIFY(shell.find<TextFormWidget>("LoginAcct"));
-    QTRY_COMPARE(focused(), shell.find<TextFormWidget>("LoginAcct")->field()->lineEdit());
+    openLogin();
+    if (QTest::currentTestFailed()) return;
     type("13366472024");
     press(Qt::Key_Tab);
     type("123456");
