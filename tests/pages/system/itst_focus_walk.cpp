@@ -15,13 +15,15 @@
 #include <QPointer>
 
 using namespace qor;
+using shelltest::describe;
+using shelltest::focused;
+using shelltest::pressUntil;
 
 namespace {
 const bool kNoStackDump = qputenv("QTEST_DISABLE_STACK_DUMP", "1");
 // A step that waits on the dev backend, on a machine that may be busy.
 constexpr int kCallWait = 20000;
 
-QWidget* focused() { return QApplication::focusWidget(); }
 
 // The chooser's card holding `w`, if any.
 ShopLogoWidget* cardOf(QWidget* w) {
@@ -30,24 +32,6 @@ ShopLogoWidget* cardOf(QWidget* w) {
   return nullptr;
 }
 
-QString describe(QWidget* w) {
-  if (!w) return QStringLiteral("nothing");
-  QStringList path;
-  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-    if (!p->objectName().isEmpty()) path.prepend(p->objectName());
-  return QStringLiteral("%1 (%2)").arg(path.join('/'), w->metaObject()->className());
-}
-
-// Presses `key` on what has focus until `done` holds; false after `most` presses.
-template <class Pred>
-bool pressUntil(Qt::Key key, Pred done, int most = 40) {
-  for (int i = 0; i < most; ++i) {
-    if (done()) return true;
-    if (!focused()) return false;
-    QTest::keyClick(focused(), key);
-  }
-  return done();
-}
 }  // namespace
 
 class ItstFocusWalk : public QObject {

@@ -26,6 +26,9 @@
 #include <QPointer>
 
 using namespace qor;
+using shelltest::describe;
+using shelltest::focused;
+using shelltest::pressUntil;
 using shelltest::lastRequest;
 using shelltest::requests;
 
@@ -34,15 +37,6 @@ const bool kNoStackDump = qputenv("QTEST_DISABLE_STACK_DUMP", "1");
 // A step that waits on the dev backend, on a machine that may be busy.
 constexpr int kCallWait = 20000;
 
-QWidget* focused() { return QApplication::focusWidget(); }
-
-QString describe(QWidget* w) {
-  if (!w) return QStringLiteral("nothing");
-  QStringList path;
-  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-    if (!p->objectName().isEmpty()) path.prepend(p->objectName());
-  return QStringLiteral("%1 (%2)").arg(path.join('/'), w->metaObject()->className());
-}
 
 // `w` or the widget around it of that name.
 QWidget* within(QWidget* w, const QString& name) {
@@ -75,17 +69,6 @@ void type(const QString& text) {
     if (!f) return;
     QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
-}
-
-// Presses `key` until `done` holds; false after `most` presses.
-template <class Pred>
-bool pressUntil(Qt::Key key, Pred done, int most = 60) {
-  for (int i = 0; i < most; ++i) {
-    if (done()) return true;
-    if (!focused()) return false;
-    QTest::keyClick(focused(), key);
-  }
-  return done();
 }
 
 // How many calls of `method` the dev backend has logged.

@@ -1,7 +1,8 @@
 // What the console's screen tests share: the start-up of the application as
 // main() does it (window, overlay, metadata, store, services, routes), a fresh
 // session per test, the overlay's displays as they happened, the dev backend's
-// call log, and finding widgets of the screen on top.
+// call log, finding widgets of the screen on top, and keys pressed on what has
+// focus.
 #pragma once
 
 #include "app/my_app.h"
@@ -22,6 +23,7 @@
 #include "support/testing.h"
 #include <QtTest>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -288,5 +290,29 @@ struct ChooserSteps {
     return true;
   }
 };
+
+// ---- Keys: what has focus, and presses until a condition holds ----
+
+inline QWidget* focused() { return QApplication::focusWidget(); }
+
+// The object names on the way to `w`, and its class, for a failure's message.
+inline QString describe(QWidget* w) {
+  if (!w) return QStringLiteral("nothing");
+  QStringList path;
+  for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+    if (!p->objectName().isEmpty()) path.prepend(p->objectName());
+  return QStringLiteral("%1 (%2)").arg(path.join('/'), w->metaObject()->className());
+}
+
+// Presses `key` on what has focus until `done` holds; false after `most` presses.
+template <class Pred>
+bool pressUntil(Qt::Key key, Pred done, int most = 60) {
+  for (int i = 0; i < most; ++i) {
+    if (done()) return true;
+    if (!focused()) return false;
+    QTest::keyClick(focused(), key);
+  }
+  return done();
+}
 
 }  // namespace shelltest
