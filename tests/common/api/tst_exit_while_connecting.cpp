@@ -9,7 +9,7 @@
 
 #include <openssl/rand.h>
 
-#include <chrono>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -23,12 +23,17 @@ int child() {
   // The console's channel set-up is part of this program, as it is of the
   // console.
   if (qor::Grpc::rootCertificates().empty()) return 3;
-  for (int i = 0; i < 4; ++i)
+  // The program ends once every thread is inside the library.
+  static std::atomic<int> using_(0);
+  constexpr int kThreads = 4;
+  for (int i = 0; i < kThreads; ++i)
     std::thread([] {
       unsigned char bytes[32];
+      RAND_bytes(bytes, sizeof bytes);
+      ++using_;
       for (;;) RAND_bytes(bytes, sizeof bytes);
     }).detach();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (using_.load() < kThreads) std::this_thread::yield();
   return 0;
 }
 

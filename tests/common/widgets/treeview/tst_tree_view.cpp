@@ -4,6 +4,7 @@
 // into sight.
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -504,7 +505,8 @@ void TstTreeView::scrollingThroughKeepsTheTopRowsBounded() {
   qsizetype most = 0;
   for (int guard = 0; guard < 2000 && (!t.view->rowOf("t4999") || bar->value() < bar->maximum()); ++guard) {
     bar->setValue(bar->value() + t.view->scrollArea()->viewport()->height());
-    QTest::qWait(1);
+    // The rows brought into sight are made from the event loop.
+    test::drainEvents();
     most = std::max(most, t.view->rows().size());
   }
   QVERIFY(t.view->rowOf("t4999"));
@@ -553,7 +555,8 @@ void TstTreeView::keyboardsRowOutOfSightIsKeptAndMadeAgain() {
   QVERIFY(t.view->rowOf("c1"));
   // Scrolled far away with the bar: the rows there go.
   QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
-  QTest::qWait(50);  // the keys' scrolling done
+  // The keys' scrolling to their row runs from the event loop: done first.
+  test::drainEvents();
   bar->setValue(bar->maximum());
   QTRY_VERIFY(!t.view->rowOf("t2"));
   QTRY_VERIFY(t.view->rowOf("t2999"));
