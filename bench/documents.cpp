@@ -32,6 +32,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace qor;
 using bench::peakMb;
@@ -50,6 +53,7 @@ class Steps {
   void step(const char* name) {
     _note();
     _step = name;
+    _steps.push_back({name, 0});
   }
   void report() {
     _note();
@@ -57,6 +61,8 @@ class Steps {
     std::printf("total %lld ms, longest UI stall %lld ms (in: %s), peak memory %ld MB\n",
                 static_cast<long long>(_clock.elapsed()), static_cast<long long>(_worst),
                 _worstStep, peakMb());
+    for (const auto& [name, worst] : _steps)
+      std::printf("  %-18s longest stall %lld ms\n", name, static_cast<long long>(worst));
   }
 
  private:
@@ -66,6 +72,7 @@ class Steps {
       _worst = now - _last;
       _worstStep = _step;
     }
+    if (!_steps.empty()) _steps.back().second = std::max(_steps.back().second, now - _last);
     _last = now;
   }
   QElapsedTimer _clock;
@@ -73,6 +80,7 @@ class Steps {
   qint64 _last = 0, _worst = 0;
   const char* _step = "start";
   const char* _worstStep = "start";
+  std::vector<std::pair<const char*, qint64>> _steps;
 };
 
 // With BENCH_SHOT=folder, a picture of `w` as shown is kept there.

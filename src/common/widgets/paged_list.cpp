@@ -601,6 +601,7 @@ constexpr int kAheadViews = 2;
 
 bool PagedList::_fillWanted() const {
   if (_body->painted() || _body->items.size() >= _body->target) return false;
+  if (!isVisible()) return false;  // built once shown
   if (_body->items.size() < kEagerRows) return true;
   const int vh = std::max(1, _scroll->viewport()->height());
   const int viewBottom = _scroll->verticalScrollBar()->value() + vh;
@@ -701,7 +702,9 @@ void PagedList::_onScrolled() {
 
 void PagedList::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (_fillWanted()) _scheduleFill();
+  // Rows are built here, once the list is in place: a row built and shown
+  // before would be styled again at every level its list is wrapped in.
+  if (_fillWanted()) _fill(40);
   _noteFooter();
 }
 

@@ -12,7 +12,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 using namespace qor;
 
@@ -51,6 +54,19 @@ void tapFooter(PagedList& list) {
   QTest::mouseClick(list.footer(), Qt::LeftButton, {}, list.footer()->rect().center());
 }
 
+// Counts the style changes it is told of: one each time a parent it is
+// placed in gives it the window's style sheet anew.
+class StyledRow : public QWidget {
+ public:
+  int styleChanges = 0;
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::StyleChange) ++styleChanges;
+    QWidget::changeEvent(e);
+  }
+};
+
 // Lets posted work (slices of rows, deferred checks) run.
 void settle() { qor::test::drainEvents(); }
 
@@ -81,6 +97,7 @@ class TstPagedList : public QObject {
   void failedNextPageIsAskedAgain_data();
   void failedNextPageIsAskedAgain();
   void tileFooterIsAFocusStop();
+  void rowsAreBuiltOnceTheListIsInPlace();
 };
 
 void TstPagedList::buildsRowsAndAppends() {
@@ -632,4 +649,41 @@ void TstPagedList::tileFooterIsAFocusStop() {
 }
 
 QTEST_MAIN(TstPagedList)
+// A screen makes its list first and wraps it afterwards (margins, a panel,
+// a column). Under the application's style sheet each wrap styles again
+// all that its child holds, so the rows are built once the list is shown in
+// its place, and are styled once.
+void TstPagedList::rowsAreBuiltOnceTheListIsInPlace() {
+  const QString sheet = qApp->styleSheet();
+  qApp->setStyleSheet(QStringLiteral("QWidget { color: #202020; }"));
+  QList<StyledRow*> rows;
+  auto* list = new PagedList([&](int) {
+    auto* w = new StyledRow;
+    w->setFixedHeight(30);
+    rows << w;
+    return w;
+  });
+  list->setCount(5);
+  QCOMPARE(list->count(), 5);
+  QCOMPARE(list->builtCount(), 0);  // nothing to see yet
+  QWidget* inner = list;
+  for (int level = 0; level < 6; ++level) {
+    auto* wrap = new QWidget;
+    auto* lay = new QVBoxLayout(wrap);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(inner);
+    inner = wrap;
+  }
+  std::unique_ptr<QWidget> top(inner);
+  top->resize(300, 400);
+  top->show();
+  QCOMPARE(list->builtCount(), 5);  // shown with the list, not a turn later
+  for (StyledRow* r : rows) {
+    QVERIFY(r->isVisible());
+    QVERIFY2(r->styleChanges <= 1, qPrintable(QString::number(r->styleChanges)));
+  }
+  top.reset();
+  qApp->setStyleSheet(sheet);
+}
+
 #include "tst_paged_list.moc"

@@ -65,10 +65,9 @@ class FlowRow : public QWidget {
  public:
   FlowRow(const QList<QWidget*>& items, int gap, int lineHeight)
       : _items(items), _gap(gap), _line(lineHeight) {
-    for (QWidget* w : items) {
-      w->setParent(this);
-      w->show();
-    }
+    // Shown with the row: shown now, each would be styled again when the
+    // row is placed.
+    for (QWidget* w : items) w->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -134,10 +133,7 @@ class PanelRow : public QWidget {
 
   PanelRow(QWidget* topics, QWidget* awes, QWidget* info, const AweEditorLayout& l)
       : _topics(topics), _awes(awes), _info(info), _l(l) {
-    for (QWidget* w : {topics, awes, info}) {
-      w->setParent(this);
-      w->show();
-    }
+    for (QWidget* w : {topics, awes, info}) w->setParent(this);  // shown with the row
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
   QSize sizeHint() const override {
