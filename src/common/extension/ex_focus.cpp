@@ -282,20 +282,49 @@ void refocus(QWidget* from, QWidget* to) {
   reveal(to);
 }
 
+namespace {
+
+// Between a name and the place of its widget among shown siblings of that
+// name (rows of a list share one), when that place is not the first.
+constexpr QChar kPlaceMark = QChar(0x1F);
+
+// The shown direct children of `at` named `name`, in their order.
+QList<QWidget*> namedChildren(const QWidget* at, const QString& name) {
+  QList<QWidget*> out;
+  for (QWidget* c : at->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+    if (!c->isHidden() && c->objectName() == name) out << c;
+  return out;
+}
+
+}  // namespace
+
 QStringList namePath(const QWidget* root, const QWidget* w) {
   QStringList path;
-  for (; w && w != root; w = w->parentWidget()) path.prepend(w->objectName());
+  for (; w && w != root; w = w->parentWidget()) {
+    QString step = w->objectName();
+    if (const QWidget* parent = w->parentWidget()) {
+      const qsizetype place = namedChildren(parent, step).indexOf(w);
+      if (place > 0) step += kPlaceMark + QString::number(place);
+    }
+    path.prepend(step);
+  }
   return path;
 }
 
 namespace {
 QWidget* byNamePathFrom(QWidget* at, const QStringList& path, qsizetype i) {
   if (i == path.size()) return at;
-  // Several children may share a name (wrappers have none): each is tried
-  // in turn, so that the path is followed to its end.
-  for (QWidget* c : at->findChildren<QWidget*>(path[i], Qt::FindDirectChildrenOnly))
-    if (!c->isHidden() && c->objectName() == path[i])
-      if (QWidget* w = byNamePathFrom(c, path, i + 1)) return w;
+  const QString& step = path[i];
+  const qsizetype mark = step.lastIndexOf(kPlaceMark);
+  const QString name = mark < 0 ? step : step.left(mark);
+  const qsizetype place = mark < 0 ? 0 : step.mid(mark + 1).toLongLong();
+  // Several children may share a name (wrappers have none, rows one): the
+  // one at the same place comes first, then each other in turn, so that the
+  // path is followed to its end.
+  QList<QWidget*> children = namedChildren(at, name);
+  if (place > 0 && place < children.size()) children.move(place, 0);
+  for (QWidget* c : std::as_const(children))
+    if (QWidget* w = byNamePathFrom(c, path, i + 1)) return w;
   return nullptr;
 }
 }  // namespace

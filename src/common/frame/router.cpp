@@ -208,6 +208,7 @@ void ScreenStack::buildRoute(const RouteEntry& route) {
   QWidget* w = makeScreen(route);
   if (!w) w = new QWidget;
   _screens.insert(route.key, w);
+  _names.insert(w, route.name);
   addWidget(w);
 }
 
@@ -218,7 +219,20 @@ void ScreenStack::showRoute(const RouteEntry& top) {
     // there. Once shown, the screens it opens take focus, wherever a click
     // left it (a click on a tile or a row hands focus to nothing).
     const bool shown = parentWidget() && isVisible();
-    if (QWidget* before = currentWidget(); before && before != w) _remember(before);
+    // A screen shown only because the one over it went (a replace) keeps
+    // what it noted when it was covered.
+    if (QWidget* before = currentWidget(); before && before != w && before != _uncovered)
+      _remember(before);
+    _uncovered = nullptr;
+    // A screen opened in place of one over its own route (a save that
+    // reopens the list it came from) starts where that one was left: on
+    // the row the person had opened, once the row comes.
+    if (!_spots.contains(w))
+      for (auto it = _spots.cbegin(); it != _spots.cend(); ++it)
+        if (it.key() != w && _names.value(it.key()) == top.name) {
+          _spots.insert(w, {nullptr, it->path});
+          break;
+        }
     setCurrentWidget(w);
     _focusLater(shown);
   }
@@ -230,7 +244,10 @@ void ScreenStack::removeRoute(const RouteEntry& route) {
   QWidget* w = _screens.take(route.key);
   if (!w) return;
   _spots.remove(w);
+  _names.remove(w);
+  const bool wasCurrent = w == currentWidget();
   removeWidget(w);
+  if (wasCurrent) _uncovered = currentWidget();
   w->hide();
   // Its own code may be running (a button of the screen navigated away).
   w->deleteLater();

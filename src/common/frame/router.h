@@ -82,6 +82,9 @@ class ScreenStack : public QStackedWidget, public NavView {
     QStringList path;
   };
   QHash<QWidget*, Spot> _spots;
+  QHash<QWidget*, QString> _names;  // each screen's route
+  // The screen that became current as the one over it was removed.
+  QPointer<QWidget> _uncovered;
   // While the current screen has no field or tile yet: the control that got
   // focus meanwhile (null when nothing did), given up once focus moves.
   bool _awaiting = false;

@@ -54,6 +54,8 @@ EditController* tabCtl = nullptr;
 int backs = 0;
 // The form part's controls: "Save" and "Other", or only "Other" once saved.
 bool saveGoes = false;
+// The list of "/rows", to be reloaded while a screen covers it.
+QPointer<PagedList> rowsList;
 // "Save" is made disabled (its action runs).
 bool saveOff = false;
 
@@ -104,6 +106,23 @@ QList<AppRoute> routes() {
            lay->addWidget(t);
          }
          lay->addStretch(1);
+         return page;
+       }},
+      // The same list as rows of one name, each opening "/detail".
+      {"/rows",
+       [] {
+         auto* page = new QWidget;
+         auto* lay = new QVBoxLayout(page);
+         lay->addWidget(field("Search"));
+         rowsList = new PagedList([](int i) {
+           auto* label = new QLabel(QString("row %1").arg(i));
+           label->setMinimumSize(80, 30);
+           QWidget* t = ex::onTap(label, [] { (void)Nav::to("/detail"); });
+           t->setObjectName("Row");
+           return t;
+         });
+         rowsList->setCount(3);
+         lay->addWidget(rowsList, 1);
          return page;
        }},
       {"/detail",
@@ -329,6 +348,43 @@ class TstFocusReturn : public QObject {
     QTRY_COMPARE(focusName(), QString("Row2"));
     test::drainEvents();
     QCOMPARE(focusName(), QString("Row2"));
+  }
+
+  // The list reloaded while the screen opened from it showed (a save there
+  // sends the list its rows anew): back, focus is on the row at the place
+  // of the one opened, not on the list's first row of the same name.
+  void backReturnsToTheRowOpenedInAReloadedList() {
+    Nav::offAll("/rows");
+    QTRY_VERIFY(rowsList && rowsList->builtCount() == 3);
+    QWidget* row = rowsList->itemAt(2);
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Return);
+    QTRY_COMPARE(focusName(), QString("DetailField"));
+    rowsList->setCount(3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/rows"});
+    QTRY_COMPARE(focusName(), QString("Row"));
+    test::drainEvents();
+    QWidget* f = QApplication::focusWidget();
+    QVERIFY(f != row);
+    QCOMPARE(f, rowsList->itemAt(2));
+  }
+
+  // A save that opens the list anew in place of the screen (the stack keeps
+  // the old list below): the new list starts on the row that was opened.
+  void listOpenedAnewStartsOnTheRowOpened() {
+    Nav::offAll("/rows");
+    QTRY_VERIFY(rowsList && rowsList->builtCount() == 3);
+    QPointer<PagedList> first = rowsList;
+    first->itemAt(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first->itemAt(2), Qt::Key_Return);
+    QTRY_COMPARE(focusName(), QString("DetailField"));
+    Nav::off("/rows");
+    QTRY_COMPARE(Nav::stack(), (QStringList{"/rows", "/rows"}));
+    QTRY_VERIFY(rowsList != first && rowsList->builtCount() == 3);
+    QTRY_COMPARE(focusName(), QString("Row"));
+    test::drainEvents();
+    QCOMPARE(QApplication::focusWidget(), rowsList->itemAt(2));
   }
 
   // ---- Escape ----
