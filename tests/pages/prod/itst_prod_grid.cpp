@@ -11,6 +11,7 @@
 #include "pages/prod/info/controller.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
+#include "support/testing.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +207,26 @@ class ItstProdGrid : public QObject {
     QTest::qWait(300);  // the earlier replies have arrived by now
     QCOMPARE(shown(), (QStringList{"体检报告解读服务卡", "体检前的注意事项", "老年体检套餐", "入职体检套餐"}));
     g.keyCtl.set("");
+  }
+
+  // The area goes while an editor opened from the grid is on top (the window
+  // closes): the tap that opened it ends without asking for the grid again,
+  // so no call is left waiting on an application that is going.
+  void areaGoneWithAnEditorOpenAsksNothing() {
+    QVERIFY(area.open("13800000001", 1001, "康宁诊所"));
+    QTRY_COMPARE(area.grid().prods().size(), 5);
+    const auto first = area.grid().prods().first();
+    bool ended = false;
+    [](ProdIndexController& grid, qint64 id, qint64 tp, bool& ended) -> Task<> {
+      co_await grid.onTap(id, tp);
+      ended = true;
+    }(area.grid(), first.id(), first.tp(), ended);
+    QTRY_COMPARE(area.stack().size(), 2);
+    const int before = calls(kProdShop).size();
+    delete area.nav();
+    QTRY_VERIFY(ended);
+    test::drainEvents();
+    QCOMPARE(calls(kProdShop).size(), before);
   }
 
   // Page after page of 20; the end of the data leaves the grid as it was and

@@ -275,7 +275,7 @@ Task<> RequIndexController::onRequTap(qint64 id) {
   QString route = QStringLiteral("/info");
   QVariantMap args{{QStringLiteral("id"), id}};
   co_await Nav::to(8, std::move(route), std::move(args));
-  if (!self) co_return;
+  if (!self || !Nav::nested(8)) co_return;  // the area went meanwhile
   co_await getData(true);
 }
 

@@ -101,7 +101,7 @@ Task<> ShopIndexController::onTap(qshop::ShopInfo shop) {
   QVariantMap args{{QStringLiteral("shop"), DomainController::shopArgument(shop)}};
   QString route = QStringLiteral("/info");
   co_await Nav::to(kShopNav, std::move(route), std::move(args));
-  if (!self) co_return;
+  if (!self || !Nav::nested(kShopNav)) co_return;  // the area went meanwhile
   co_await getData(true);
 }
 

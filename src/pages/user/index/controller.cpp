@@ -83,7 +83,7 @@ void UserIndexController::onTap(qint64 id) {
 Task<> UserIndexController::onAddUser() {
   QPointer<UserIndexController> self(this);
   co_await Nav::to(user::kNavId, QStringLiteral("/add"));
-  if (!self) co_return;
+  if (!self || !Nav::nested(user::kNavId)) co_return;  // the area went meanwhile
   co_await getData(true);
 }
 
