@@ -332,6 +332,10 @@ Task<QVariant> Nav::to(int id, QString route, QVariantMap args) {
   qWarning().noquote() << "qor: no navigator" << id << "for" << route;
   return detail::awaitPending(std::make_shared<detail::Pending>(detail::Pending{true, {}, {}}));
 }
+Task<bool> Nav::toAndBack(int id, QString route, QVariantMap args) {
+  co_await to(id, std::move(route), std::move(args));
+  co_return nested(id) != nullptr;
+}
 void Nav::back(int id, const QVariant& result) {
   if (auto* n = NestedNav::find(id)) n->back(result);
 }

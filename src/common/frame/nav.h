@@ -107,6 +107,10 @@ class Nav {
   static NestedNav* nested(int id);
   // Opens a route in navigator `id`; an unknown id is ignored with a warning.
   static Task<QVariant> to(int id, QString route, QVariantMap args = {});
+  // Opens a route in navigator `id` and waits until it closes: true when the
+  // navigator is still there, false when it went meanwhile (its area closed,
+  // so nothing is left to reload behind the route).
+  static Task<bool> toAndBack(int id, QString route, QVariantMap args = {});
   static void back(int id, const QVariant& result = {});
   // The arguments of navigator `id`'s current route (the one being built, while
   // its screen is built).

@@ -58,9 +58,8 @@ Task<> ProdIndexController::addProd(qint64 tp) {
 
 Task<> ProdIndexController::_openAndReload(QString route) {
   QPointer<ProdIndexController> self(this);
-  co_await Nav::to(kNavId, std::move(route));
-  // The area went meanwhile (the window closed): no list is left to reload.
-  if (!self || !Nav::nested(kNavId)) co_return;
+  const bool back = co_await Nav::toAndBack(kNavId, std::move(route));
+  if (!self || !back) co_return;
   co_await getData();
 }
 

@@ -274,8 +274,8 @@ Task<> RequIndexController::onRequTap(qint64 id) {
   QPointer<RequIndexController> self(this);
   QString route = QStringLiteral("/info");
   QVariantMap args{{QStringLiteral("id"), id}};
-  co_await Nav::to(8, std::move(route), std::move(args));
-  if (!self || !Nav::nested(8)) co_return;  // the area went meanwhile
+  const bool back = co_await Nav::toAndBack(8, std::move(route), std::move(args));
+  if (!self || !back) co_return;
   co_await getData(true);
 }
 

@@ -100,8 +100,8 @@ Task<> ShopIndexController::onTap(qshop::ShopInfo shop) {
   // Named first: GCC 12 mishandles temporaries built inside co_await.
   QVariantMap args{{QStringLiteral("shop"), DomainController::shopArgument(shop)}};
   QString route = QStringLiteral("/info");
-  co_await Nav::to(kShopNav, std::move(route), std::move(args));
-  if (!self || !Nav::nested(kShopNav)) co_return;  // the area went meanwhile
+  const bool back = co_await Nav::toAndBack(kShopNav, std::move(route), std::move(args));
+  if (!self || !back) co_return;
   co_await getData(true);
 }
 

@@ -82,8 +82,8 @@ void UserIndexController::onTap(qint64 id) {
 
 Task<> UserIndexController::onAddUser() {
   QPointer<UserIndexController> self(this);
-  co_await Nav::to(user::kNavId, QStringLiteral("/add"));
-  if (!self || !Nav::nested(user::kNavId)) co_return;  // the area went meanwhile
+  const bool back = co_await Nav::toAndBack(user::kNavId, QStringLiteral("/add"));
+  if (!self || !back) co_return;
   co_await getData(true);
 }
 
