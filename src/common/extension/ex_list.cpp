@@ -127,7 +127,7 @@ class StackLayout : public QLayout {
     setContentsMargins(0, 0, 0, 0);
   }
   ~StackLayout() override {
-    while (QLayoutItem* it = takeAt(0)) delete it;
+    ex::dropItems(this);
   }
   void addItem(QLayoutItem* item) override { _items.append(item); }
   int count() const override { return int(_items.size()); }

@@ -73,7 +73,7 @@ class FitLayout : public QLayout {
  public:
   explicit FitLayout(QWidget* owner) : QLayout(owner) { setContentsMargins(0, 0, 0, 0); }
   ~FitLayout() override {
-    while (QLayoutItem* it = takeAt(0)) delete it;
+    dropItems(this);
   }
   void addItem(QLayoutItem* item) override {
     if (_item) {
@@ -586,6 +586,23 @@ class ResizeWatch : public QObject {
 
 void onResize(QWidget* w, std::function<void()> fn, bool afterLayout) {
   if (w) new ResizeWatch(w, std::move(fn), afterLayout);
+}
+
+void clearLayout(QLayout* layout, int from) {
+  if (!layout) return;
+  while (layout->count() > from) {
+    QLayoutItem* it = layout->takeAt(from);
+    if (!it) break;
+    if (QWidget* w = it->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete it;
+  }
+}
+
+void dropItems(QLayout* layout) {
+  while (QLayoutItem* it = layout->takeAt(0)) delete it;
 }
 
 }  // namespace ex

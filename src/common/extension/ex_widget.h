@@ -26,6 +26,8 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
+
 namespace qor {
 
 // Padding. `value` pads every side; otherwise each side takes its own value,
@@ -152,6 +154,14 @@ QWidget* space(int extent);
 // Runs `fn` each time `w` is resized, for as long as `w` lives; with
 // `afterLayout`, once the event loop has turned, after what the resize laid out.
 void onResize(QWidget* w, std::function<void()> fn, bool afterLayout = false);
+
+// Empties `layout` from item `from` on: each item is deleted and the widget it
+// held is hidden and deleted once the event loop has turned (it may be the
+// one whose tap or key led here).
+void clearLayout(QLayout* layout, int from = 0);
+// Deletes every item of `layout` and leaves their widgets to their parent: the
+// destructor of a layout that keeps its own items calls it.
+void dropItems(QLayout* layout);
 
 }  // namespace ex
 

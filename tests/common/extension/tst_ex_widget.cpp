@@ -372,6 +372,37 @@ class TestExWidget : public QObject {
     QCOMPARE(ex::flexOf(fixed), 0);
   }
 
+  // What goes is hidden at once and deleted once the event loop turns (it may
+  // be the widget whose tap led here); what comes before `from` stays.
+  void clearLayoutFrom_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("all") << 0 << 0;
+    QTest::newRow("after the first") << 1 << 1;
+    QTest::newRow("past the end") << 5 << 3;
+  }
+  void clearLayoutFrom() {
+    QFETCH(int, from);
+    QFETCH(int, kept);
+    auto* box = new QWidget;
+    auto* lay = new QHBoxLayout(box);
+    QList<QPointer<QWidget>> ws;
+    for (const char* n : {"a", "b", "c"}) {
+      ws << fixedBox(n, 10, 10);
+      lay->addWidget(ws.last());
+    }
+    lay->addStretch(1);
+    auto win = host(box, QSize(100, 20));
+    ex::clearLayout(lay, from);
+    QCOMPARE(lay->count(), std::min(from, 4));
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(ws[i]);  // not deleted under the caller's feet
+      QCOMPARE(ws[i]->isVisible(), i < kept);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 3; ++i) QCOMPARE(bool(ws[i]), i < kept);
+  }
+
   void dateString_data() {
     QTest::addColumn<QDateTime>("dt");
     QTest::addColumn<QString>("expected");

@@ -459,15 +459,8 @@ void AiBodyWidget::toggleSex() {
 
 void AiBodyWidget::_apply() {
   auto* row = static_cast<QHBoxLayout*>(_switchHost->layout());
-  while (row->count() > 1) {
-    QLayoutItem* it = row->takeAt(1);
-    // The switch itself was tapped: it goes once its event is done.
-    if (QWidget* w = it->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete it;
-  }
+  // The switch itself was tapped: it goes once its event is done.
+  ex::clearLayout(row, 1);
   const QColor color = _sex == 2 ? QColor(swatch::pink) : QColor(swatch::blue);
   QPointer<AiBodyWidget> self(this);
   auto* sw = ButtonWidget::textIcon(labelOr(genderTable(), _sex, QString()), genderIconWidget(_sex),

@@ -1,5 +1,6 @@
 #include "pages/hall/cata/view.h"
 
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -215,13 +216,7 @@ void CataPage::_syncEditor() {
                                      << c->logo.isPicked() << c->logo.rawBytes().constData()))
     return;
   QLayout* dl = _details->layout();
-  while (QLayoutItem* it = dl->takeAt(0)) {
-    if (QWidget* w = it->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete it;
-  }
+  ex::clearLayout(dl);
   _details->setVisible(leaf);
   if (!leaf) return;
   QPointer<CataController> ctl(c);

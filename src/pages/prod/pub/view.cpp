@@ -208,13 +208,7 @@ void ProdPubPage::_build() {
     if (!ctl || !rowsHolder) return;
     if (rowsHolder->layout()->count() == 0) shown->forget();
     if (shown->same(cataRowsState(ctl))) return;
-    while (QLayoutItem* it = rowsHolder->layout()->takeAt(0)) {
-      if (QWidget* w = it->widget()) {
-        w->hide();
-        w->deleteLater();
-      }
-      delete it;
-    }
+    ex::clearLayout(rowsHolder->layout());
     rowsHolder->layout()->addWidget(buildCataRows(ctl));
   };
   syncRows();

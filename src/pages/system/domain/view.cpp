@@ -2,6 +2,7 @@
 
 #include "common/components/area/area_app_bar.h"
 #include "common/components/shop/shop_logo_widget.h"
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/utils/window_util.h"
@@ -41,9 +42,7 @@ AspectGridLayout::AspectGridLayout(int columns, double aspect, int spacing, int 
   setContentsMargins(0, 0, 0, 0);
 }
 
-AspectGridLayout::~AspectGridLayout() {
-  while (QLayoutItem* it = takeAt(0)) delete it;
-}
+AspectGridLayout::~AspectGridLayout() { ex::dropItems(this); }
 
 void AspectGridLayout::addItem(QLayoutItem* item) { _items.append(item); }
 
