@@ -4,27 +4,29 @@
 // raises so that the reply of an older load is dropped.
 //
 // A controller holds the pager (and so the rows); the view renders them
-// (PagedList::sync). The usual load:
+// (PagedList::sync). The usual load is loadPage() (below):
 //
 //   Task<bool> getData(bool reset = true) {
-//     auto gen = reset ? _pager.refresh() : _pager.loadMore();
-//     if (!gen) co_return false;                // a load-more under way, or the end
-//     req.set_page(_pager.page());
-//     req.set_pagesize(_pager.pageSize());
-//     QPointer self(this);
-//     auto r = co_await QorProd::to().prodShop(req);
-//     if (!self) co_return false;
-//     if (r && r->code() == 0) {
-//       const bool added = _pager.append(*gen, std::move(*r->mutable_data()));  // false: stale
-//       update({"prod_index"});
-//       co_return added;
-//     }
-//     if (r) _pager.end(*gen);                  // any other code: the end of the data
-//     else _pager.fail(*gen, failCause(r.status()));  // failed on its way: that
-//                                               // page is asked for again
-//     update({"prod_index"});
-//     co_return false;
+//     return loadPage(this, pager, reset, {.part = "user_index", .refused = "获取数据失败"},
+//                     [this](int page) {
+//                       quser::KeyPageReq req;
+//                       req.set_page(page);
+//                       req.set_pagesize(kPageSize);
+//                       return QorUser::to().getUsers(req);
+//                     });
 //   }
+//
+// A load that takes its replies otherwise drives the pager itself:
+//
+//   auto gen = reset ? _pager.refresh() : _pager.loadMore();
+//   if (!gen) co_return false;                // a load-more under way, or the end
+//   ... the call, for _pager.page() ...
+//   if (!self) co_return false;
+//   _pager.append(*gen, std::move(*r->mutable_data()));  // a code-0 reply; false: stale
+//   _pager.end(*gen);                         // any other code: the end of the data
+//   _pager.fail(*gen, failCause(r.status())); // failed on its way: that page is
+//                                             // asked for again
+//   update({"prod_index"});
 //
 // reload() is a fresh load that keeps the rows of the last one until its own
 // reply arrives (a keyword typed into a search field): the view goes on
@@ -37,9 +39,14 @@
 // state, and it ends the load.
 #pragma once
 
+#include "common/frame/controller.h"
 #include "common/frame/latest_only.h"
+#include "common/frame/task.h"
+#include "common/utils/err_text.h"
+#include "common/utils/loading.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
@@ -168,5 +175,43 @@ class Pager : public PagerBase {
 
   QList<T> _items;
 };
+
+// What loadPage() rebuilds and says: the owner's part that shows the list,
+// and the text before the code of a refusing reply.
+struct PageLoad {
+  QString part;
+  QString refused;
+};
+
+// One load of `pager`, held by `owner`: afresh with `reset` (page 1, the rows
+// emptied, `what.part` rebuilt at once), else the next page (none while a load
+// runs or after the end). `call(page)` starts the request for that page and
+// returns the awaitable call. A code-0 reply's rows (its `data`) are added; any
+// other code ends the data and toasts `what.refused` with the code and the
+// reply's text; a call that failed on its way is the list's failure (its
+// footer's, for a next page), without a toast, and the page is asked for
+// again. Then `what.part` is rebuilt. A reply that comes after the owner went
+// or a newer load began changes nothing. True when rows were added.
+template <class T, class Call>
+Task<bool> loadPage(Controller* owner, Pager<T>& pager, bool reset, PageLoad what, Call call) {
+  const std::optional<quint64> gen =
+      reset ? std::optional<quint64>(pager.refresh()) : pager.loadMore();
+  if (!gen) co_return false;
+  if (reset) owner->update({what.part});
+  QPointer<Controller> self(owner);
+  auto r = co_await call(pager.page());
+  if (!self || !pager.isCurrent(*gen)) co_return false;  // closed, or a newer load runs
+  bool added = false;
+  if (!r) {
+    pager.fail(*gen, failCause(r.status()));
+  } else if (r->code() != 0) {
+    pager.end(*gen);
+    Loading::toast(errText(what.refused, *r));
+  } else {
+    added = pager.append(*gen, std::move(*r->mutable_data()));
+  }
+  self->update({what.part});
+  co_return added;
+}
 
 }  // namespace qor

@@ -33,6 +33,19 @@ void ShopIndexController::onClose() { _search->unwire(); }
 void ShopIndexController::searchDebounce() { _search->wire(); }
 
 Task<bool> ShopIndexController::getData(bool reset) {
+  const qint64 sid = Session::currentSid();
+  if (sid == 0) {
+    co_return co_await loadPage(this, pager, reset, {.part = kPart, .refused = kFailed},
+                                [this](int page) {
+                                  qshop::KeyPageReq req;
+                                  req.set_keyword(keyword().toStdString());
+                                  req.set_id(0);
+                                  req.set_page(page);
+                                  req.set_pagesize(kPageSize);
+                                  return QorShop::to().getMyShop(req);
+                                });
+  }
+
   QPointer<ShopIndexController> self(this);
   std::optional<quint64> gen;
   if (reset) gen = pager.refresh();
@@ -40,53 +53,32 @@ Task<bool> ShopIndexController::getData(bool reset) {
   if (!gen) co_return false;  // a next page while a load runs, or after the end
   update({kPart});
 
-  // A refusing reply (the end of the data among them) is shown and ends the
-  // data; a call that failed on its way is the grid's failure state (or its
-  // footer's, for a next page), and that page is asked for again.
-  auto failed = [&](const auto& reply) {
-    if (reply) {
-      Loading::toast(errText(kFailed, *reply));
-      pager.end(*gen);
-    } else {
-      pager.fail(*gen, failCause(reply.status()));
-    }
-    update({kPart});
-  };
-  const qint64 sid = Session::currentSid();
-  if (sid != 0) {
-    qshop::IDReq req;
-    req.set_id(sid);
-    auto r = co_await QorShop::to().getShop(req);
-    if (!self || !pager.isCurrent(*gen)) co_return false;
-    if (!r || r->code() != 0) {
-      failed(r);
-      co_return false;
-    }
-    // The chosen organisation alone, however often it is loaded. There is no
-    // next page of it, so the list stops asking for one.
-    pager.items().clear();
-    if (reset) {
-      pager.append(*gen, QList<qshop::ShopInfo>{r->data()});
-    } else {
-      pager.items().append(r->data());
-      pager.end(*gen);
-    }
-    update({kPart});
-    co_return true;
-  }
-
-  qshop::KeyPageReq req;
-  req.set_keyword(keyword().toStdString());
-  req.set_id(0);
-  req.set_page(pager.page());
-  req.set_pagesize(kPageSize);
-  auto r = co_await QorShop::to().getMyShop(req);
+  qshop::IDReq req;
+  req.set_id(sid);
+  auto r = co_await QorShop::to().getShop(req);
   if (!self || !pager.isCurrent(*gen)) co_return false;
   if (!r || r->code() != 0) {
-    failed(r);
+    // As for the platform's list: a refusing reply is shown and ends the
+    // data; a call that failed on its way is the grid's failure state (or
+    // its footer's), and it is asked for again.
+    if (r) {
+      Loading::toast(errText(kFailed, *r));
+      pager.end(*gen);
+    } else {
+      pager.fail(*gen, failCause(r.status()));
+    }
+    update({kPart});
     co_return false;
   }
-  pager.append(*gen, std::move(*r->mutable_data()));
+  // The chosen organisation alone, however often it is loaded. There is no
+  // next page of it, so the list stops asking for one.
+  pager.items().clear();
+  if (reset) {
+    pager.append(*gen, QList<qshop::ShopInfo>{r->data()});
+  } else {
+    pager.items().append(r->data());
+    pager.end(*gen);
+  }
   update({kPart});
   co_return true;
 }

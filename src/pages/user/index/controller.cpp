@@ -33,34 +33,17 @@ void UserIndexController::onReady() {
 void UserIndexController::onClose() { _search->unwire(); }
 
 Task<bool> UserIndexController::getData(bool reset) {
-  auto gen = reset ? std::optional<quint64>(pager.refresh()) : pager.loadMore();
-  if (!gen) co_return false;
-  if (reset) update({QStringLiteral("user_index")});
-  quser::KeyPageReq req;
-  req.set_keyword(keyword().toStdString());
-  req.set_id(pendingOnly ? 0 : -1);
-  req.set_tp(99);
-  req.set_page(pager.page());
-  req.set_pagesize(kPageSize);
-  QPointer<UserIndexController> self(this);
-  auto r = co_await QorUser::to().getUsers(req);
-  if (!self || !pager.isCurrent(*gen)) co_return false;  // closed, or a newer load runs
-  if (!r) {
-    // A failed load shows no toast: an empty list says that it failed, and
-    // a failed next page says so in the footer, which asks for it again.
-    pager.fail(*gen, failCause(r.status()));
-    update({QStringLiteral("user_index")});
-    co_return false;
-  }
-  if (r->code() != 0) {
-    pager.end(*gen);
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
-    update({QStringLiteral("user_index")});
-    co_return false;
-  }
-  pager.append(*gen, std::move(*r->mutable_data()));
-  update({QStringLiteral("user_index")});
-  co_return true;
+  return loadPage(this, pager, reset,
+                  {.part = QStringLiteral("user_index"), .refused = QStringLiteral("获取数据失败")},
+                  [this](int page) {
+                    quser::KeyPageReq req;
+                    req.set_keyword(keyword().toStdString());
+                    req.set_id(pendingOnly ? 0 : -1);
+                    req.set_tp(99);
+                    req.set_page(page);
+                    req.set_pagesize(kPageSize);
+                    return QorUser::to().getUsers(req);
+                  });
 }
 
 Task<> UserIndexController::onRefresh() { co_await getData(true); }

@@ -45,34 +45,18 @@ Task<> UserInfoController::_initData() {
 }
 
 Task<bool> UserInfoController::getCards(bool reset) {
-  auto gen = reset ? std::optional<quint64>(cards.refresh()) : cards.loadMore();
-  if (!gen) co_return false;
-  if (reset) update({QStringLiteral("user_cards")});
-  quser::KeyPageReq req;
-  req.set_id(_id);
-  req.set_tp(0);
-  req.set_page(cards.page());
-  req.set_pagesize(kPageSize);
-  QPointer<UserInfoController> self(this);
-  auto r = co_await QorCard::to().getCards(req);
-  if (!self || !cards.isCurrent(*gen)) co_return false;
-  if (!r) {
-    // Failed on its way: the list's failure state (or its footer's), and
-    // that page is asked for again.
-    cards.fail(*gen, failCause(r.status()));
-    update({QStringLiteral("user_cards")});
-    co_return false;
-  }
-  if (r->code() != 0) {
-    cards.end(*gen);
-    // Code 4 (no cards) is reported like any other code.
-    Loading::toast(errText(QStringLiteral("获取申请人健康档案失败"), *r));
-    update({QStringLiteral("user_cards")});
-    co_return false;
-  }
-  cards.append(*gen, std::move(*r->mutable_data()));
-  update({QStringLiteral("user_cards")});
-  co_return true;
+  // Code 4 (no cards) is reported like any other code.
+  return loadPage(this, cards, reset,
+                  {.part = QStringLiteral("user_cards"),
+                   .refused = QStringLiteral("获取申请人健康档案失败")},
+                  [this](int page) {
+                    quser::KeyPageReq req;
+                    req.set_id(_id);
+                    req.set_tp(0);
+                    req.set_page(page);
+                    req.set_pagesize(kPageSize);
+                    return QorCard::to().getCards(req);
+                  });
 }
 
 Task<> UserInfoController::onRefresh() { co_await getCards(true); }
