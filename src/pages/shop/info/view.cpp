@@ -7,6 +7,7 @@
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
+#include "common/utils/screen_window.h"
 #include "common/utils/window_util.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
@@ -18,7 +19,6 @@
 #include "pages/shop/info/controller.h"
 #include "common/components/area/area_app_bar.h"
 #include "pages/system/domain/controller.h"
-#include "pages/system/screen_window.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

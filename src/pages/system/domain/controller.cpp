@@ -6,8 +6,8 @@
 #include "common/services/session.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
+#include "common/utils/screen_window.h"
 #include "common/utils/window_util.h"
-#include "pages/system/screen_window.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
+#include "common/utils/screen_window.h"
 #include "common/utils/window_util.h"
-#include "pages/system/screen_window.h"
 #include "common/widgets/button_widget.h"
 #include "pages/system/domain/controller.h"
 

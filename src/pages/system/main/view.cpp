@@ -2,8 +2,8 @@
 
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
+#include "common/utils/screen_window.h"
 #include "common/utils/window_util.h"
-#include "pages/system/screen_window.h"
 #include "pages/system/main/appbar.h"
 #include "pages/system/main/controller.h"
 #include "pages/system/main/nav.h"
