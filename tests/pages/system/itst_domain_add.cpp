@@ -1,8 +1,8 @@
 // The organisation chooser against the dev backend: the way through the
 // organisation editor and back.
 #include "common/components/shop/shop_logo_widget.h"
+#include "common/models/shop_argument.h"
 #include "common/widgets/button_widget.h"
-#include "pages/system/domain/controller.h"
 #include "shell_fixture.h"
 #include "support/devhost.h"
 
@@ -40,7 +40,7 @@ class ItstDomainAdd : public QObject {
     const int before = calls(kGetMyShop).size();
     click("DomainAdd");
     QCOMPARE(Nav::stack(), (QStringList{"/domain", "/shop_info"}));
-    const auto shop = DomainController::shopFromArgument(Nav::arguments().value("shop"));
+    const auto shop = shopFromArgument(Nav::arguments().value("shop"));
     QCOMPARE(shop.id(), qint64(-1));
     QCOMPARE(shop.alias(), std::string());
     Nav::back();

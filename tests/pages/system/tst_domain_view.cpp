@@ -1,5 +1,5 @@
 // The chooser's grid geometry and the argument it hands to the organisation editor.
-#include "pages/system/domain/controller.h"
+#include "common/models/shop_argument.h"
 #include "pages/system/domain/view.h"
 
 #include <QtTest>
@@ -48,7 +48,7 @@ class TstDomainView : public QObject {
   void shopArgumentRoundTrip() {
     qshop::ShopInfo s;
     s.set_id(-1);
-    const auto back = DomainController::shopFromArgument(DomainController::shopArgument(s));
+    const auto back = shopFromArgument(shopArgument(s));
     QVERIFY(back.has_id());
     QCOMPARE(back.id(), qint64(-1));
     QVERIFY(!back.has_alias());
@@ -62,7 +62,7 @@ class TstDomainView : public QObject {
   }
   void otherArgumentsGiveAnEmptyRecord() {
     QFETCH(QVariant, value);
-    const auto s = DomainController::shopFromArgument(value);
+    const auto s = shopFromArgument(value);
     QVERIFY(!s.has_id());
   }
 };

@@ -4,10 +4,10 @@
 #include "common/frame/debounce.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
+#include "common/models/shop_argument.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
-#include "pages/system/domain/controller.h"
 
 #include <QPointer>
 
@@ -90,7 +90,7 @@ Task<> ShopIndexController::onLoading() { co_await getData(false); }
 Task<> ShopIndexController::onTap(qshop::ShopInfo shop) {
   QPointer<ShopIndexController> self(this);
   // Named first: GCC 12 mishandles temporaries built inside co_await.
-  QVariantMap args{{QStringLiteral("shop"), DomainController::shopArgument(shop)}};
+  QVariantMap args{{QStringLiteral("shop"), shopArgument(shop)}};
   QString route = QStringLiteral("/info");
   const bool back = co_await Nav::toAndBack(kShopNav, std::move(route), std::move(args));
   if (!self || !back) co_return;

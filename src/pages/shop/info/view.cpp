@@ -5,6 +5,7 @@
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
+#include "common/models/shop_argument.h"
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/utils/screen_window.h"
@@ -18,7 +19,6 @@
 #include "common/widgets/title_widget.h"
 #include "pages/shop/info/controller.h"
 #include "common/components/area/area_app_bar.h"
-#include "pages/system/domain/controller.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -49,7 +49,7 @@ ShopInfoPage::ShopInfoPage(int navId, QWidget* parent) : QWidget(parent) {
   const QVariantMap args = Nav::argumentsOf(Registry::buildingRoute());
   qshop::ShopInfo record;
   if (args.contains(QStringLiteral("shop")))
-    record = DomainController::shopFromArgument(args.value(QStringLiteral("shop")));
+    record = shopFromArgument(args.value(QStringLiteral("shop")));
   _c = &Registry::put<ShopInfoController>(std::make_unique<ShopInfoController>(record, navId),
                                           Registry::buildingRoute());
   _c->context = this;

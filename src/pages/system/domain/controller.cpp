@@ -3,31 +3,19 @@
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
+#include "common/models/shop_argument.h"
 #include "common/services/session.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
 #include "common/utils/screen_window.h"
 #include "common/utils/window_util.h"
 
-#include <QByteArray>
 #include <QPointer>
 #include <QVariant>
 
 #include <string>
 
 namespace qor {
-
-QVariant DomainController::shopArgument(const qshop::ShopInfo& shop) {
-  return QVariant(QByteArray::fromStdString(shop.SerializeAsString()));
-}
-
-qshop::ShopInfo DomainController::shopFromArgument(const QVariant& value) {
-  qshop::ShopInfo shop;
-  if (value.typeId() != QMetaType::QByteArray) return shop;
-  const QByteArray bytes = value.toByteArray();
-  if (!shop.ParseFromArray(bytes.constData(), int(bytes.size()))) shop.Clear();
-  return shop;
-}
 
 void DomainController::onReady() { _ready(); }
 

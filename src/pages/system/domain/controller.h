@@ -13,12 +13,6 @@ namespace qor {
 class DomainController : public Controller {
   Q_OBJECT
  public:
-  // The argument "shop" that "/shop_info" receives: a qshop::ShopInfo as its
-  // serialized wire bytes (QByteArray) in the QVariant.
-  static QVariant shopArgument(const qshop::ShopInfo& shop);
-  // Reads that argument back; an empty record for anything else.
-  static qshop::ShopInfo shopFromArgument(const QVariant& value);
-
   // The organisations shown, in the order of the reply.
   QList<qshop::ShopInfo> shops;
 
