@@ -4,7 +4,7 @@
 // templates get a new controller each time they are shown.
 #pragma once
 
-#include "pages/system/main/nav.h"
+#include "common/widgets/navi_destination.h"
 
 #include <QList>
 #include <QPointer>

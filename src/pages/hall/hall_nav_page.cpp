@@ -3,10 +3,10 @@
 #include "common/frame/registry.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/widgets/navi_destination.h"
 #include "common/widgets/text_widget.h"
 #include "pages/hall/ad/view.h"
 #include "pages/hall/cata/view.h"
-#include "pages/system/main/nav.h"
 #include "common/components/area/area_nav_page.h"
 
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 namespace qor {
 namespace {
 
-constexpr int kElevation = Navi::kElevation;
+constexpr int kElevation = kRailElevation;
 
 // The hall's rail: always extended, with its leading text.
 class HallRail : public QWidget {

@@ -9,8 +9,8 @@
 
 #include "common/consts/mods.h"
 #include "common/frame/task.h"
+#include "common/widgets/navi_destination.h"
 
-#include <QAbstractButton>
 #include <QList>
 #include <QStackedWidget>
 #include <QString>
@@ -24,67 +24,19 @@ namespace qor {
 
 class ButtonWidget;
 
-struct NaviArea {
-  QString label;
-  QString glyph;    // Material glyph name
-  QString page;     // the area page's class name
-  QorMods mod;      // what its access check asks for
-  bool platformOnly;
-  std::function<QWidget*()> build = {};  // the area's page, when it is first shown
-};
-
 // All eight areas, in rail order, as the application registered them.
 const QList<NaviArea>& naviAreas();
 void setNaviAreas(QList<NaviArea> areas);
 // The areas of the platform (all eight) or of any other organisation (four).
 QList<NaviArea> naviAreasFor(bool platform);
 
-// One destination of the rail: its glyph and, when the rail is extended, its
-// label beside it.
-class NaviDestination : public QAbstractButton {
-  Q_OBJECT
- public:
-  NaviDestination(int index, const NaviArea& area, QWidget* parent = nullptr);
-
-  int index() const { return _index; }
-  QString label() const { return _area.label; }
-  QString glyph() const { return _area.glyph; }
-  bool isSelected() const { return _selected; }
-  // True while the click being sent comes from a pointer, not a key.
-  bool isPointing() const { return _pointing; }
-  void setSelected(bool on);
-  void setExtended(bool on);
-
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void enterEvent(QEnterEvent*) override;
-  void leaveEvent(QEvent*) override;
-  void keyPressEvent(QKeyEvent*) override;
-  void mouseReleaseEvent(QMouseEvent*) override;
-
- private:
-  int _index;
-  NaviArea _area;
-  bool _pointing = false;
-  bool _selected = false;
-  bool _extended = false;
-  bool _hovered = false;
-};
-
 // The navigation rail. Its destinations are fixed when it is made.
-// Paints a rail's surface and the soft shadow along its right edge
-// (Navi::kElevation wide), from a paint event of `rail`.
-void paintRailSurface(QWidget* rail);
-
 class Navi : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kCollapsedWidth = 80;
-  static constexpr int kExtendedWidth = 180;
-  static constexpr int kElevation = 5;  // the shadow along the rail's right edge
+  static constexpr int kCollapsedWidth = kRailCollapsedWidth;
+  static constexpr int kExtendedWidth = kRailExtendedWidth;
+  static constexpr int kElevation = kRailElevation;  // the shadow along the rail's right edge
 
   Navi(const QList<NaviArea>& areas, QWidget* parent = nullptr);
 
