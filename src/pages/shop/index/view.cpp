@@ -50,8 +50,7 @@ ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
   });
   refresh->setObjectName(QStringLiteral("ShopRefresh"));
   actions << refresh;
-  const Session* session = Registry::tryFind<Session>();
-  if (!session || session->sid() == 0) {
+  if (Session::currentSid() == 0) {
     auto* add = ButtonWidget::flat(QStringLiteral("add_business"), QStringLiteral("新增"),
                                    [ctl] { if (ctl) ctl->onAdd(); },
                                    {.color = QColor(swatch::strongBlue)});
