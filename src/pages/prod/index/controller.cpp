@@ -42,7 +42,7 @@ Task<bool> ProdIndexController::getData(bool reset) {
     if (r && r->code() != 0 && r->code() != 4)
       Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
     if (r) pager.end(g);  // code 0 without rows, code 4, any other code
-    else pager.fail(g, failCause(r.status()));  // failed on its way, silently
+    else pager.fail(g, failCause(r.status()));  // failed on its way: the grid says so, no toast
   }
   update({QStringLiteral("prod_index")});
   co_return added;
