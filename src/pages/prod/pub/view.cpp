@@ -130,17 +130,13 @@ ProdPubPage::ProdPubPage(const QString& tag, const QString& id, QWidget* parent)
 
 ProdPubController* ProdPubPage::controller() const { return _c.data(); }
 
-ProdPubPage::~ProdPubPage() { _release(); }
-
-void ProdPubPage::_release() {
+ProdPubPage::~ProdPubPage() {
   // Only our own: a newer page of the same editor may have registered its own.
   if (_c && Registry::tryFind<ProdPubController>(_tag) == _c.data())
     Registry::remove<ProdPubController>(_tag);
-  _c = nullptr;
 }
 
 void ProdPubPage::_build() {
-  Registry::remove<ProdPubController>(_tag);  // a stale one under the same tag
   ProdPubController& c = Registry::put<ProdPubController>(
       std::make_unique<ProdPubController>(_id), _tag);
   _c = &c;

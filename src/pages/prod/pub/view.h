@@ -24,7 +24,6 @@ class ProdPubPage : public QWidget {
 
  private:
   void _build();
-  void _release();
 
   QString _tag;
   QString _id;
