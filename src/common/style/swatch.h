@@ -29,6 +29,7 @@ inline constexpr QRgb paleGreen = 0xE8F5E9;
 inline constexpr QRgb lightGreen = 0xC5E1A5;
 inline constexpr QRgb faintGreen = 0xF1F8E9;
 inline constexpr QRgb lime = 0xCDDC39;
+inline constexpr QRgb yellow = 0xFFEB3B;
 inline constexpr QRgb amber = 0xFFC107;
 inline constexpr QRgb orange = 0xFF9800;
 inline constexpr QRgb deepOrange = 0xFF5722;

@@ -108,7 +108,7 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
   auto* del = new ButtonWidget(
       ButtonWidgetType::icon,
       {.onPressed = std::move(onDelete),
-       .icon = IconWidget::glyph(QStringLiteral("delete"), 20, QColor(Qt::red)),
+       .icon = IconWidget::glyph(QStringLiteral("delete"), 20, AppColors::scheme().error),
        .width = 36,
        .height = 36});
   del->setObjectName(QStringLiteral("ActorDelete"));

@@ -114,7 +114,7 @@ QWidget* ActorPage::_buildResult(ActorInfoController* c) {
       {.onPressed = enabled ? std::function<void()>([ctl] { if (ctl) ctl->onAdd(); })
                             : std::function<void()>(),
        .text = QStringLiteral("添加"),
-       .color = enabled ? AppColors::primary() : QColor(Qt::gray),
+       .color = enabled ? AppColors::primary() : AppColors::outline(),
        .height = 50});
   add->setObjectName(QStringLiteral("ActorAddButton"));
   add->setProperty("enabledForTap", enabled);

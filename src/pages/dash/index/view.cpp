@@ -62,7 +62,7 @@ BizIdxWidget::BizIdxWidget(const QString& title, qint64 value, double rate, cons
                  QStringLiteral("BizIdxArrow"));
   _rate = named(new TextWidget(dash::rateText(rate), TextStyle::of(14, 500, rc)),
                 QStringLiteral("BizIdxRate"));
-  auto* noteText = named(new TextWidget(note, TextStyle::of(12, 400, QColor(Qt::gray))),
+  auto* noteText = named(new TextWidget(note, TextStyle::of(12, 400, AppColors::scheme().onSurfaceVariant)),
                          QStringLiteral("BizIdxNote"));
   auto* bottom = ex::toRow({_arrow, _rate, ex::space(8), noteText}, {.separator = ex::gap(2)});
   auto* lay = new QVBoxLayout(this);

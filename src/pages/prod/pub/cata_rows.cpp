@@ -154,7 +154,7 @@ QWidget* buildCataRows(ProdPubController* c) {
   ch->addWidget(new TextWidget(QStringLiteral("分类"), TextWidget::labelStyle()));
   if (c->cataAd.isEmpty()) {
     auto* hint = new TextWidget(QStringLiteral("<设置分类, 才能上线, 最多三个>"),
-                                TextWidget::labelStyle(Qt::red));
+                                TextWidget::labelStyle(AppColors::scheme().error));
     hint->setObjectName(QStringLiteral("PubCataHint"));
     ch->addWidget(hint);
   }

@@ -80,7 +80,7 @@ QWidget* ShopInfoPage::_build() {
   } else {
     auto* del = ButtonWidget::flat(QStringLiteral("delete"), QStringLiteral("删除"),
                                    [self] { if (self) self->confirm(); },
-                                   {.color = QColor(Qt::red)});
+                                   {.color = AppColors::scheme().error});
     del->setObjectName(QStringLiteral("ShopInfoDelete"));
     actions << del;
   }
@@ -161,10 +161,11 @@ QDialog* ShopInfoPage::confirm() {
   col->setContentsMargins(0, 0, 0, 15);
   col->setSpacing(8);
 
-  auto* title = new TextWidget(QStringLiteral("删除警告"), TextStyle::of(18, 500, QColor(Qt::red)));
+  // Red on yellow in either theme: the warning's own fixed colours.
+  auto* title = new TextWidget(QStringLiteral("删除警告"), TextStyle::of(18, 500, QColor(swatch::red)));
   title->setObjectName(QStringLiteral("ShopDeleteTitle"));
   title->setAlignment(Qt::AlignHCenter);
-  col->addWidget(ex::backgroundColor(ex::padding(title, Pad::all(10)), QColor(Qt::yellow)));
+  col->addWidget(ex::backgroundColor(ex::padding(title, Pad::all(10)), QColor(swatch::yellow)));
   for (const QString& line : {QStringLiteral("不可逆操作，请慎重"), QStringLiteral("该记录的相关引用永久失效"),
                               QStringLiteral("确认后，可继续")}) {
     auto* t = new TextWidget(line, TextStyle::of(15, 400, kBlue));
