@@ -1,6 +1,7 @@
 // The tree model: searches by key, updates, toggling, expanding to a node,
 // selection, maps; unknown and duplicate keys.
 #include "common/widgets/treeview/tree_view_controller.h"
+#include "node_chain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,16 +48,7 @@ QStringList expandedKeys(const QList<Node>& list) {
 
 QString json(const QList<Node>& list) { return TreeViewController(list).toString(); }
 
-// "c0" over "c1" over ... "c<depth - 1>", made from the bottom up.
-QList<Node> chain(int depth) {
-  Node below = leaf(QStringLiteral("c%1").arg(depth - 1), depth);
-  for (int i = depth - 2; i >= 0; --i) {
-    Node n = leaf(QStringLiteral("c%1").arg(i), i + 1);
-    n.children = {std::move(below)};
-    below = std::move(n);
-  }
-  return {below};
-}
+QList<Node> chain(int depth) { return nodeChain(depth, "c"); }
 
 // The keys down the first child of every level, and whether all are expanded.
 QStringList chainKeys(const QList<Node>& top, bool* allExpanded = nullptr) {
