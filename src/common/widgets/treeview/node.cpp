@@ -1,10 +1,8 @@
 #include "common/widgets/treeview/node.h"
 
 #include <QHashFunctions>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonValue>
 
 #include <utility>
 #include <vector>
@@ -52,17 +50,9 @@ QVariantMap mapOf(const Node& n, QVariantList kids) {
 // The node's map without "children", as compact JSON: "{" and its fields,
 // which all sort after "children".
 QString scalarsJson(const Node& n) {
-  const QJsonObject o{
-      {QStringLiteral("key"), n.key},
-      {QStringLiteral("label"), n.label},
-      {QStringLiteral("icon"), qint64(n.icon.code)},
-      {QStringLiteral("iconColor"), QJsonValue()},
-      {QStringLiteral("selectedIconColor"), QJsonValue()},
-      {QStringLiteral("expanded"), n.expanded},
-      {QStringLiteral("parent"), n.parent},
-      {QStringLiteral("data"), QJsonValue::fromVariant(n.data)},
-  };
-  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+  QVariantMap m = mapOf(n, {});
+  m.remove(QStringLiteral("children"));
+  return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(m)).toJson(QJsonDocument::Compact));
 }
 
 void writeJson(const Node& root, QString& out) {
