@@ -17,6 +17,14 @@
 //   reload      the reply decoded and handed over again, the tree opened to
 //               the selected leaf.
 //
+// Then the publish tab's path: a product's 发布 tab loads its category picker's
+// tree from a GetCata reply of 100,000 categories (the dev backend repeats
+// the demo reply's first row), and of a chain 100,000 levels deep: the
+// longest stall of the UI thread while the tab's load (the reply's decode,
+// the tree made, handed to the picker's model) runs, against the reference
+// of the same reply decoded and made into the tree on the UI thread, as the
+// tab did before it made its tree on a worker.
+//
 // Three rounds, each on a fresh controller and page; prints the wall time of
 // each step (best and median) with its UI-thread CPU time beside it (on a
 // busy machine the two part), the number of widgets made, and the longest
@@ -29,12 +37,16 @@
 // rounds: the console has paid for that before its hall opens.
 //
 //   QT_QPA_PLATFORM=offscreen bench_hall_tree [big]   (runs the dev backend itself)
+#include "common/components/cata/cata_tree.h"
 #include "common/frame/registry.h"
 #include "common/widgets/treeview/tree_view.h"
 #include "pages/hall/cata/controller.h"
 #include "pages/hall/cata/view.h"
 #include "pages/hall/hall_fixture.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
 #include "stats.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -140,6 +152,54 @@ void settle() {
   t.start();
   while (t.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The publish tab's category load under `rule`: the longest UI-thread stall
+// of the tab's own load, and of the reference (the reply fetched once, then
+// decoded and made into the tree on the UI thread).
+struct PubFigures {
+  std::vector<double> stall, reference;
+  qsizetype nodes = 0;
+};
+
+bool publishTab(halltest::Hall& hall, const QJsonObject& rule, PubFigures& out) {
+  test::DevHost::setFaults({rule});
+  const QString tag = QStringLiteral("benchpub");
+  for (int round = 0; round < 3; ++round) {
+    ProdPubPage* page = nullptr;
+    if (!halltest::openPub(hall, page, tag, QStringLiteral("2011"))) return false;
+    auto* c = Registry::tryFind<ProdPubController>(tag);
+    settle();
+    {
+      bench::StallWatch watch;
+      test::await(c->getCata());
+      out.stall.push_back(double(watch.stop().worst));
+    }
+    out.nodes = c->treeCtl().children().size();
+    settle();
+    // The reference: the reply's bytes, then decode and tree on this thread.
+    auto reply = test::await([]() -> Task<Reply<qcata::GetCataResp>> {
+      co_return co_await QorCata::to().getCata(qcata::CataReq());
+    }());
+    if (!reply) return false;
+    const std::string wire = reply->SerializeAsString();
+    {
+      bench::StallWatch watch;
+      QTimer::singleShot(0, [&wire, &out] {
+        qcata::GetCataResp r;
+        r.ParseFromString(wire);
+        const QList<qcata::CataInfo> records(r.data().begin(), r.data().end());
+        const QList<Node> nodes = cata::makeTree(records);
+        out.nodes = std::max(out.nodes, nodes.size());
+      });
+      settle();
+      out.reference.push_back(double(watch.stop().worst));
+    }
+    hall.close();
+    Registry::remove<ProdPubController>(tag);
+  }
+  halltest::clearFaults();
+  return true;
 }
 
 }  // namespace
@@ -266,6 +326,13 @@ int main(int argc, char** argv) {
     tapWorst.push_back(worst);
     widgetsAfter = int(page->findChildren<QWidget*>().size());
   }
+  PubFigures flat, chain;
+  if (code == 0 &&
+      (!publishTab(hall, test::shapeFault("/qcata.Cata/GetCata", test::Reply::rows, 0, 0, {}, 100000), flat) ||
+       !publishTab(hall, test::chainFault("/qcata.Cata/GetCata", 100000), chain))) {
+    std::fprintf(stderr, "the publish tab did not load\n");
+    code = 1;
+  }
   hall.stop();
   if (code != 0) return code;
   std::printf("records %lld, reply %zu KB\n", count, wire.size() / 1024);
@@ -278,5 +345,10 @@ int main(int argc, char** argv) {
   std::printf("widgets now %d; slowest tap: best %.2f ms, median %.2f ms (target 50)\n", widgetsAfter,
               best(tapWorst), median(tapWorst));
   std::printf("longest UI-thread stall after a step (animation frames, deletions): %lld ms\n", qlonglong(animStall));
+  for (const auto& [name, f] : {std::pair{"100,000 categories", &flat}, std::pair{"a chain 100,000 deep", &chain}})
+    std::printf("publish tab, %s (%lld top nodes): longest UI stall of its load best %.0f ms, median %.0f ms; "
+                "decoded and made on the UI thread: best %.0f ms, median %.0f ms\n",
+                name, qlonglong(f->nodes), best(f->stall), median(f->stall), best(f->reference),
+                median(f->reference));
   return 0;
 }

@@ -78,6 +78,10 @@ QJsonObject longTextFault(const QString& method, const QString& field, qint64 by
   return {{"method", method}, {"reply", "long"}, {"field", field}, {"bytes", bytes}};
 }
 
+QJsonObject chainFault(const QString& method, qint64 rows) {
+  return {{"method", method}, {"reply", "chain"}, {"rows", rows}};
+}
+
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }
 
 }  // namespace qor::test

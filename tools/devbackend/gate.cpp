@@ -187,6 +187,29 @@ void Backend::reshape(std::string_view method, const google::protobuf::Message& 
     while (std::int64_t(text.size() + piece.size()) <= f->bytes) text += piece;
     while (std::int64_t(text.size()) < f->bytes) text += 'x';
     row->GetReflection()->SetString(row, field, std::move(text));
+  } else if (f->reply == "chain" && data && data->is_repeated() &&
+             data->cpp_type() == FD::CPPTYPE_MESSAGE && f->rows > 0 && r->FieldSize(resp, data) > 0) {
+    // The first row, then `rows` - 1 copies of it, each one the child of the
+    // row before: a tree as deep as the reply is long.
+    const auto first = std::unique_ptr<google::protobuf::Message>(r->GetRepeatedMessage(resp, data, 0).New());
+    first->CopyFrom(r->GetRepeatedMessage(resp, data, 0));
+    const auto* fd = first->GetDescriptor();
+    const auto* idField = fd->FindFieldByName("ID");
+    const auto* parentField = fd->FindFieldByName("ParentID");
+    if (!idField || !parentField || idField->cpp_type() != FD::CPPTYPE_INT64 ||
+        parentField->cpp_type() != FD::CPPTYPE_INT64)
+      return;
+    r->ClearField(&resp, data);
+    const auto* fr = first->GetReflection();
+    std::int64_t parent = fr->GetInt64(*first, parentField);
+    for (std::int64_t i = 0; i < f->rows; ++i) {
+      google::protobuf::Message* row = r->AddMessage(&resp, data);
+      row->CopyFrom(*first);
+      const std::int64_t id = 1'000'000'000 + i;
+      row->GetReflection()->SetInt64(row, idField, id);
+      row->GetReflection()->SetInt64(row, parentField, parent);
+      parent = id;
+    }
   } else if (f->reply == "rows" && data && data->is_repeated() &&
              data->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
     const int have = r->FieldSize(resp, data);

@@ -73,7 +73,10 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
 //       "reply": "undecodable" a reply the caller cannot decode (a string
 //       that is not UTF-8); "reply": "rows", "rows": 100000 the reply's rows
 //       repeated (with ids counting on) to that many (blank rows for a
-//       reply without any); "reply": "long", "field": "Alias", "bytes":
+//       reply without any); "reply": "chain", "rows": 30000 the reply's
+//       first row alone, repeated to that many rows, each the child of the
+//       one before (ID and ParentID; ids from 1000000000): a tree that deep;
+//       "reply": "long", "field": "Alias", "bytes":
 //       1048576 the first row's string field of that name made that long.
 // Conditions: "page" the request's Page, "id" its ID or OID, "match" any
 // request fields as protobuf JSON (int64 values as text); left out, any.

@@ -7,9 +7,13 @@
 #include "pages/system/shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace halltest {
 
@@ -32,6 +36,27 @@ inline qint64 delTag(qint64 id) {
   }(req));
   return r ? r->code() : -1;
 }
+
+// The longest wait between turns of the event loop while it lives, watched
+// by a 10 ms timer: how long the window left input unanswered.
+struct LoopWatch {
+  QElapsedTimer clock;
+  QTimer tick;
+  qint64 last = 0;
+  qint64 longest = 0;
+  int turns = 0;
+  LoopWatch() {
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [this] {
+      const qint64 now = clock.elapsed();
+      longest = std::max(longest, now - last);
+      last = now;
+      ++turns;
+    });
+    clock.start();
+    tick.start();
+  }
+};
 
 struct Hall {
   shelltest::BackendShell env;

@@ -415,6 +415,64 @@ class ItstHallCata : public QObject {
     QTRY_VERIFY(idle() && c()->cataId == next.toLongLong());
     QCOMPARE(lastRequest(kGetAd).value("CID").toString(), next);
   }
+
+  // A chain of categories as deep as a reply of megabytes holds: the tree is
+  // made and shown while the window goes on answering; the keyboard opens and
+  // selects deep in it, and a reload opened to its deepest category shows
+  // the rows down to the deepest level the tree makes.
+  void deepChainIsShownAndWalked_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("30,000 levels") << 30000;
+    QTest::newRow("100,000 levels") << 100000;
+  }
+  void deepChainIsShownAndWalked() {
+    QFETCH(int, depth);
+    const auto key = [](int level) { return QString::number(1'000'000'000 + level - 1); };
+    test::DevHost::setFaults({test::chainFault(kGetCata, depth)});
+    const auto restore = qScopeGuard([this] {
+      halltest::clearFaults();
+      trigger("刷新");
+      QVERIFY(QTest::qWaitFor([this] { return idle(); }, 20000));
+      tap("0");
+    });
+    auto watch = std::make_unique<halltest::LoopWatch>();
+    trigger("刷新");
+    QVERIFY(QTest::qWaitFor([&] { return idle() && c()->cataMap.contains(key(depth).toLongLong()); }, 60000));
+    QVERIFY2(watch->turns > 0 && watch->longest < 1000, qPrintable(QString::number(watch->longest)));
+    QCOMPARE(c()->treeCtl.getNode(key(depth))->data.toInt(), depth);
+    QCOMPARE(c()->treeCtl.getParent(key(depth))->key, key(depth - 1));
+    QCOMPARE(page->tree()->rows().size(), 2);  // the chain's top, then the root
+
+    // Right opens, Right again goes down: ten levels, then Enter selects.
+    TreeView* tree = page->tree();
+    tree->setFocus(Qt::TabFocusReason);
+    tree->setCurrentKey(key(1));
+    for (int i = 0; i < 19; ++i) QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(tree->currentRow()->node().key, key(10));
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTRY_COMPARE(c()->cataId, key(10).toLongLong());
+    QVERIFY(QTest::qWaitFor([this] { return idle(); }, 20000));
+    QCOMPARE(nameField()->text(), QString::fromStdString(c()->cataMap.value(c()->cataId).alias()));
+
+    // The deepest selected, then reloaded: opened all the way down.
+    tap(key(depth));
+    watch = std::make_unique<halltest::LoopWatch>();
+    trigger("刷新");
+    QVERIFY(QTest::qWaitFor([this] { return idle(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return tree->rowOf(key(TreeView::kMaxDepth)) != nullptr; }, 20000));
+    QVERIFY2(watch->longest < 1000, qPrintable(QString::number(watch->longest)));
+    QVERIFY(c()->treeCtl.getNode(key(depth - 1))->expanded);
+    QVERIFY(!tree->rowOf(key(TreeView::kMaxDepth + 1)));
+    QVERIFY(!tree->rowOf(key(TreeView::kMaxDepth))->expander());
+    tree->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tree, Qt::Key_End);
+    QCOMPARE(tree->currentRow()->node().key, QString("0"));
+    QTest::keyClick(tree, Qt::Key_Up);  // the last row shown above the root
+    QCOMPARE(tree->currentRow()->node().key, key(TreeView::kMaxDepth));
+    QTest::keyClick(tree, Qt::Key_Left);
+    QCOMPARE(tree->currentRow()->node().key, key(TreeView::kMaxDepth - 1));
+    QVERIFY(hall.shell.toasts().isEmpty());
+  }
 };
 
 QTEST_MAIN(ItstHallCata)

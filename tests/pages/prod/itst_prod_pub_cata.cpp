@@ -227,6 +227,49 @@ class ItstProdPubCata : public QObject {
     QCOMPARE(c()->bannerLogo.id(), c()->idBanner);
     QVERIFY(idle());
   }
+
+  // A chain of categories as deep as a reply of megabytes holds: the tab
+  // makes its picker's tree while the window goes on answering, and the
+  // picker shows it, opened by keys and, by the model, down to the deepest
+  // level the tree makes.
+  void deepChainInThePicker_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("30,000 levels") << 30000;
+    QTest::newRow("100,000 levels") << 100000;
+  }
+  void deepChainInThePicker() {
+    QFETCH(int, depth);
+    const auto key = [](int level) { return QString::number(1'000'000'000 + level - 1); };
+    test::DevHost::setFaults({test::chainFault("/qcata.Cata/GetCata", depth)});
+    halltest::LoopWatch watch;
+    QVERIFY(open("2011"));
+    QVERIFY(QTest::qWaitFor([&] { return c()->treeCtl().children().size() == 1; }, 60000));
+    QVERIFY2(watch.turns > 0 && watch.longest < 1000, qPrintable(QString::number(watch.longest)));
+    QCOMPARE(c()->treeCtl().getNode(key(depth))->data.toInt(), depth);
+    QVERIFY(hall.shell.toasts().isEmpty());
+
+    click(page->findChild<QWidget*>("PubCataAdd"));
+    QDialog* dlg = nullptr;
+    QTRY_VERIFY((dlg = page->window()->findChild<QDialog*>("PubCataPicker")));
+    auto* tree = dlg->findChild<TreeView*>("PubCataTree");
+    QCOMPARE(tree->rows().size(), 1);
+    tree->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 9; ++i) QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(tree->currentRow()->node().key, key(5));
+    QTRY_VERIFY(c()->treeCtl().getNode(key(4))->expanded);
+    // Opened to the deepest category by the model.
+    c()->treeCtl.set(c()->treeCtl().withExpandToNode(key(depth)));
+    QTRY_VERIFY(tree->rowOf(key(TreeView::kMaxDepth)));
+    QVERIFY(!tree->rowOf(key(TreeView::kMaxDepth + 1)));
+    QTest::keyClick(tree, Qt::Key_End);
+    QCOMPARE(tree->currentRow()->node().key, key(TreeView::kMaxDepth));
+    QTest::keyClick(tree, Qt::Key_Return);  // a leaf here: selected
+    QTRY_COMPARE(c()->treeCtl().selectedKey(), key(TreeView::kMaxDepth));
+    QVERIFY(!c()->pickerCanAdd());
+    dlg->reject();
+    QTRY_VERIFY(!page->window()->findChild<QDialog*>("PubCataPicker") ||
+                !page->window()->findChild<QDialog*>("PubCataPicker")->isVisible());
+  }
 };
 
 QTEST_MAIN(ItstProdPubCata)

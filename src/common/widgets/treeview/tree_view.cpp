@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace qor {
 
@@ -242,12 +244,18 @@ class TreeMoreRows : public QWidget {
 
 namespace {
 
-// The node of `key` is `n` or shows under it (below expanded nodes).
-bool shownUnder(const Node& n, const QString& key) {
-  if (n.key == key) return true;
-  if (!n.expanded) return false;
-  for (const Node& c : n.children)
-    if (shownUnder(c, key)) return true;
+// The node of `key` is `n` or shows under it (below expanded nodes, to the
+// deepest level of rows), `n` being a row at `depth`. On a stack of its own:
+// the model may be far deeper than the rows.
+bool shownUnder(const Node& n, const QString& key, int depth) {
+  std::vector<std::pair<const Node*, int>> stack{{&n, depth}};
+  while (!stack.empty()) {
+    const auto [x, d] = stack.back();
+    stack.pop_back();
+    if (x->key == key) return true;
+    if (!x->expanded || d + 1 >= TreeView::kMaxDepth) continue;
+    for (auto it = x->children.crbegin(); it != x->children.crend(); ++it) stack.push_back({&*it, d + 1});
+  }
   return false;
 }
 
@@ -261,8 +269,19 @@ QEasingCurve easeIn() {
 
 // ---- TreeNode ----
 
-TreeNode::TreeNode(TreeView* view, const Node& node, QWidget* parent)
-    : QWidget(parent), _view(view), _node(node), _open(node.expanded) {
+TreeNode::TreeNode(TreeView* view, const Node& node, QWidget* parent) : TreeNode(view, node, 0, parent) {}
+
+Node TreeNode::_shown(const Node& node, int depth) {
+  if (depth + 1 < TreeView::kMaxDepth) return node;
+  Node leaf = node;
+  leaf.children = QList<Node>();
+  leaf.parent = false;
+  leaf.expanded = false;
+  return leaf;
+}
+
+TreeNode::TreeNode(TreeView* view, const Node& node, int depth, QWidget* parent)
+    : QWidget(parent), _view(view), _depth(depth), _node(_shown(node, depth)), _open(_node.expanded) {
   setObjectName(QStringLiteral("TreeNode"));
   _anim = new QVariantAnimation(this);
   _anim->setEasingCurve(QEasingCurve::Linear);
@@ -416,7 +435,7 @@ void TreeNode::_makeRows(qsizetype last) {
   _kidsMade = true;
   _makeChildArea();
   for (qsizetype i = _childRows.size(); i < end; ++i) {
-    auto* row = new TreeNode(_view, kids[i]);
+    auto* row = new TreeNode(_view, kids[i], _depth + 1, nullptr);
     _innerLayout->insertWidget(int(i), row);
     row->show();  // shown with its parent (at once: the keyboard walks it)
     _childRows.append(row);
@@ -451,7 +470,7 @@ TreeNode* TreeNode::_reveal(const QString& key) {
     if (TreeNode* found = r->_reveal(key)) return found;
   const QList<Node>& kids = _node.children;
   for (qsizetype i = _childRows.size(); i < kids.size(); ++i) {
-    if (!shownUnder(kids[i], key)) continue;
+    if (!shownUnder(kids[i], key, _depth + 1)) continue;
     _makeRows(i);
     return i < _childRows.size() ? _childRows[i]->_reveal(key) : nullptr;
   }
@@ -479,9 +498,9 @@ bool TreeNode::childrenShown() const { return (_open && _node.expanded) || _fact
 
 void TreeNode::setNode(const Node& node) {
   const bool wasExpanded = _node.expanded;
-  _node = node;
-  if (wasExpanded != node.expanded) {
-    _open = node.expanded;
+  _node = _shown(node, _depth);
+  if (wasExpanded != _node.expanded) {
+    _open = _node.expanded;
     _animateTo(_open);
   }
   _applyLook();
@@ -818,7 +837,7 @@ TreeNode* TreeView::_reveal(const QString& key, bool makeTop) {
   for (qsizetype i = 0; i < top.size(); ++i) {
     if (i == _first) i += _rows.size();
     if (i >= top.size()) break;
-    if (!shownUnder(top[i], key)) continue;
+    if (!shownUnder(top[i], key, 0)) continue;
     _moveRowsTo(i);
     return i >= _first && i < _first + _rows.size() ? _rows[i - _first]->_reveal(key) : nullptr;
   }
@@ -871,7 +890,7 @@ void TreeView::_placeRing() {
     // stays, and is made again when a key or the focus comes back to it.
     bool shows = false;
     for (const Node& n : _controller.children())
-      if ((shows = shownUnder(n, _current))) break;
+      if ((shows = shownUnder(n, _current, 0))) break;
     if (shows) {
       if (_ring) _ring->hide();
       return;

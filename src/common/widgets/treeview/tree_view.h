@@ -36,6 +36,12 @@
 // jumped to its end, keeps a few screens of rows, not one for every node.
 // rows(), rowOf() and childRows() answer the rows made.
 //
+// Rows nest at most TreeView::kMaxDepth levels (a row's subtree is widgets
+// inside widgets, and the toolkit lays out, paints and deletes those on the
+// call stack): a row at the deepest level shows its node as a leaf, whatever
+// lies below it in the model. The console's trees have three levels; a
+// hostile reply may nest as deep as its bytes allow.
+//
 // From the keyboard: the tree takes focus with Tab (or a click) and rings its
 // current row (the selected one, else the top one). Up and Down move
 // it through the rows shown, Home and End to the first and last; Right opens a
@@ -87,6 +93,9 @@ class TreeNode : public QWidget {
   TreeNode(TreeView* view, const Node& node, QWidget* parent = nullptr);
   ~TreeNode() override;
 
+  // The row's level among the rows, 0 for a top row.
+  int depth() const { return _depth; }
+
   const Node& node() const { return _node; }
   // The row's own open flag.
   bool isOpen() const { return _open; }
@@ -117,6 +126,9 @@ class TreeNode : public QWidget {
   friend class detail::TreeMoreRows;
   friend class TreeView;
 
+  TreeNode(TreeView* view, const Node& node, int depth, QWidget* parent);
+  // `node` as a row at `depth` shows it: without what lies below the deepest level.
+  static Node _shown(const Node& node, int depth);
   void _buildRow();
   void _syncChildren();
   void _makeChildArea();
@@ -134,6 +146,7 @@ class TreeNode : public QWidget {
   TreeNode* _reveal(const QString& key);
 
   QPointer<TreeView> _view;
+  int _depth = 0;
   Node _node;
   bool _open = false;
   QVariantAnimation* _anim = nullptr;
@@ -164,6 +177,8 @@ class TreeView : public QWidget {
  public:
   using TapFn = std::function<void(const QString& key)>;
   using ExpansionFn = std::function<void(const QString& key, bool expanded)>;
+  // The most levels of rows made; the deepest shows its nodes as leaves.
+  static constexpr int kMaxDepth = 32;
 
   TreeView(TreeViewController controller, ExpansionFn onExpansionChanged, TapFn onNodeTap,
            TreeViewTheme theme = TreeViewTheme::active(), const TreeViewOptions& o = {},

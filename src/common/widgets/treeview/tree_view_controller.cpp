@@ -1,45 +1,108 @@
 #include "common/widgets/treeview/tree_view_controller.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QSet>
+
+#include <vector>
 
 namespace qor {
 
+namespace {
+
+// Walks `list` depth first in display order, on a stack of its own (a tree
+// may be as deep as a reply holds): `visit(node, owner)` for every node, the
+// owner being the node whose children hold it (`top` for the list itself);
+// the walk goes into the children of a parent unless `visit` answers true,
+// which ends it.
+template <class Visit>
+void walk(const QList<Node>& list, const Node* top, Visit visit) {
+  struct Frame {
+    const QList<Node>* list;
+    const Node* owner;
+    qsizetype next;
+  };
+  std::vector<Frame> stack{{&list, top, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.list->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Node& n = f.list->at(f.next++);
+    if (visit(n, f.owner)) return;
+    if (n.isParent() && !n.children.isEmpty()) stack.push_back({&n.children, &n, 0});
+  }
+}
+
+// The list with every node that `replace` answers for taken by that answer
+// (not looked into), every other parent copied with its children mapped the
+// same way, and `open` nodes expanded. On a stack of its own.
+template <class Replace, class Open>
+QList<Node> mapTree(const QList<Node>& list, Replace replace, Open open) {
+  struct Frame {
+    const Node* src;  // the parent whose children these are; none for the list
+    const QList<Node>* list;
+    qsizetype next;
+    QList<Node> out;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({nullptr, &list, 0, {}});
+  stack.back().out.reserve(list.size());
+  while (true) {
+    Frame& f = stack.back();
+    if (f.next < f.list->size()) {
+      const Node& child = f.list->at(f.next++);
+      if (std::optional<Node> by = replace(child)) {
+        f.out.append(std::move(*by));
+      } else if (child.isParent()) {
+        stack.push_back({&child, &child.children, 0, {}});
+        stack.back().out.reserve(child.children.size());
+      } else {
+        f.out.append(child);
+        if (open(child)) f.out.last().expanded = true;
+      }
+      continue;
+    }
+    QList<Node> out = std::move(f.out);
+    const Node* src = f.src;
+    stack.pop_back();
+    if (stack.empty()) return out;
+    Node copy = src->copyWith(std::move(out));
+    if (open(*src)) copy.expanded = true;
+    stack.back().out.append(std::move(copy));
+  }
+}
+
+}  // namespace
+
 std::optional<Node> TreeViewController::getNode(const QString& key,
                                                 const std::optional<Node>& parent) const {
-  const QList<Node>& list = parent ? parent->children : _children;
-  for (const Node& child : list) {
-    if (child.key == key) return child;
-    if (child.isParent()) {
-      if (auto found = getNode(key, child)) return found;
-    }
-  }
-  return std::nullopt;
+  std::optional<Node> found;
+  walk(parent ? parent->children : _children, nullptr, [&](const Node& n, const Node*) {
+    if (n.key != key) return false;
+    found = n;
+    return true;
+  });
+  return found;
 }
 
 std::optional<Node> TreeViewController::getParent(const QString& key,
                                                   const std::optional<Node>& parent) const {
-  const QList<Node>& list = parent ? parent->children : _children;
-  for (const Node& child : list) {
-    if (child.key == key) return parent ? *parent : child;
-    if (child.isParent()) {
-      if (auto found = getParent(key, child)) return found;
-    }
-  }
-  return std::nullopt;
+  std::optional<Node> found;
+  const Node* top = parent ? &*parent : nullptr;
+  walk(parent ? parent->children : _children, top, [&](const Node& n, const Node* owner) {
+    if (n.key != key) return false;
+    found = owner ? *owner : n;
+    return true;
+  });
+  return found;
 }
 
 QList<Node> TreeViewController::updateNode(const QString& key, const Node& node,
                                            const std::optional<Node>& parent) const {
-  const QList<Node>& list = parent ? parent->children : _children;
-  QList<Node> out;
-  out.reserve(list.size());
-  for (const Node& child : list) {
-    if (child.key == key) out.append(node);
-    else if (child.isParent()) out.append(child.copyWith(updateNode(key, node, child)));
-    else out.append(child);
-  }
-  return out;
+  return mapTree(
+      parent ? parent->children : _children,
+      [&](const Node& n) { return n.key == key ? std::optional<Node>(node) : std::nullopt; },
+      [](const Node&) { return false; });
 }
 
 QList<Node> TreeViewController::toggleNode(const QString& key) const {
@@ -49,23 +112,24 @@ QList<Node> TreeViewController::toggleNode(const QString& key) const {
 }
 
 QList<Node> TreeViewController::expandToNode(const QString& key) const {
-  // The key, then its ancestors upward; a top-level node is its own parent.
-  QStringList keys{key};
-  std::optional<Node> p = getParent(key);
-  if (!p) return _children;
-  while (p && p->key != keys.last() && !keys.contains(p->key)) {
-    keys.append(p->key);
-    p = getParent(p->key);
-  }
-  TreeViewController ctl = *this;
-  for (const QString& k : std::as_const(keys)) {
-    const std::optional<Node> n = ctl.getNode(k);
-    if (!n) continue;
-    Node open = *n;
-    open.expanded = true;
-    ctl = TreeViewController(ctl.updateNode(k, open), _selectedKey);
-  }
-  return ctl.children();
+  // The path to the first node of the key, found in one walk: the owners of
+  // the nodes on the stack are its ancestors.
+  QHash<const Node*, const Node*> ownerOf;
+  const Node* target = nullptr;
+  walk(_children, nullptr, [&](const Node& n, const Node* owner) {
+    ownerOf.insert(&n, owner);
+    if (n.key != key) return false;
+    target = &n;
+    return true;
+  });
+  if (!target) return _children;
+  // The node and its ancestors upward; a key met twice ends the climb.
+  QSet<QString> keys;
+  for (const Node* p = target; p && !keys.contains(p->key); p = ownerOf.value(p)) keys.insert(p->key);
+  // One pass opens them all, copying every parent on the way.
+  return mapTree(
+      _children, [](const Node&) { return std::optional<Node>(); },
+      [&](const Node& n) { return keys.contains(n.key); });
 }
 
 TreeViewController TreeViewController::withExpandToNode(const QString& key) const {
@@ -83,16 +147,8 @@ std::optional<Node> TreeViewController::selectedNode() const {
   return getNode(*_selectedKey);
 }
 
-QVariantList TreeViewController::asMap() const {
-  QVariantList out;
-  out.reserve(_children.size());
-  for (const Node& n : _children) out.append(n.asMap());
-  return out;
-}
+QVariantList TreeViewController::asMap() const { return Node::asMaps(_children); }
 
-QString TreeViewController::toString() const {
-  return QString::fromUtf8(
-      QJsonDocument(QJsonArray::fromVariantList(asMap())).toJson(QJsonDocument::Compact));
-}
+QString TreeViewController::toString() const { return Node::toJson(_children); }
 
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "pages/hall/cata/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/components/cata/cata_tree.h"
 #include "common/i18n/translation.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
@@ -9,7 +10,6 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -34,47 +34,15 @@ PlacementSpec cataSpec() {
 
 const QString kPart = QStringLiteral("cata");
 
-void build(const QHash<qint64, QList<int>>& byParent, const QList<qcata::CataInfo>& records,
-           qint64 parent, int level, QSet<qint64>& placed, QHash<qint64, qcata::CataInfo>* map,
-           QList<Node>& out) {
-  const auto it = byParent.constFind(parent);
-  if (it == byParent.constEnd()) return;
-  for (int index : *it) {
-    const qcata::CataInfo& r = records.at(index);
-    if (placed.contains(r.id())) continue;  // a loop, or the same id twice
-    placed.insert(r.id());
-    if (map) map->insert(r.id(), r);
-    QList<Node> kids;
-    build(byParent, records, r.id(), level + 1, placed, map, kids);
-    const bool hasKids = !kids.isEmpty();
-    out.append(Node{.key = QString::number(r.id()),
-                    .label = QString::fromStdString(r.alias()),
-                    .icon = CataController::nodeIcon(hasKids, r.hat()),
-                    .expanded = false,
-                    .data = level,
-                    .children = std::move(kids),
-                    .parent = hasKids});
-  }
-}
-
 }  // namespace
 
 CataController::CataController() : PlacementController(cataSpec()) {}
 
-Glyph CataController::nodeIcon(bool hasChildren, qint64 hat) {
-  if (hasChildren) return icons::glyph("folder_open");
-  if (hat != 0) return icons::glyph("folder_special");
-  return icons::glyph("folder");
-}
+Glyph CataController::nodeIcon(bool hasChildren, qint64 hat) { return cata::nodeIcon(hasChildren, hat); }
 
 QList<Node> CataController::_makeTree(const QList<qcata::CataInfo>& records, qint64 parent,
                                       int level, QHash<qint64, qcata::CataInfo>* map) {
-  QHash<qint64, QList<int>> byParent;
-  for (int i = 0; i < records.size(); ++i) byParent[records.at(i).parentid()].append(i);
-  QSet<qint64> placed;
-  QList<Node> out;
-  build(byParent, records, parent, level, placed, map, out);
-  return out;
+  return cata::makeTree(records, parent, level, map);
 }
 
 int CataController::selectedLevel() const {
@@ -130,8 +98,7 @@ CataController::CataTree CataController::buildCata(const qcata::GetCataResp& rep
                                                    QHash<qint64, qcata::CataInfo> known) {
   CataTree t;
   t.map = std::move(known);
-  const QList<qcata::CataInfo> records(reply.data().begin(), reply.data().end());
-  t.nodes = _makeTree(records, 0, 1, &t.map);
+  t.nodes = cata::makeTree(reply.data(), 0, 1, &t.map);
   t.nodes.append(Node{.key = QStringLiteral("0"),
                       .label = kRootLabel,
                       .icon = icons::glyph("folder_zip"),

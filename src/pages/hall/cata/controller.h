@@ -49,8 +49,7 @@ class CataController : public PlacementController {
   void onClose() override;
 
   // Nodes of the records under `parent` at `level`, each with its subtree, in
-  // record order. The records are grouped by parent once; a record that
-  // would repeat a node already placed (a loop in the parents) is left out.
+  // record order (cata::makeTree, shared with the publish tab's picker).
   // With `map`, every record placed is stored there.
   static QList<Node> _makeTree(const QList<qcata::CataInfo>& records, qint64 parent = 0,
                                int level = 1, QHash<qint64, qcata::CataInfo>* map = nullptr);

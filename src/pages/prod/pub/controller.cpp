@@ -4,18 +4,24 @@
 
 #include "common/api/qorgate.h"
 #include "common/build_config.h"
+#include "common/components/cata/cata_tree.h"
 #include "common/i18n/translation.h"
 #include "common/utils/err_text.h"
 #include "common/utils/file.h"
 #include "common/utils/loading.h"
 #include "common/utils/time.h"
 #include "common/utils/url.h"
+#include "common/utils/workers.h"
 #include "common/widgets/avatar_edit_widget.h"
 #include "common/widgets/qr_widget.h"
-#include "pages/hall/cata/controller.h"
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace qor {
 namespace {
@@ -227,8 +233,13 @@ Task<> ProdPubController::getCata() {
     Loading::toast(errText(QStringLiteral("获取分类数据失败"), *r));
     co_return;
   }
-  const QList<qcata::CataInfo> records(r->data().begin(), r->data().end());
-  nodes = CataController::_makeTree(records);
+  // Made on a worker, as the hall makes its tree: a reply of many records
+  // would hold the window.
+  auto reply = std::make_shared<const qcata::GetCataResp>(std::move(*r));
+  QFuture<QList<Node>> work = QtConcurrent::run(workers(), [reply] { return cata::makeTree(reply->data()); });
+  QList<Node> made = co_await std::move(work);
+  if (!self) co_return;
+  nodes = std::move(made);
   treeCtl.set(TreeViewController(nodes, QString::number(cataKey())));
 }
 

@@ -4,6 +4,7 @@
 // into sight.
 #include "common/widgets/text_widget.h"
 #include "common/widgets/treeview/tree_view.h"
+#include "node_chain.h"
 #include "support/testing.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ QList<Node> tall(int count = 500) {
                      Node{.key = "c1", .label = "子类1", .icon = g, .data = 2}};
   return out;
 }
+
+QList<Node> chain(int depth) { return nodeChain(depth, "d"); }
 
 // An owner that keeps the model and rebuilds, as the screens do.
 struct Owner {
@@ -113,6 +116,8 @@ class TstTreeView : public QObject {
   void selectionFarDownTheTopWaitsForSight();
   void scrollingThroughKeepsTheTopRowsBounded();
   void keyboardsRowOutOfSightIsKeptAndMadeAgain();
+  void deepChainStopsAtTheDeepestRow_data();
+  void deepChainStopsAtTheDeepestRow();
 };
 
 void TstTreeView::taps_data() {
@@ -572,6 +577,66 @@ void TstTreeView::keyboardsRowOutOfSightIsKeptAndMadeAgain() {
   QVERIFY(t.view->rowOf("c1"));
   QTest::keyClick(t.view, Qt::Key_Up);
   QCOMPARE(t.current(), QString("t2"));
+}
+
+
+// A chain far deeper than rows can nest, opened all the way by the model:
+// rows are made down to the deepest level, whose row shows its node as a
+// leaf; the keyboard walks them, and the tree goes without a fault. Opened
+// by keys, row after row, the walk ends on that deepest row.
+void TstTreeView::deepChainStopsAtTheDeepestRow_data() {
+  QTest::addColumn<int>("depth");
+  QTest::newRow("30,000 levels") << 30000;
+  QTest::newRow("100,000 levels") << 100000;
+}
+
+void TstTreeView::deepChainStopsAtTheDeepestRow() {
+  QFETCH(int, depth);
+  const int rows = TreeView::kMaxDepth;
+  const QString deepestRow = QStringLiteral("d%1").arg(rows - 1);
+  {
+    KeyedTree t({}, chain(depth));
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    const QString last = QStringLiteral("d%1").arg(depth - 1);
+    t.owner.ctl = t.owner.ctl.withExpandToNode(last).copyWith(std::nullopt, last);
+    t.view->setController(t.owner.ctl);
+    QTest::qWait(50);
+    TreeNode* deepest = t.view->rowOf(deepestRow);
+    QVERIFY(deepest);
+    QCOMPARE(deepest->depth(), rows - 1);
+    QVERIFY(!deepest->expander());
+    QVERIFY(!deepest->node().isParent());
+    QVERIFY(!t.view->rowOf(QStringLiteral("d%1").arg(rows)));
+    QCOMPARE(t.view->visibleRows().size(), rows);
+    // The keyboard: the last row, up, Left to the parent, Right back down.
+    t.view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(t.view, Qt::Key_End);
+    QCOMPARE(t.current(), deepestRow);
+    QTest::keyClick(t.view, Qt::Key_Right);  // a leaf: nothing
+    QCOMPARE(t.current(), deepestRow);
+    QTest::keyClick(t.view, Qt::Key_Left);
+    QCOMPARE(t.current(), QStringLiteral("d%1").arg(rows - 2));
+    QTest::keyClick(t.view, Qt::Key_Left);  // closes it
+    QCOMPARE(t.owner.expansions, QStringList{QStringLiteral("d%1:0").arg(rows - 2)});
+    QTest::keyClick(t.view, Qt::Key_Right);  // opens it again
+    QTest::keyClick(t.view, Qt::Key_Right);
+    QCOMPARE(t.current(), deepestRow);
+    QTest::keyClick(t.view, Qt::Key_Home);
+    QCOMPARE(t.current(), QStringLiteral("d0"));
+    QTest::qWait(200);  // the animations end
+  }
+  {
+    KeyedTree t({}, chain(depth));
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
+    t.view->setFocus(Qt::TabFocusReason);
+    // Right opens a row, Right again goes to its child: twice per level, and
+    // more than enough to pass the deepest row.
+    for (int i = 0; i < 2 * rows + 8; ++i) QTest::keyClick(t.view, Qt::Key_Right);
+    QCOMPARE(t.current(), deepestRow);
+    QCOMPARE(t.owner.expansions.size(), rows - 1);
+    QCOMPARE(t.owner.expansions.last(), QStringLiteral("d%1:1").arg(rows - 2));
+    QTest::qWait(200);
+  }
 }
 
 QTEST_MAIN(TstTreeView)

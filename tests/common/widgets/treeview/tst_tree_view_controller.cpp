@@ -1,6 +1,7 @@
 // The tree model: searches by key, updates, toggling, expanding to a node,
 // selection, maps; unknown and duplicate keys.
 #include "common/widgets/treeview/tree_view_controller.h"
+#include "node_chain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,19 @@ QStringList expandedKeys(const QList<Node>& list) {
 
 QString json(const QList<Node>& list) { return TreeViewController(list).toString(); }
 
+QList<Node> chain(int depth) { return nodeChain(depth, "c"); }
+
+// The keys down the first child of every level, and whether all are expanded.
+QStringList chainKeys(const QList<Node>& top, bool* allExpanded = nullptr) {
+  QStringList out;
+  if (allExpanded) *allExpanded = true;
+  for (const QList<Node>* list = &top; !list->isEmpty(); list = &list->first().children) {
+    out << list->first().key;
+    if (allExpanded && !list->first().expanded) *allExpanded = false;
+  }
+  return out;
+}
+
 }  // namespace
 
 class TstTreeViewController : public QObject {
@@ -68,6 +82,8 @@ class TstTreeViewController : public QObject {
   void receiverStaysUnchanged();
   void maps();
   void nodeBasics();
+  void deepChain_data();
+  void deepChain();
 };
 
 void TstTreeViewController::getNode_data() {
@@ -251,6 +267,13 @@ void TstTreeViewController::maps() {
   QCOMPARE(top["children"].toArray().size(), 1);
   QCOMPARE(top["children"].toArray()[0].toObject()["key"].toString(), QStringLiteral("11"));
   QCOMPARE(c.asMap().size(), 1);
+  // Written as the maps are, field for field.
+  const TreeViewController s(sample());
+  QCOMPARE(s.toString(),
+           QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(s.asMap())).toJson(QJsonDocument::Compact)));
+  QCOMPARE(s.children().first().toString(),
+           QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(s.children().first().asMap()))
+                                 .toJson(QJsonDocument::Compact)));
 }
 
 void TstTreeViewController::nodeBasics() {
@@ -269,6 +292,76 @@ void TstTreeViewController::nodeBasics() {
   QVERIFY(p == p.copyWith());
   QCOMPARE(qHash(p), qHash(p.copyWith()));
   QVERIFY(!(opened == p));
+}
+
+// A chain as deep as a hostile reply holds: every walk answers, and the
+// trees (the chain, its copies, the maps) go without a fault.
+void TstTreeViewController::deepChain_data() {
+  QTest::addColumn<int>("depth");
+  QTest::newRow("30,000 levels") << 30000;
+  QTest::newRow("100,000 levels") << 100000;
+}
+
+void TstTreeViewController::deepChain() {
+  QFETCH(int, depth);
+  const QString last = QStringLiteral("c%1").arg(depth - 1);
+  const QString before = QStringLiteral("c%1").arg(depth - 2);
+  const TreeViewController c(chain(depth), last);
+
+  QCOMPARE(c.getNode(last)->data.toInt(), depth);
+  QCOMPARE(c.selectedNode()->key, last);
+  QVERIFY(!c.getNode("missing"));
+  QCOMPARE(c.getParent(last)->key, before);
+  QCOMPARE(c.getParent("c0")->key, QStringLiteral("c0"));
+  QVERIFY(!c.getParent("missing"));
+  // Below a parent given.
+  QCOMPARE(c.getNode(last, c.getNode("c1"))->key, last);
+
+  Node repl = leaf(last, depth);
+  repl.label = "new";
+  const QList<Node> updated = c.updateNode(last, repl);
+  const QStringList keys = chainKeys(updated);
+  QCOMPARE(keys.size(), depth);
+  QCOMPARE(keys.last(), last);
+  QCOMPARE(TreeViewController(updated).getNode(last)->label, QStringLiteral("new"));
+  QCOMPARE(c.getNode(last)->label, "n" + last);  // the receiver as it was
+
+  bool allOpen = false;
+  QCOMPARE(chainKeys(c.toggleNode(last)).size(), depth);
+  QVERIFY(TreeViewController(c.toggleNode(last)).getNode(last)->expanded);
+  QCOMPARE(chainKeys(c.expandToNode(last), &allOpen).size(), depth);
+  QVERIFY(allOpen);
+  QCOMPARE(chainKeys(c.withExpandToNode(before).children(), &allOpen).size(), depth);
+  QVERIFY(!allOpen);  // the last one stays closed
+  QCOMPARE(c.expandToNode("missing").first().expanded, false);
+
+  // The maps nest as deep as the tree.
+  QVariantList maps = c.asMap();
+  QCOMPARE(maps.size(), 1);
+  int levels = 0;
+  QString deepest;
+  for (QVariantMap m = maps.first().toMap();; ++levels) {
+    deepest = m.value("key").toString();
+    const QVariantList kids = m.value("children").toList();
+    if (kids.isEmpty()) break;
+    QCOMPARE(kids.size(), 1);
+    m = kids.first().toMap();
+  }
+  QCOMPARE(levels + 1, depth);
+  QCOMPARE(deepest, last);
+  QVariant v(maps);
+  maps.clear();
+  Node::releaseMap(v);
+  QVERIFY(!v.isValid());
+  QVariantMap one = c.children().first().asMap();
+  Node::releaseMap(one);
+  QVERIFY(one.isEmpty());
+
+  const QString text = c.toString();
+  QVERIFY(text.startsWith(QStringLiteral("[{\"children\":[{\"children\":[")));
+  QCOMPARE(text.count(QStringLiteral("\"key\":")), depth);
+  QVERIFY(text.endsWith(QStringLiteral("\"key\":\"c0\",\"label\":\"nc0\",\"parent\":false,\"selectedIconColor\":null}]")));
+  QCOMPARE(qHash(c.children().first()), qHash(chain(depth).first()));
 }
 
 QTEST_MAIN(TstTreeViewController)
