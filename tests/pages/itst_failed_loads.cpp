@@ -2,7 +2,10 @@
 // it, while its loads fail: first with replies that cannot be decoded (the
 // dev backend answers them), then with the dev backend stopped. Each screen
 // says that its load failed, by a toast or by a list's failure state with
-// "刷新", and none shows "暂无数据", a blank page or figures of 0 alone.
+// "刷新", and none shows "暂无数据", a blank page or figures of 0 alone. A
+// record screen or tab says it in its page, every cause in full, and offers
+// nothing else to press; its "刷新" loads it once the backend answers again.
+#include "common/extension/ex_focus.h"
 #include "common/i18n/translation.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/paged_list.h"
@@ -42,11 +45,60 @@ enum class Screen {
   userCard,
 };
 
-// What a screen shows for its failed load, besides never "暂无数据".
-struct Sign {
-  QStringList toasts;  // the prefixes of the toasts it shows, in any order
-  bool listState = false;  // a list in view shows "加载失败:" and "刷新"
+// The failure block a record screen or tab shows in its page: the page, the
+// names of the block's text and "刷新", what else may be pressed (back, the
+// area's own "刷新"), and what shows once a load succeeded.
+struct Block {
+  QString page, text, retry;
+  QStringList alsoPressable;
+  QString loaded;
 };
+
+// The block of `s` for a load whose toast starts with `toast`; none for a
+// screen without one.
+std::optional<Block> blockOf(Screen s, const QString& toast) {
+  switch (s) {
+    case Screen::dash:
+      if (toast.startsWith("获取TopN"))
+        return Block{"DashPage", "DashTopFailed", "DashTopRetry", {}, "DashTopN"};
+      return Block{"DashPage", "DashLoadFailed", "DashLoadRetry", {}, "BizIdxValue"};
+    case Screen::requInfo:
+      if (toast != "获取数据失败:") return std::nullopt;
+      return Block{"RequInfoPage", "RequInfoState", "RequInfoRetry", {"RequInfoBack"}, "RequBaseCard"};
+    case Screen::prodBase:
+      return Block{"ProdBasePage", "ProdLoadFailed", "ProdLoadRetry", {}, "ProdName"};
+    case Screen::prodAwe:
+      return Block{"ProdAwePage", "ProdAweLoadFailed", "ProdAweLoadRetry", {}, "ProdAweSave"};
+    case Screen::prodPub:
+      return Block{"ProdPubPage", "PubLoadFailed", "PubLoadRetry", {}, "PubStock"};
+    case Screen::hallCata:
+      return Block{"CataPage", "CataLoadFailed", "CataLoadRetry", {"HallRefresh"}, "CataTree"};
+    default:
+      return std::nullopt;
+  }
+}
+
+// The text is laid out whole: no line cut at its width, none left out, and
+// all of its height inside what its parents show.
+bool shownWhole(TextWidget* t, QString* why) {
+  const QString joined = t->visibleLines().join(QString());
+  if (joined != QString(t->text()).remove('\n')) {
+    *why = "lines shown: " + t->visibleLines().join(" / ");
+    return false;
+  }
+  const QFontMetrics fm(t->font());
+  for (const QString& l : t->visibleLines())
+    if (fm.horizontalAdvance(l) > t->width()) {
+      *why = QString("a line wider than %1: %2").arg(t->width()).arg(l);
+      return false;
+    }
+  const int needed = t->hasHeightForWidth() ? t->heightForWidth(t->width()) : t->sizeHint().height();
+  if (t->visibleRegion().boundingRect().height() < needed) {
+    *why = QString("%1 of %2 px high shown").arg(t->visibleRegion().boundingRect().height()).arg(needed);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -237,7 +289,8 @@ class ItstFailedLoads : public QObject {
     }
     row("application form tab", Screen::prodAwe, {"/qshop.Prod/GetProd"}, {fetch}, false);
     row("publish tab", Screen::prodPub,
-        {"/qshop.Prod/GetProd", "/qcata.Cata/GetCata", "/qcata.Cata/GetTags"}, {fetch}, false);
+        {"/qshop.Prod/GetProd", "/qcata.Cata/GetCata", "/qcata.Cata/GetTags"},
+        {fetch, "获取分类数据失败:"}, false);
     if (undecodable)
       row("publish tab categories", Screen::prodPub, {"/qcata.Cata/GetCata"},
           {"获取分类数据失败:"}, false);
@@ -260,33 +313,48 @@ class ItstFailedLoads : public QObject {
       QTRY_VERIFY2_WITH_TIMEOUT(saidWith(prefix),
                                 qPrintable(prefix + " not among: " + said().join(" | ")), 10000);
     if (listState) QTRY_VERIFY_WITH_TIMEOUT(listFailed(), 10000);
-    switch (screen) {
-      case Screen::dash:
-        if (toasts.first().startsWith("获取KPI")) {
-          QTRY_VERIFY(shownNamed("BizIdxValue"));
-          for (auto* v : window()->findChildren<TextWidget*>("BizIdxValue"))
-            if (v->isVisible()) QCOMPARE(v->text(), QStringLiteral("—"));
-        }
-        break;
-      case Screen::requInfo:
-        if (toasts.first() == "获取数据失败:") {
-          // No blank page: the failure, and a way to try again.
-          QTRY_VERIFY(shownNamed<TextWidget>("RequInfoState"));
-          QVERIFY(shownNamed<TextWidget>("RequInfoState")->text().startsWith("获取数据失败:"));
-          QVERIFY(shownNamed("RequInfoRetry"));
-        }
-        break;
-      case Screen::prodBase:
-        QTRY_VERIFY(shownNamed<TextWidget>("ProdLoadFailed"));
-        QVERIFY(shownNamed<TextWidget>("ProdLoadFailed")->text().startsWith("获取数据失败:"));
-        break;
-      default:
-        break;
+    if (const auto block = blockOf(screen, toasts.value(0))) checkBlock(*block, toasts);
+    if (screen == Screen::aiCheck) {
+      // The template list's failure, whole in its narrow column.
+      QTRY_VERIFY_WITH_TIMEOUT(listFailed(), 10000);
+      shelltest::Shell::settle();
+      QString why;
+      QVERIFY2(shownWhole(failedList()->emptyLabel(), &why), qPrintable(why));
     }
     shelltest::Shell::settle();
     const QStringList texts = shownTexts();
     QVERIFY2(!texts.contains(QString::fromUtf8(PagedList::kEmptyText)),
              qPrintable(texts.join(" | ")));
+    QVERIFY2(!texts.contains(QStringLiteral("当前状态: ")), qPrintable(texts.join(" | ")));
+    QVERIFY2(!texts.contains(QStringLiteral("<设置分类, 才能上线, 最多三个>")),
+             qPrintable(texts.join(" | ")));
+  }
+
+  // The page shows the block: a line for every cause a toast named, whole,
+  // and "刷新"; nothing else in the page can be pressed or typed in.
+  void checkBlock(const Block& b, const QStringList& toasts) {
+    QTRY_VERIFY_WITH_TIMEOUT(shownNamed<TextWidget>(b.text), 10000);
+    QVERIFY(shownNamed(b.retry));
+    shelltest::Shell::settle();
+    auto* text = shownNamed<TextWidget>(b.text);
+    QVERIFY(text);
+    const QStringList lines = text->text().split('\n');
+    for (const QString& prefix : toasts) {
+      bool named = false;
+      for (const QString& l : lines) named = named || (l.startsWith(prefix) && l.size() > prefix.size());
+      QVERIFY2(named, qPrintable(prefix + " not in the page: " + text->text()));
+    }
+    QString why;
+    QVERIFY2(shownWhole(text, &why), qPrintable(why));
+    QWidget* page = shownNamed(b.page);
+    QVERIFY(page);
+    for (QWidget* stop : ex::tabStops(page)) {
+      QWidget* w = stop;
+      while (w && w != page && w->objectName() != b.retry && !b.alsoPressable.contains(w->objectName()))
+        w = w->parentWidget();
+      QVERIFY2(w && w != page, qPrintable("offered while the load failed: " + stop->objectName() +
+                                          " (" + stop->metaObject()->className() + ")"));
+    }
   }
 
  private slots:
@@ -314,6 +382,14 @@ class ItstFailedLoads : public QObject {
     shell.displays.frames.clear();
     QVERIFY(open(screen));
     checkFailureShown(screen, toasts, listState);
+    if (const auto block = blockOf(screen, toasts.value(0))) {
+      // Once the backend answers again, one "刷新" loads the record.
+      QVERIFY(test::DevHost::setFaults({}));
+      QVERIFY(tap(block->retry));
+      QTRY_VERIFY_WITH_TIMEOUT(shownNamed(block->loaded), 10000);
+      QVERIFY(!shownNamed(block->text));
+      return;
+    }
     if (!listState) return;
     // Once the backend answers again, the list's "刷新" loads it.
     PagedList* list = failedList();

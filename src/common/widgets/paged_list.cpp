@@ -46,7 +46,9 @@ class PagedBody : public QWidget {
     // the next page: the user's gesture. Painted rows take the footer's keys
     // in the list itself (a row of its own), so there it takes no focus.
     ex::tapOn(footer, [owner] { owner->_requestMore(); });
-    empty = new TextWidget(QString(), TextWidget::labelStyle(AppColors::outline()));
+    // Wrapped at the list's width: a failure's cause shows whole.
+    empty = new TextWidget(QString(), TextWidget::labelStyle(AppColors::outline()),
+                           {.maxLines = 0, .softWrap = true});
     empty->setObjectName(QStringLiteral("empty"));
     empty->setParent(this);
     empty->setAlignment(Qt::AlignHCenter);
@@ -128,7 +130,7 @@ class PagedBody : public QWidget {
     }
     y += padding.bottom();
     if (!empty->isHidden()) {
-      const int eh = empty->sizeHint().height();
+      const int eh = empty->hasHeightForWidth() ? empty->heightForWidth(w) : empty->sizeHint().height();
       const QSize rh = retry->isHidden() ? QSize() : retry->sizeHint();
       const int top = std::max(y, (vh - eh - rh.height()) / 2);
       empty->setGeometry(left, top, w, eh);

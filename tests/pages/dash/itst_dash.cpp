@@ -172,18 +172,22 @@ class ItstDash : public QObject {
     QVERIFY(ctl()->kpis.isEmpty());
   }
 
+  // A refused best-sellers load: the ring's column says why, no empty ring.
   void topRefused() {
     QVERIFY(test::DevHost::setFaults({test::replyFault("/qshop.Prod/ProdTop", 5, "busy")}));
     QVERIFY(open());
     QTRY_COMPARE(shell.toasts(), QStringList{"获取TopN数据出错:(5)busy"});
     QCOMPARE(ctl()->kpis.size(), 14);
     QVERIFY(ctl()->topProds.isEmpty());
-    QVERIFY(ring());
-    QCOMPARE(ring()->count(), 0);
+    QTRY_VERIFY(shell.find<TextWidget>("DashTopFailed"));
+    QCOMPARE(shell.find<TextWidget>("DashTopFailed")->text(), QString("获取TopN数据出错:(5)busy"));
+    shelltest::Shell::settle();
+    QVERIFY(!ring());
   }
 
-  // A failed key-figure call says why, the tiles show no figure (no 0 with a
-  // rise of 10 %), and the best sellers are not asked for.
+  // A failed key-figure call says why, in the page too, with "刷新"; no tile
+  // shows a figure (no 0 with a rise of 10 %), and the best sellers are not
+  // asked for. Its "刷新" loads them once the call goes through.
   void kpiCallFails() {
     QVERIFY(test::DevHost::setFaults({test::callFault("/qcart.Dash/GetKPI", "down")}));
     const int k0 = shelltest::calls("/qcart.Dash/GetKPI").size();
@@ -193,10 +197,18 @@ class ItstDash : public QObject {
     QTRY_COMPARE(shell.toasts().size(), 1);
     QVERIFY2(shell.toasts().first().startsWith("获取KPI数据出错:"), qPrintable(shell.toasts().first()));
     QVERIFY(shell.toasts().first().size() > QString("获取KPI数据出错:").size());
-    QTRY_COMPARE(tileTexts("BizIdxValue"), QStringList(4, QStringLiteral("—")));
-    for (auto* t : shell.screen()->findChildren<TextWidget*>("BizIdxRate")) QVERIFY(!t->isVisible());
+    QTRY_VERIFY(shell.find<TextWidget>("DashLoadFailed"));
+    QCOMPARE(shell.find<TextWidget>("DashLoadFailed")->text(), shell.toasts().first());
+    QVERIFY(tileTexts("BizIdxValue").isEmpty());
     shelltest::callsLogged();
     QCOMPARE(shelltest::calls("/qshop.Prod/ProdTop").size(), t0);
+    QVERIFY(test::DevHost::setFaults({}));
+    auto* retry = shell.find<QWidget>("DashLoadRetry");
+    QVERIFY(retry && retry->isVisible());
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(tileTexts("BizIdxValue").size(), 4);
+    QVERIFY(!shell.find<TextWidget>("DashLoadFailed"));
+    QTRY_COMPARE(ctl()->topProds.size(), 10);
   }
 
   // A failed best-sellers call says why; the figures stand.

@@ -4,6 +4,7 @@
 // unreadable stored documents, edits during a load, and the illustrations.
 #include "common/models/logo.h"
 #include "common/utils/file.h"
+#include "common/widgets/avatar_widget.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/text_widget.h"
@@ -138,17 +139,23 @@ class ItstProdInfo : public QObject {
     QCOMPARE(c->nameCtl(), QString("老年体检套餐B"));  // what was typed stays
   }
 
-  // A failed load: its toast, and save and delete refused until a load answered.
+  // A failed load: its toast and, in the tab, the failure with "刷新" and no
+  // form, save or delete; save and delete are refused until a load answered.
   void failedLoadRefusesWrites() {
     ProdInfoController* c = openEditor(99999, 2);
     QVERIFY(c && !c->isLoaded());
     QCOMPARE(shell.toasts().size(), 1);
     QVERIFY2(shell.toasts().first().startsWith("获取数据失败:(4)"), qPrintable(shell.toasts().first()));
+    QTRY_VERIFY(area.find<TextWidget>("ProdLoadFailed"));
+    QCOMPARE(area.find<TextWidget>("ProdLoadFailed")->text(), shell.toasts().first());
+    QVERIFY(area.find<QWidget>("ProdLoadRetry"));
+    for (const char* offered : {"ProdSave", "ProdDel", "ProdName", "ProdCover"})
+      QVERIFY2(!area.find<QWidget>(offered) || !area.find<QWidget>(offered)->isVisible(), offered);
     const int sets = calls(kSetProd).size();
     const int dels = calls(kDelProd).size();
     c->nameCtl.set("有效的名称");
-    QVERIFY(area.click("ProdSave"));
-    QVERIFY(area.click("ProdDel"));
+    test::await(c->onSave());
+    test::await(c->onDel());
     QTRY_COMPARE(shell.toasts().size(), 3);
     QCOMPARE(shell.toasts().at(1), QString("商品未能加载，不能保存或删除"));
     QTest::qWait(100);
@@ -351,14 +358,32 @@ class ItstProdInfo : public QObject {
 
   // Last: the backend goes away. A save and a delete are reported as failed,
   // the overlay goes and the typed text stays.
+  // With the backend gone: the failed writes are reported, what was typed
+  // stays, and the cover shown stays shown (no placeholder as if it were lost).
   void writesFailingInTheTransportAreReported() {
+    const LogoInfo stored(QorOss::goods, 2012);
+    const QString folder = test::DevHost::dataDir() + "/" + stored.bucket();
+    QVERIFY(QDir().mkpath(folder));
+    QFile cover(folder + "/" + stored.file());
+    QVERIFY(cover.open(QIODevice::WriteOnly));
+    cover.write(prodtest::jpeg());
+    cover.close();
     ProdInfoController* c = openEditor(2012, 3);
     QVERIFY(c && c->isLoaded());
+    auto shownCover = [this] {
+      auto* a = area.find<AvatarWidget>("ProdCover");
+      return a && a->isVisible() ? a : nullptr;
+    };
+    QTRY_VERIFY(shownCover() && shownCover()->state() == AvatarWidget::State::loaded);
     test::DevHost::stop();
     c->nameCtl.set("断网时的名称");
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && !shell.errors().isEmpty(), 20000);
     QVERIFY2(shell.errors().last().startsWith("商品保存失败:"), qPrintable(shell.errors().last()));
+    // A cover fetched again would fail now: it is the one shown before.
+    QTRY_VERIFY(shownCover() && shownCover()->state() != AvatarWidget::State::loading);
+    QCOMPARE(shownCover()->state(), AvatarWidget::State::loaded);
+    QVERIFY(shownCover()->shownAsset().isEmpty());
     QVERIFY(area.click("ProdDel"));
     QTRY_VERIFY_WITH_TIMEOUT(shell.quiet() && shell.errors().size() == 2, 20000);
     QVERIFY2(shell.errors().last().startsWith("删除商品失败:"), qPrintable(shell.errors().last()));

@@ -310,8 +310,12 @@ class ItstRequInfo : public QObject {
     QCOMPARE(shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     QTRY_VERIFY(shelltest::Shell::quiet());
     if (rule.contains("requ")) {
+      // The rest of the detail, and the page says why the applicant is missing.
       QVERIFY(find("RequBaseCard"));
       QVERIFY(!find("RequUserCard"));
+      auto* note = find<TextWidget>("RequDueUnreadableText");
+      QVERIFY(note && note->isVisible());
+      QCOMPARE(note->text(), QString("申请人资料无法读取"));
     }
     if (toast.startsWith("获取数据失败")) {
       // No blank page: the page says it too, and "刷新" loads it again.

@@ -122,31 +122,37 @@ Task<> DashController::getData() {
   if (!k) {
     Loading::toast(failText(QStringLiteral("获取KPI数据出错"), k.status()));
     if (kpis.isEmpty()) {
-      kpiFailure = failCause(k.status());
+      kpiFailure = failText(QStringLiteral("获取KPI数据出错"), k.status());
       update({QStringLiteral("dash")});
     }
     co_return;
   }
-  kpiFailure.clear();
   if (k->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取KPI数据出错"), k->code(), k->msg()));
+    const QString why = errText(QStringLiteral("获取KPI数据出错"), k->code(), k->msg());
+    Loading::toast(why);
+    // Code 4 is no data: the figures are 0 indeed.
+    kpiFailure = k->code() != 4 && kpis.isEmpty() ? why : QString();
   } else {
+    kpiFailure.clear();
     applyKpis(QList<qcart::KPIInfo>(k->data().begin(), k->data().end()));
-    update({QStringLiteral("dash")});
   }
+  update({QStringLiteral("dash")});
 
   qshop::TopProdReq preq;
   preq.set_topn(dash::kTopN);
   auto p = co_await QorProd::to().prodTop(preq);
   if (!self) co_return;
-  if (!p) {
-    Loading::toast(failText(QStringLiteral("获取TopN数据出错"), p.status()));
+  if (!p || p->code() != 0) {
+    const QString why = !p ? failText(QStringLiteral("获取TopN数据出错"), p.status())
+                           : errText(QStringLiteral("获取TopN数据出错"), p->code(), p->msg());
+    Loading::toast(why);
+    if (topProds.isEmpty() && (!p || p->code() != 4)) {
+      topFailure = why;
+      update({QStringLiteral("dash")});
+    }
     co_return;
   }
-  if (p->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取TopN数据出错"), p->code(), p->msg()));
-    co_return;
-  }
+  topFailure.clear();
   topProds = QList<qshop::ProdItem>(p->data().begin(), p->data().end());
   update({QStringLiteral("dash")});
 }

@@ -61,10 +61,12 @@ class DashController : public Controller {
   qint64 goodsNum = 0, usersNum = 0, requsNum = 0, starsNum = 0;
   double goodsRate = kInitialRate, usersRate = kInitialRate, requsRate = kInitialRate,
          starsRate = kInitialRate;
-  // Why the key figures could not be loaded (a call that failed on its way
-  // before any reply came); empty once a reply came. The tiles then show no
-  // figure rather than a 0.
+  // Why the key figures could not be loaded (a call that failed on its way,
+  // or a refusal other than "no data", before any came), as its toast reads;
+  // empty once they came. The page then shows it, with "刷新", and no figure.
   QString kpiFailure;
+  // The same for the best sellers: the ring's column shows it.
+  QString topFailure;
   // The ring chart's and legend's colours, by position.
   const QList<QColor> colors;
 

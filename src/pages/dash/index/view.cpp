@@ -9,6 +9,7 @@
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/widgets.h"
@@ -73,12 +74,6 @@ BizIdxWidget::BizIdxWidget(const QString& title, qint64 value, double rate, cons
       Pad::all(12))));
 }
 
-void BizIdxWidget::setUnknown() {
-  _value->setText(QStringLiteral("—"));
-  _arrow->hide();
-  _rate->hide();
-}
-
 // ---- DashPage ----
 
 DashPage::DashPage(QWidget* parent) : QWidget(parent) {
@@ -97,11 +92,27 @@ DashPage::DashPage(QWidget* parent) : QWidget(parent) {
 
 QWidget* DashPage::_build(DashController* c) {
   if (!c) return new QWidget;
-  auto* right = ex::width(
-      ex::toColumn({ex::height(_buildTopN(c), kRingHeight), ex::space(10),
-                    ex::expanded(_buildLegend(c))},
-                   {.crossAxisAlignment = CrossAxis::stretch}),
-      kColumnWidth);
+  QPointer<DashController> ctl(c);
+  auto retry = [ctl] {
+    if (ctl) (void)ctl->getData();
+  };
+  if (!c->kpiFailure.isEmpty()) {
+    // No figure came: the page says why, and shows none.
+    auto* failed = new FailureBlock({c->kpiFailure}, retry);
+    failed->setNames(QStringLiteral("DashLoadFailed"), QStringLiteral("DashLoadRetry"));
+    return named(failed, QStringLiteral("DashBody"));
+  }
+  QWidget* ring = nullptr;
+  if (!c->topFailure.isEmpty()) {
+    auto* failed = new FailureBlock({c->topFailure}, retry);
+    failed->setNames(QStringLiteral("DashTopFailed"), QStringLiteral("DashTopRetry"));
+    ring = failed;
+  } else {
+    ring = ex::toColumn({ex::height(_buildTopN(c), kRingHeight), ex::space(10),
+                         ex::expanded(_buildLegend(c))},
+                        {.crossAxisAlignment = CrossAxis::stretch});
+  }
+  auto* right = ex::width(ring, kColumnWidth);
   auto* charts = ex::toRow({ex::expanded(_buildTrend(c)), right},
                            {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(10)});
   return named(ex::toColumn({_buildTiles(c), ex::space(20), ex::expanded(charts)},
@@ -115,7 +126,6 @@ QWidget* DashPage::_buildTiles(DashController* c) {
   for (int i = 0; i < figs.size(); ++i) {
     auto* tile = new BizIdxWidget(figs.at(i).title, c->num(i), c->rate(i), QStringLiteral("近一周"),
                                   figs.at(i).glyph, figs.at(i).color);
-    if (!c->kpiFailure.isEmpty()) tile->setUnknown();
     tiles << tile;
   }
   return named(ex::toRow(tiles, {.mainAxisAlignment = MainAxis::spaceEvenly}),

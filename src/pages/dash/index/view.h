@@ -26,9 +26,6 @@ class BizIdxWidget : public QWidget {
   TextWidget* valueText() const { return _value; }
   TextWidget* arrowText() const { return _arrow; }
   TextWidget* rateText() const { return _rate; }
-  // No figure is known (its load failed): "—" in place of the value, and no
-  // change.
-  void setUnknown();
 
  private:
   TextWidget* _value = nullptr;

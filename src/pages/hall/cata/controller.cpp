@@ -52,6 +52,11 @@ int CataController::selectedLevel() const {
 
 void CataController::onReady() { _ready(); }
 
+Task<> CataController::reload() {
+  if (treeBusy()) co_return;
+  co_await _ready();
+}
+
 Task<> CataController::_ready() {
   QPointer<CataController> self(this);
   co_await initCata();
@@ -73,14 +78,18 @@ Task<> CataController::initCata() {
   req.set_pub(1);
   auto r = co_await QorCata::to().getCata(req);
   if (!self) co_return;
-  if (!r) {
+  if (!r || (r->code() != 0 && r->code() != 4)) {
+    // A tree shown stays; before one came, the page says why.
+    const QString why = !r ? failText(QStringLiteral("获取数据失败"), r.status())
+                           : errText(QStringLiteral("获取数据失败"), *r);
+    if (nodes.isEmpty()) _treeFailure = why;
     _treeCalls(-1);
-    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    Loading::toast(why);
     co_return;
   }
+  _treeFailure.clear();
   if (r->code() != 0) {
     _treeCalls(-1);
-    if (r->code() != 4) Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
     co_return;
   }
   // The tree is made on a worker (the tree stays busy meanwhile): a reply of

@@ -41,6 +41,11 @@ class CataController : public PlacementController {
   // Level of the selected node (1 for the top and the root), 0 without one.
   int selectedLevel() const;
   bool anyChange() const { return nameChanged || quickChanged || statChanged; }
+  // Why the tree could not be loaded, while none was: the page shows it in
+  // place of the tree, the editor and the entries. Empty once one came.
+  const QString& treeFailure() const { return _treeFailure; }
+  // The page's "刷新" while the tree failed: the tree, then the entries.
+  Task<> reload();
 
   bool showMove() const override { return cataId > 0; }
   qint64 requestCid() const override { return cataId; }
@@ -89,6 +94,7 @@ class CataController : public PlacementController {
   Task<> _ready();
   void _treeCalls(int delta);
   int _treeBusy = 0;
+  QString _treeFailure;
 };
 
 }  // namespace qor

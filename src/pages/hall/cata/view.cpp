@@ -8,6 +8,7 @@
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/check_widget.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/icons.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/radio_widget.h"
@@ -47,7 +48,10 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
       QStringLiteral("三级分类树:  1) 只叶子才可被对象引用   2) 叶子节点可入[首页九快捷]   "
                      "3) 分类下对象可排行"),
       QStringLiteral("Cata"), [ctl] {
-        if (ctl) ctl->getData();
+        if (!ctl) return;
+        // Without a tree there are no entries to show: the tree first.
+        if (!ctl->treeFailure().isEmpty()) (void)ctl->reload();
+        else ctl->getData();
       }));
 
   auto* body = new QHBoxLayout;
@@ -134,6 +138,13 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
 
   _list = new PlacementListView(c);
   body->addWidget(_list, 1);
+  _left = left;
+
+  _failed = new FailureBlock({c->treeFailure()}, [ctl] {
+    if (ctl) (void)ctl->reload();
+  });
+  _failed->setNames(QStringLiteral("CataLoadFailed"), QStringLiteral("CataLoadRetry"));
+  body->addWidget(_failed, 1);
 
   auto* parts = new PartSet(this, c);
   QPointer<CataPage> self(this);
@@ -200,6 +211,11 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
 
 void CataPage::_sync() {
   if (!_c) return;
+  // No tree came: nothing to edit or press but "刷新".
+  const bool failed = !_c->treeFailure().isEmpty();
+  _failed->setCauses({_c->treeFailure()});
+  _left->setVisible(!failed);
+  _list->setVisible(!failed);
   _tree->setController(_c->treeCtl);
   _syncEditor();
   _list->sync();

@@ -17,6 +17,7 @@ class CataController;
 class PlacementListView;
 class TreeView;
 class ButtonWidget;
+class FailureBlock;
 
 class CataPage : public QWidget {
   Q_OBJECT
@@ -47,6 +48,8 @@ class CataPage : public QWidget {
   ButtonWidget* _save = nullptr;
   SkipSame _detailsShown;  // what the details were built from
   PlacementListView* _list = nullptr;
+  QWidget* _left = nullptr;
+  FailureBlock* _failed = nullptr;
 };
 
 }  // namespace qor

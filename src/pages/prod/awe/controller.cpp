@@ -19,15 +19,19 @@ Task<> ProdAweController::getData() {
   req.set_id(id.toLongLong());
   auto r = co_await QorProd::to().getProd(req);
   if (!self) co_return;
-  if (!r) {
-    // A failed call: the form stays empty, cannot be saved, and says why.
-    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+  if (!r || r->code() != 0) {
+    // Refused or failed on its way: a form shown stays as it is; before any
+    // came, the tab says why in place of the editor, which is not offered.
+    const QString why = !r ? failText(QStringLiteral("获取数据失败"), r.status())
+                           : errText(QStringLiteral("获取数据失败"), r->code(), r->msg());
+    Loading::toast(why);
+    if (!_loaded && !_unreadable) {
+      _loadFailure = why;
+      update({partId()});
+    }
     co_return;
   }
-  if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), r->code(), r->msg()));
-    co_return;
-  }
+  _loadFailure.clear();
   QString error;
   auto form = TopicsModel::decode(QString::fromStdString(r->data().spec()), &error);
   _unreadable = !form.has_value();

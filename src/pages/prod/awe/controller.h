@@ -22,6 +22,9 @@ class ProdAweController : public AweController {
   // The stored Spec is no form this editor can read: it is shown empty and
   // cannot be saved (it would be overwritten).
   bool isUnreadable() const { return _unreadable; }
+  // Why the form could not be loaded, while none was: the tab shows it in
+  // place of the editor. Empty once a load answered Code 0.
+  const QString& loadFailure() const { return _loadFailure; }
 
   void onReady() override;
   Task<> getData();
@@ -32,6 +35,7 @@ class ProdAweController : public AweController {
   bool _loaded = false;
   bool _unreadable = false;
   bool _saving = false;
+  QString _loadFailure;
 };
 
 }  // namespace qor

@@ -8,6 +8,7 @@
 #include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/divider_widget.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/tab_app_bar.h"
 #include "common/widgets/text_widget.h"
@@ -36,6 +37,14 @@ ProdAwePage::ProdAwePage(const QString& tag, const QString& id, QWidget* parent)
   lay->addWidget(parts->box(c.partId(), [this, ctl] { return _buildAppBar(ctl); }));
   auto* body = parts->box(c.partId(), [this, ctl]() -> QWidget* {
     if (!ctl) return new QWidget;
+    if (!ctl->loadFailure().isEmpty()) {
+      // No form came: nothing to edit, only "刷新".
+      auto* failed = new FailureBlock({ctl->loadFailure()}, [ctl] {
+        if (ctl) (void)ctl->getData();
+      });
+      failed->setNames(QStringLiteral("ProdAweLoadFailed"), QStringLiteral("ProdAweLoadRetry"));
+      return failed;
+    }
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 10, 0);
@@ -53,7 +62,7 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
   const QString name = QStringLiteral("ProdAweAppBar");
   TextWidget* title = tabBarTitle(QStringLiteral("用户下单前，须先填报该项，可不设置"));
   title->setObjectName(QStringLiteral("ProdAweTitle"));
-  if (!c) return tabAppBar(name, title, {.spacing = 8});
+  if (!c || !c->loadFailure().isEmpty()) return tabAppBar(name, title, {.spacing = 8});
   QPointer<ProdAweController> ctl(c);
   const QColor blue(swatch::blue);
   auto* refresh = new ButtonWidget(ButtonWidgetType::icon,

@@ -2,6 +2,7 @@
 
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
+#include "common/frame/signature.h"
 #include "common/frame/view_binding.h"
 #include "common/services/session.h"
 #include "common/style/colors.h"
@@ -10,6 +11,7 @@
 #include "common/utils/validator.h"
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/form.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/logos_edit_widget.h"
@@ -176,6 +178,14 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
   parts->add(QStringLiteral("prod_preview"), follow);
   parts->add(QStringLiteral("prod_base"), follow);
   parts->add(QStringLiteral("prod_base"), fitKind);
+  // The body and its illustrations are no more offered than the form while
+  // the record has not come.
+  QPointer<QWidget> bodyRow(body);
+  auto offerBody = [ctl, bodyRow] {
+    if (ctl && bodyRow) bodyRow->setVisible(!ctl->loadFailed());
+  };
+  offerBody();
+  parts->add(QStringLiteral("prod_base"), offerBody);
 }
 
 ProdBasePage::~ProdBasePage() {
@@ -188,6 +198,7 @@ QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
   QPointer<ProdInfoController> ctl(c);
   TextWidget* title = tabBarTitle(ProdInfoController::caption(c->prod.tp()));
   title->setObjectName(QStringLiteral("ProdBaseTitle"));
+  if (c->loadFailed()) return tabAppBar(name, title);
   auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"), [ctl] {
     if (ctl) (void)ctl->onSave();
   }, {.color = kBlue});
@@ -214,24 +225,31 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
   col->setSpacing(5);
   const qint64 tp = c->prod.tp();
 
-  if (!c->isLoaded() && !c->isLoading() && !c->loadFailure().isEmpty()) {
-    // The stored record did not come: the empty form is no product.
-    auto* note = new TextWidget(c->loadFailure(), TextStyle::of(13),
-                                {.color = kRed, .maxLines = 3, .softWrap = true});
-    note->setObjectName(QStringLiteral("ProdLoadFailed"));
-    auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+  if (c->loadFailed()) {
+    // The stored record did not come: the empty form is no product, and
+    // none is offered.
+    auto* failed = new FailureBlock({c->loadFailure()}, [ctl] {
       if (ctl && !ctl->isLoading()) (void)ctl->initData();
     });
-    retry->setObjectName(QStringLiteral("ProdLoadRetry"));
-    col->addWidget(hbox({note, retry}));
+    failed->setNames(QStringLiteral("ProdLoadFailed"), QStringLiteral("ProdLoadRetry"));
+    col->addWidget(failed);
+    return form;
   }
 
-  // Pictures.
-  auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4});
-  cover->setObjectName(QStringLiteral("ProdCover"));
-  QWidget* coverTap = ex::onTap(cover, [ctl, self] {
-    if (ctl) (void)ctl->onChangLogo(self);
-  });
+  // Pictures. The cover is fetched anew only when it changed: made again at
+  // every rebuild, a fetch that fails (the backend away after a failed save)
+  // would show the placeholder in place of the picture shown.
+  const QString coverKey = (Signature() << c->logo.url() << c->logo.isPicked()
+                                        << c->logo.rawBytes().constData()).key();
+  if (!_coverTap || coverKey != _coverKey) {
+    auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4});
+    cover->setObjectName(QStringLiteral("ProdCover"));
+    _coverTap = ex::onTap(cover, [ctl, self] {
+      if (ctl) (void)ctl->onChangLogo(self);
+    });
+    _coverKey = coverKey;
+  }
+  QWidget* coverTap = _coverTap;
   QList<QWidget*> pics{new TitleWidget(QStringLiteral("封面")), coverTap};
   if (tp != 1) {
     pics << new TitleWidget(QStringLiteral("轮播图"));

@@ -31,6 +31,9 @@ class ProdBasePage : public QWidget {
   bool _granted = false;
   QPointer<ProdInfoController> _c;
   QPointer<QWidget> _form;
+  // The cover as last built, kept while its picture stays the same.
+  QPointer<QWidget> _coverTap;
+  QString _coverKey;
   MarkdownTextInput* _input = nullptr;
   MarkdownPreview* _preview = nullptr;
 };

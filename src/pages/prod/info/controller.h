@@ -65,6 +65,9 @@ class ProdInfoController : public Controller {
   // Why the stored record could not be loaded (a refusal or a call that
   // failed on its way, as its toast reads); empty once it came.
   const QString& loadFailure() const { return _loadFailure; }
+  // The stored record has not come and its last load failed: the tab shows
+  // why, and nothing to edit, until a load succeeds.
+  bool loadFailed() const { return !_loaded && !_loadFailure.isEmpty(); }
   bool isDeleted() const { return _deleted; }
   bool isBusy() const { return _busy; }
   // Stored carousel pictures removed from the list, deleted after the next save.

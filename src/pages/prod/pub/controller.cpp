@@ -75,6 +75,29 @@ Task<> ProdPubController::_ready() {
   co_await getTags();
 }
 
+QStringList ProdPubController::loadFailures() const {
+  QStringList out;
+  for (const QString* f : {&_prodFailure, &_cataFailure, &_tagsFailure})
+    if (!f->isEmpty()) out << *f;
+  return out;
+}
+
+Task<> ProdPubController::reload() {
+  if (_reloading) co_return;
+  QPointer<ProdPubController> self(this);
+  _reloading = true;
+  const bool record = !_prodFailure.isEmpty(), tree = !_cataFailure.isEmpty(),
+             tags = !_tagsFailure.isEmpty();
+  if (record) co_await getData();
+  if (!self) co_return;
+  if (tree) co_await getCata();
+  if (!self) co_return;
+  if (tags) co_await getTags();
+  if (!self) co_return;
+  _reloading = false;
+  update({kPart});
+}
+
 void ProdPubController::onClose() {
   stockCtl.set(QString());
   quotaCtl.set(QString());
@@ -86,16 +109,17 @@ Task<> ProdPubController::getData() {
   req.set_id(gid());
   auto r = co_await QorProd::to().getProd(req);
   if (!self) co_return;
-  if (!r) {
-    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+  if (!r || r->code() != 0) {
+    // The tab says it in its page too: the empty record is no product.
+    _prodFailure = !r ? failText(QStringLiteral("获取数据失败"), r.status())
+                      : errText(QStringLiteral("获取数据失败"), *r);
+    Loading::toast(_prodFailure);
+    update({kPart});
     co_return;
   }
   prod = r->data();
   _loaded = true;
+  _prodFailure.clear();
   stockCtl.set(QString::number(prod.stock()));
   quotaCtl.set(QString::number(prod.quota()));
   if (prod.term() > 0) {
@@ -225,12 +249,17 @@ Task<> ProdPubController::getCata() {
   auto r = co_await QorCata::to().getCata(qcata::CataReq());
   if (!self) co_return;
   if (!r) {
-    Loading::toast(failText(QStringLiteral("获取分类数据失败"), r.status()));
+    _cataFailure = failText(QStringLiteral("获取分类数据失败"), r.status());
+    Loading::toast(_cataFailure);
+    update({kPart});
     co_return;
   }
+  _cataFailure.clear();
   if (r->code() == 4) co_return;
   if (r->code() != 0) {
-    Loading::toast(errText(QStringLiteral("获取分类数据失败"), *r));
+    _cataFailure = errText(QStringLiteral("获取分类数据失败"), *r);
+    Loading::toast(_cataFailure);
+    update({kPart});
     co_return;
   }
   // Made on a worker, as the hall makes its tree: a reply of many records
@@ -252,6 +281,7 @@ Task<> ProdPubController::getTags() {
   req.set_otp(4);
   auto r = co_await QorCata::to().getTags(req);
   if (!self) co_return;
+  _tagsFailure.clear();
   if (r && r->code() == 0) {
     cataAd.clear();
     for (const qcata::TagItem& t : r->data()) {
@@ -261,9 +291,11 @@ Task<> ProdPubController::getTags() {
     }
     if (!cataAd.isEmpty()) onSelectAd(0);
   } else if (!r) {
-    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    _tagsFailure = failText(QStringLiteral("获取数据失败"), r.status());
+    Loading::toast(_tagsFailure);
   } else if (r->code() != 4) {
-    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    _tagsFailure = errText(QStringLiteral("获取数据失败"), *r);
+    Loading::toast(_tagsFailure);
   }
   update({kPart});
 }

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <functional>
@@ -46,6 +47,12 @@ class ProdPubController : public Controller {
   bool loaded() const { return _loaded; }
   bool hasUnsavedEdits() const override { return dirty; }
   bool saving() const { return _saving; }
+  // Why the tab's loads failed, one cause per failed load (the product, the
+  // category tree, the product's tags); empty while none failed.
+  QStringList loadFailures() const;
+  bool loadFailed() const { return !loadFailures().isEmpty(); }
+  // The page's "刷新": the loads that failed, again.
+  Task<> reload();
 
   // The two codes' texts: fixed at their first use.
   QString qrCode1();
@@ -133,6 +140,10 @@ class ProdPubController : public Controller {
 
   bool _loaded = false;
   bool _saving = false;
+  bool _reloading = false;
+  QString _prodFailure;
+  QString _cataFailure;
+  QString _tagsFailure;
   int _tagBusy = 0;
   std::optional<QString> _qr1;
   std::optional<QString> _qr2;

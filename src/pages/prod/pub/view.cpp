@@ -9,6 +9,7 @@
 #include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/qr_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/tab_app_bar.h"
@@ -40,6 +41,8 @@ QWidget* appBar(ProdPubController* c) {
   TextWidget* title = tabBarTitle(
       QStringLiteral("发布流程   [上架/下架] 本地=>平台        [上线/下线] 平台=>网上"));
   title->setObjectName(QStringLiteral("PubTitle"));
+  // A failed load shows no state of the empty record and offers nothing to press.
+  if (c->loadFailed()) return tabAppBar(QStringLiteral("PubAppBar"), title, {.titleFills = true});
   const qint64 stat = c->prod.stat();
   auto* state = new TextWidget(ProdPubController::stateLabel(stat),
                                TextWidget::labelStyle(ProdPubController::stateColor(stat)));
@@ -223,6 +226,22 @@ void ProdPubPage::_build() {
 
   scroll->setWidget(body);
   lay->addWidget(scroll, 1);
+
+  // While a load has failed the tab says so, with "刷新", in place of its rows.
+  auto* failed = new FailureBlock(c.loadFailures(), [ctl] {
+    if (ctl) (void)ctl->reload();
+  });
+  failed->setNames(QStringLiteral("PubLoadFailed"), QStringLiteral("PubLoadRetry"));
+  lay->addWidget(failed, 1);
+  QPointer<FailureBlock> failedW(failed);
+  QPointer<QScrollArea> scrollW(scroll);
+  auto syncFailure = [ctl, failedW, scrollW] {
+    if (!ctl || !failedW || !scrollW) return;
+    failedW->setCauses(ctl->loadFailures());
+    scrollW->setVisible(!ctl->loadFailed());
+  };
+  syncFailure();
+  parts->add(kPart, syncFailure);
 }
 
 }  // namespace qor

@@ -77,8 +77,11 @@ Task<bool> RequInfoController::getData() {
   }
   loadFailure.clear();
   requ = r->data();
-  // A Due that cannot be read shows the application without its applicant.
-  due = HdDueModel::decode(QString::fromStdString(requ->due())).value_or(HdDueModel{});
+  // A Due that cannot be read shows the application without its applicant,
+  // and says why it is missing.
+  const std::optional<HdDueModel> read = HdDueModel::decode(QString::fromStdString(requ->due()));
+  dueUnreadable = !read.has_value();
+  due = read.value_or(HdDueModel{});
   update({kInfo});
   co_return true;
 }

@@ -24,6 +24,9 @@ class RequInfoController : public Controller {
   qint64 id = 0;
   std::optional<qcart::RequInfo> requ;
   HdDueModel due;
+  // The stored Due is no document the console can read: the applicant and
+  // the answers are not shown, and the page says so.
+  bool dueUnreadable = false;
   QList<qcart::ActInfo> actlogs;
   QList<quser::CardInfo> userHD;
   // The text of the reject and ship dialogs (one for both, never cleared).

@@ -23,6 +23,7 @@
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/divider_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/text_widget.h"
@@ -126,6 +127,7 @@ QWidget* RequInfoPage::_build() {
   if (_c->requ) {
     row->addWidget(_baseCard(), 0, Qt::AlignTop);
     if (_c->due.user) row->addWidget(_userCard(), 0, Qt::AlignTop);
+    else if (_c->dueUnreadable) row->addWidget(_dueUnreadableCard(), 0, Qt::AlignTop);
     if (!_c->userHD.isEmpty()) row->addWidget(_cardsCard(), 0, Qt::AlignTop);
   } else {
     row->addWidget(_stateBlock(), 1, Qt::AlignTop);
@@ -139,24 +141,28 @@ QWidget* RequInfoPage::_build() {
 QWidget* RequInfoPage::_stateBlock() {
   // Before the application arrives, or after its load failed: never a
   // blank page.
-  const bool failed = !_c->loading && !_c->loadFailure.isEmpty();
-  auto* text = new TextWidget(failed ? _c->loadFailure : QStringLiteral("加载中..."),
-                              TextWidget::labelStyle(AppColors::outline()),
-                              {.maxLines = 3, .softWrap = true});
-  text->setObjectName(QStringLiteral("RequInfoState"));
-  text->setAlignment(Qt::AlignHCenter);
-  QList<QWidget*> parts{text};
-  if (failed) {
+  if (!_c->loading && !_c->loadFailure.isEmpty()) {
     QPointer<RequInfoController> c(_c);
-    auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [c] {
+    auto* failed = new FailureBlock({_c->loadFailure}, [c] {
       if (c) c->reload();
     });
-    retry->setObjectName(QStringLiteral("RequInfoRetry"));
-    parts << ex::center(retry);
+    failed->setNames(QStringLiteral("RequInfoState"), QStringLiteral("RequInfoRetry"));
+    return failed;
   }
-  return ex::padding(ex::toColumn(parts, {.crossAxisAlignment = CrossAxis::stretch,
-                                          .separator = ex::gap(8)}),
-                     Pad::symmetric(0, 60));
+  auto* text = new TextWidget(QStringLiteral("加载中..."), TextWidget::labelStyle(AppColors::outline()));
+  text->setObjectName(QStringLiteral("RequInfoState"));
+  text->setAlignment(Qt::AlignHCenter);
+  return ex::padding(text, Pad::symmetric(0, 60));
+}
+
+QWidget* RequInfoPage::_dueUnreadableCard() {
+  const auto [box, lay] = card(500, QStringLiteral("RequDueUnreadable"));
+  lay->addWidget(section(QStringLiteral("【受助者】")));
+  auto* note = new TextWidget(QStringLiteral("申请人资料无法读取"), TextStyle::of(14, 500),
+                              {.color = QColor(swatch::red), .maxLines = 0, .softWrap = true});
+  note->setObjectName(QStringLiteral("RequDueUnreadableText"));
+  lay->addWidget(note);
+  return box;
 }
 
 QWidget* RequInfoPage::_buildBar() {

@@ -23,6 +23,7 @@ class RequInfoPage : public QWidget {
   QWidget* _stateBlock();
   QWidget* _baseCard();
   QWidget* _userCard();
+  QWidget* _dueUnreadableCard();
   QWidget* _cardsCard();
   void _openDialog(int kind);
 
