@@ -6,14 +6,18 @@
 #include "common/utils/file.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "pages/prod/info/base_page.h"
+#include "pages/prod/markdown/markdown_text_input.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace qor;
 using shelltest::calls;
@@ -239,6 +243,57 @@ class ItstProdInfo : public QObject {
     QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), QString("{\"file\": oops"));
     QCOMPARE(prodtest::getProd(2008).banner(), std::string("{\"file\": oops"));
+  }
+
+  // A body another client wrote, with CR LF line ends, a no-break space and a
+  // line separator, saved after a click into it and a name typed, or after
+  // an edit elsewhere in it: what the backend gets is the body as read, but
+  // for the edit.
+  void bodyIsSavedAsRead_data() {
+    QTest::addColumn<QString>("typed");  // where and what
+    QTest::addColumn<QString>("expected");
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    QTest::newRow("a click") << "" << body;
+    QTest::newRow("typed at the start") << "start 注:" << QString::fromUtf8("注:") + body;
+    QTest::newRow("typed at the end") << "end 完" << body + QString::fromUtf8("完");
+    QTest::newRow("typed in the middle")
+        << "middle 、" << QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖、\u2028多蔬菜\r\n");
+  }
+  void bodyIsSavedAsRead() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    qshop::ProdInfo p = prodtest::getProd(2006);
+    p.set_alias("糖尿病饮食指南");
+    p.set_body(body.toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2006, 1);
+    QVERIFY(c && c->isLoaded());
+    auto* input = area.find<MarkdownTextInput>("MarkdownTextInput");
+    QVERIFY(input);
+    QPlainTextEdit* edit = input->editor();
+    QTRY_COMPARE(input->text(), body);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(120, 22));  // past the end of the first line
+    if (!typed.isEmpty()) {
+      const QStringList t = typed.split(' ');
+      QTextCursor at = edit->textCursor();
+      if (t[0] == "start") at.movePosition(QTextCursor::Start);
+      if (t[0] == "end") at.movePosition(QTextCursor::End);
+      if (t[0] == "middle") at.setPosition(int(QString::fromUtf8("# 饮食\n\n少盐 少糖").size()));
+      edit->setTextCursor(at);
+      prodtest::typeText(edit, t[1]);
+    }
+    QLineEdit* name = area.find<TitleInputWidget>("ProdName")->field()->lineEdit();
+    name->setFocus();
+    name->end(false);
+    prodtest::typeText(name, QString::fromUtf8("版"));
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    const QJsonObject sent = lastRequest(kSetProd);
+    QCOMPARE(sent.value("Alias").toString(), QString::fromUtf8("糖尿病饮食指南版"));
+    QCOMPARE(sent.value("Body").toString(), expected);
+    QCOMPARE(prodtest::getProd(2006).body(), expected.toStdString());
   }
 
   // A stored carousel of more pictures than the editor holds: five tiles and
