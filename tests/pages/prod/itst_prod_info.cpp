@@ -296,6 +296,36 @@ class ItstProdInfo : public QObject {
     QCOMPARE(prodtest::getProd(2006).body(), expected.toStdString());
   }
 
+  // A carousel another client wrote, with keys of its own in each entry and
+  // spaces of its own: unchanged it goes back as written; after one picture
+  // is removed the other keeps every key, in its order.
+  void carouselKeepsWhatTheConsoleDoesNotKnow() {
+    const QString stored = QString::fromUtf8(
+        R"([ {"w": 640, "file": "k1.jpg", "alt": "正面"}, )"
+        R"({"by": {"app": "x", "v": [1, 2]}, "file": "k2.jpg", "h": 2.5} ])");
+    qshop::ProdInfo p = prodtest::getProd(2004);
+    p.set_banner(stored.toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2004, 3);
+    QVERIFY(c && c->isLoaded());
+    c->nameCtl.set("电子血压计（上臂式）");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), stored);
+
+    auto* banners = area.find<LogosEditWidget>("ProdBanners");
+    QVERIFY(banners);
+    QCOMPARE(banners->logos().size(), 2);
+    (void)banners->remove(0);
+    QTRY_COMPARE(c->banners.list.size(), 1);
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet() && shell.successes().size() == 2);
+    const QString kept = R"([{"by":{"app":"x","v":[1,2]},"file":"k2.jpg","h":2.5}])";
+    QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), kept);
+    QCOMPARE(QString::fromStdString(prodtest::getProd(2004).banner()), kept);
+  }
+
   // A stored carousel of more pictures than the editor holds: five tiles and
   // no add tile, a note of the others, and a save that deletes a shown one
   // writes the rest back in their order.
