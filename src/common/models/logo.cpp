@@ -21,6 +21,7 @@ struct LogoInfo::Data {
   bool _enPicked = false;
   QString _filePath;
   QByteArray _rawBytes;
+  json::Json entry;  // the stored list's element this was read from
 
   QString file() const { return byId ? QString::number(id) + QStringLiteral(".jpg") : fileName; }
 };
@@ -84,10 +85,13 @@ QString LogoInfo::url() const {
 }
 
 json::Json LogoInfo::toJson() const {
-  json::Json j = json::Json::object();
+  json::Json j = _d->entry.is_object() ? _d->entry : json::Json::object();
   j["file"] = json::utf8(_d->fileName);
   return j;
 }
+
+const json::Json& LogoInfo::entry() const { return _d->entry; }
+void LogoInfo::setEntry(json::Json entry) { _d->entry = std::move(entry); }
 
 bool LogoInfo::isPicked() const { return _d->_isPicked; }
 bool LogoInfo::enPicked() const { return _d->_enPicked; }
@@ -158,23 +162,34 @@ std::optional<LogosInfo> LogosInfo::fromJson(QorOss kind, const json::Json& json
   const auto files = pictures::fromJson(json, error);
   if (!files) return std::nullopt;
   LogosInfo logos;
-  for (const QString& f : *files) logos.list.append(LogoInfo(kind, 0, f));
+  for (qsizetype i = 0; i < files->size(); ++i) {
+    LogoInfo logo(kind, 0, files->at(i));
+    logo.setEntry(json[std::size_t(i)]);
+    logos.list.append(logo);
+  }
   return logos;
 }
 
 std::optional<LogosInfo> LogosInfo::decode(QorOss kind, const QString& text, QString* error) {
-  const auto json = json::parse(text, error);
+  auto json = json::parse(text, error);
   if (!json) return std::nullopt;
-  return fromJson(kind, *json, error);
+  auto logos = fromJson(kind, *json, error);
+  if (logos) logos->_read = std::make_shared<const std::pair<QString, json::Json>>(text, std::move(*json));
+  return logos;
 }
 
 json::Json LogosInfo::toJson() const {
-  QStringList files;
-  for (const LogoInfo& logo : list) files << logo.fileName();
-  return pictures::toJson(files);
+  json::Json array = json::Json::array();
+  for (const LogoInfo& logo : list) array.push_back(logo.toJson());
+  return array;
 }
 
-QString LogosInfo::encode() const { return json::dump(toJson()); }
+QString LogosInfo::encode() const {
+  json::Json now = toJson();
+  // Unchanged, it goes back as it was written, spaces and escapes included.
+  if (_read && now == _read->second) return _read->first;
+  return json::dump(now);
+}
 
 Task<> LogosInfo::upload() const {
   const QList<LogoInfo> items = list;  // the handles outlive a change of the owner's list

@@ -44,8 +44,12 @@ class LogoInfo {
   // The picture on the backend host: https://host[:port]/bucket/file, the
   // file percent-encoded as one path segment.
   QString url() const;
-  // {"file": fileName}
+  // {"file": fileName}; a reference read from a stored list gives its entry
+  // as read, with "file" set and every other key where it was.
   json::Json toJson() const;
+  // The object this reference was read from (null: none).
+  const json::Json& entry() const;
+  void setEntry(json::Json entry);
 
   // Picked state: a picture picked on this computer waits to be uploaded.
   bool isPicked() const;
@@ -90,7 +94,8 @@ class LogosInfo {
 
   // One reference of `kind` per element of the array, each an object whose
   // "file" holds the stored name; null gives an empty list. Anything else
-  // fails (none, *error set).
+  // fails (none, *error set). Each reference keeps its element (entry()),
+  // so keys the console does not know are written back.
   static std::optional<LogosInfo> fromJson(QorOss kind, const json::Json& json,
                                            QString* error = nullptr);
   // The same from JSON text.
@@ -98,10 +103,15 @@ class LogosInfo {
                                          QString* error = nullptr);
   // The array of the elements' JSON objects, in list order.
   json::Json toJson() const;
-  // That array as text ("[]" for an empty list).
+  // That array as text ("[]" for an empty list); the text decode() read
+  // while the array is still the one it read.
   QString encode() const;
   // Uploads the elements one after the other, in list order.
   Task<> upload() const;
+
+ private:
+  // The text decode() read and the array it gave.
+  std::shared_ptr<const std::pair<QString, json::Json>> _read;
 };
 
 }  // namespace qor

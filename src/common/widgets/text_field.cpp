@@ -1,5 +1,7 @@
 #include "common/widgets/text_field.h"
 
+#include "common/widgets/kept_plain_text.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetrics>
@@ -39,6 +41,7 @@ TextField::TextField(const Config& c, QWidget* parent) : QWidget(parent), _cfg(c
     _multi->setReadOnly(_cfg.readOnly);
     _multi->setTabChangesFocus(true);
     _multi->document()->setDocumentMargin(0);
+    _kept = new KeptPlainText(_multi);
     _multi->viewport()->installEventFilter(this);
     _multi->installEventFilter(this);  // a style sheet changes its border and padding
     connect(_multi, &QPlainTextEdit::textChanged, this, [this] {
@@ -56,7 +59,7 @@ QWidget* TextField::editor() const {
   return _line ? static_cast<QWidget*>(_line) : static_cast<QWidget*>(_multi);
 }
 
-QString TextField::text() const { return _line ? _line->text() : _multi->toPlainText(); }
+QString TextField::text() const { return _line ? _line->text() : _kept->text(); }
 
 void TextField::setText(const QString& t) {
   if (t == text()) {
@@ -72,13 +75,14 @@ void TextField::clear() {
   setText(QString());
 }
 
-void TextField::_applyText(const QString& t, int cursor) {
+void TextField::_applyText(const QString& t, int cursor, bool keep) {
   _applying = true;
   if (_line) {
     _line->setText(t);
     _line->setCursorPosition(std::clamp(cursor, 0, int(t.size())));
   } else {
-    _multi->setPlainText(t);
+    if (keep) _kept->set(t);
+    else _multi->setPlainText(t);
     QTextCursor c = _multi->textCursor();
     c.setPosition(std::clamp(cursor, 0, _multi->document()->characterCount() - 1));
     _multi->setTextCursor(c);
@@ -88,14 +92,17 @@ void TextField::_applyText(const QString& t, int cursor) {
 }
 
 void TextField::_onUserEdit(const QString& proposed, int cursor) {
-  QString kept = _filter ? _filter(proposed, _previous) : proposed;
+  // A multi-line editor shows its text its own way: the filter sees what it
+  // shows, and the edit is carried over onto the text as given.
+  QString kept = _filter ? _filter(proposed, _multi ? _kept->shown() : _previous) : proposed;
   if (kept != proposed) {
     // What the filter took away was at the cursor (just typed or pasted).
     const int c = int(kept.size()) - (int(proposed.size()) - cursor);
-    _applyText(kept, c);
+    _applyText(kept, c, false);
   } else if (_multi) {
     _fitLines();
   }
+  if (_multi) kept = _kept->follow();
   if (kept == _previous) return;
   _previous = kept;
   if (_ctl) _ctl->set(kept);
@@ -208,18 +215,36 @@ int TextField::characterCount(const QString& s) {
 }
 
 QString TextField::limitLength(const QString& proposed, const QString& previous, int max) {
-  if (max <= 0 || characterCount(proposed) <= max) return proposed;
-  if (characterCount(previous) == max) return previous;
+  if (max <= 0) return proposed;
+  const int now = characterCount(proposed);
+  if (now <= max) return proposed;
+  const int before = characterCount(previous);
+  // A text that came longer than the limit (another client wrote it) can be
+  // shortened or edited in place; it never grows, and nothing is cut off it.
+  if (now <= before) return proposed;
+  if (before >= max) return previous;
+  // What was typed or pasted is cut to the room left; the rest stays.
+  const qsizetype most = std::min(previous.size(), proposed.size());
+  qsizetype head = 0;
+  while (head < most && previous[head] == proposed[head]) ++head;
+  qsizetype tail = 0;
+  while (tail < most - head && previous[previous.size() - 1 - tail] == proposed[proposed.size() - 1 - tail])
+    ++tail;
   QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, proposed);
-  int n = 0;
-  qsizetype pos = 0;
-  while (n < max) {
-    const qsizetype next = f.toNextBoundary();
+  f.setPosition(head);
+  if (!f.isAtBoundary()) head = std::max<qsizetype>(0, f.toPreviousBoundary());
+  f.setPosition(proposed.size() - tail);
+  if (!f.isAtBoundary()) tail = proposed.size() - std::max(head, f.toNextBoundary());
+  const QString inserted = proposed.mid(head, proposed.size() - head - tail);
+  const int room = max - characterCount(proposed.left(head)) - characterCount(proposed.right(tail));
+  QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, inserted);
+  qsizetype cut = 0;
+  for (int n = 0; n < room; ++n) {
+    const qsizetype next = g.toNextBoundary();
     if (next < 0) break;
-    pos = next;
-    ++n;
+    cut = next;
   }
-  return proposed.left(pos);
+  return proposed.left(head) + inserted.left(cut) + proposed.right(tail);
 }
 
 }  // namespace qor::detail

@@ -9,6 +9,10 @@
 //
 // The filter sees every edit of the user (typing, pasting, deleting) and
 // answers the text to keep; programmatic changes are not filtered.
+//
+// A text given to the field comes back as given until the user edits it, and
+// an edit changes only what it touched: the line ends, separators and
+// no-break spaces a multi-line editor shows its own way stay as they were.
 #pragma once
 
 #include "common/frame/obs.h"
@@ -21,6 +25,10 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace qor {
+class KeptPlainText;
+}
 
 namespace qor::detail {
 
@@ -62,7 +70,8 @@ class TextField : public QWidget {
   // Keeps only the characters of [0-9.].
   static QString numericOnly(const QString& proposed);
   // At most `max` characters (grapheme clusters): an edit beyond a full field
-  // is refused, a longer paste is cut.
+  // is refused, a longer paste is cut (what was pasted, not the text around
+  // it). A text given longer than that is never cut: it only cannot grow.
   static QString limitLength(const QString& proposed, const QString& previous, int max);
   static int characterCount(const QString& s);
 
@@ -77,12 +86,14 @@ class TextField : public QWidget {
 
  private:
   void _onUserEdit(const QString& proposed, int cursor);
-  void _applyText(const QString& text, int cursor);
+  // `keep`: the text is a new one to keep, not what a filter left of an edit.
+  void _applyText(const QString& text, int cursor, bool keep = true);
   void _fitLines();
 
   Config _cfg;
   QLineEdit* _line = nullptr;
   QPlainTextEdit* _multi = nullptr;
+  KeptPlainText* _kept = nullptr;  // the multi-line text, as given and as edited
   Filter _filter;
   QString _previous;
   bool _applying = false;

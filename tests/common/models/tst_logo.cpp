@@ -354,6 +354,48 @@ class TstLogo : public QObject {
     QCOMPARE(logos.encode(), QString::fromUtf8(R"([{"file":"1.jpg"},{"file":"图 2.jpg"}])"));
     QCOMPARE(LogosInfo::decode(QorOss::ban, logos.encode())->encode(), logos.encode());
   }
+
+  // A list another client wrote, with keys of its own around "file": they
+  // stay, in their order, through an edit; unchanged, the text goes back as
+  // it was written.
+  void listKeepsWhatItDoesNotKnow_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("expected");
+    const QString stored = QString::fromUtf8(
+        R"([ {"w": 640, "file": "a.jpg", "alt": "正面"},
+             {"file": "b.jpg", "meta": {"z": 1, "a": [true, null]}, "h": 2.5} ])");
+    QTest::newRow("none") << "none" << stored;
+    QTest::newRow("one removed")
+        << "remove" << QString(R"([{"file":"b.jpg","meta":{"z":1,"a":[true,null]},"h":2.5}])");
+    QTest::newRow("one added")
+        << "add" << QString::fromUtf8(R"([{"w":640,"file":"a.jpg","alt":"正面"},)"
+                                      R"({"file":"b.jpg","meta":{"z":1,"a":[true,null]},"h":2.5},{"file":"c.jpg"}])");
+    QTest::newRow("moved")
+        << "move" << QString::fromUtf8(R"([{"file":"b.jpg","meta":{"z":1,"a":[true,null]},"h":2.5},)"
+                                       R"({"w":640,"file":"a.jpg","alt":"正面"}])");
+    QTest::newRow("renamed")
+        << "rename" << QString::fromUtf8(R"([{"w":640,"file":"d.jpg","alt":"正面"},)"
+                                         R"({"file":"b.jpg","meta":{"z":1,"a":[true,null]},"h":2.5}])");
+  }
+  void listKeepsWhatItDoesNotKnow() {
+    QFETCH(QString, edit);
+    QFETCH(QString, expected);
+    const QString stored = QString::fromUtf8(
+        R"([ {"w": 640, "file": "a.jpg", "alt": "正面"},
+             {"file": "b.jpg", "meta": {"z": 1, "a": [true, null]}, "h": 2.5} ])");
+    auto logos = LogosInfo::decode(QorOss::ban, stored);
+    QVERIFY(logos);
+    QCOMPARE(logos->list.size(), 2);
+    if (edit == "remove") logos->list.removeFirst();
+    if (edit == "add") logos->list << LogoInfo(QorOss::ban, 0, "c.jpg");
+    if (edit == "move") logos->list.move(0, 1);
+    if (edit == "rename") logos->list[0].setFileName("d.jpg");
+    QCOMPARE(logos->encode(), expected);
+    // A copy of the list, as the editor keeps it, writes the same.
+    LogosInfo copy = *logos;
+    copy.list = QList<LogoInfo>(logos->list);
+    QCOMPARE(copy.encode(), expected);
+  }
 };
 
 QTEST_MAIN(TstLogo)

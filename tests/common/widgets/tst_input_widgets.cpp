@@ -52,6 +52,8 @@ class TstInputWidgets : public QObject {
   void titleInputOnChangedOnlyForKeptEdits();
   void titleInputShowsTitleAndNote();
   void titleInputMultiLine();
+  void givenTextsStayAsGiven_data();
+  void givenTextsStayAsGiven();
   void titleInputMultiLineFitsItsLines();
   void controllerFollowsBothWays();
   void searchClearCallsNeitherCallback();
@@ -144,6 +146,74 @@ void TstInputWidgets::titleInputShowsTitleAndNote() {
 
   TitleInputWidget hidden("密码", 220, nullptr, {.obscure = true});
   QCOMPARE(lineOf(hidden.field())->echoMode(), QLineEdit::Password);
+}
+
+// A text another client wrote, given through the controller: a click, a
+// caret move or an edit elsewhere leaves its line ends, separators and
+// no-break spaces, and a limit it already passes cuts nothing off it.
+void TstInputWidgets::givenTextsStayAsGiven_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("maxLength");
+  QTest::addColumn<QString>("given");
+  QTest::addColumn<QString>("act");  // "click", "type <at> <text>", "paste <at> <text>", "back <at>"
+  QTest::addColumn<QString>("expected");
+  const QString mixed = QString::fromUtf8("一\r\n二\u00a0三\u2028四");  // shown "一\n二 三\n四"
+  QTest::newRow("multi-line, a click") << 3 << 0 << mixed << "click" << mixed;
+  QTest::newRow("multi-line, typed at the end") << 3 << 0 << mixed << "type 7 !" << mixed + "!";
+  QTest::newRow("multi-line, typed in the middle")
+      << 3 << 0 << mixed << "type 3 x" << QString::fromUtf8("一\r\n二x\u00a0三\u2028四");
+  QTest::newRow("multi-line, a limit") << 3 << 10 << mixed << "type 0 x" << "x" + mixed;
+  QTest::newRow("longer than the limit, shortened")
+      << 1 << 5 << "abcdefgh" << "back 8" << "abcdefg";
+  QTest::newRow("longer than the limit, typed into") << 1 << 5 << "abcdefgh" << "type 3 x" << "abcdefgh";
+  QTest::newRow("a paste in the middle is cut, not the end")
+      << 1 << 5 << "ab" << "paste 1 12345" << "a123b";
+  QTest::newRow("one line keeps its line ends") << 1 << 0 << mixed << "type 0 x" << "x" + mixed;
+}
+
+void TstInputWidgets::givenTextsStayAsGiven() {
+  QFETCH(int, lines);
+  QFETCH(int, maxLength);
+  QFETCH(QString, given);
+  QFETCH(QString, act);
+  QFETCH(QString, expected);
+  Obs<QString> ctl(given);
+  QStringList seen;
+  TitleInputWidget w("备注", 300, &ctl,
+                     {.maxLines = lines, .maxLength = maxLength,
+                      .onChanged = [&](const QString& t) { seen << t; }});
+  w.show();
+  QWidget* editor = w.field()->editor();
+  editor->setFocus();
+  const QStringList a = act.split(' ');
+  auto caretAt = [&](int at) {
+    if (QPlainTextEdit* e = w.field()->textEdit()) {
+      QTextCursor c = e->textCursor();
+      c.setPosition(at);
+      e->setTextCursor(c);
+    } else {
+      lineOf(w.field())->setCursorPosition(at);
+    }
+  };
+  if (a[0] == "click") {
+    QWidget* target = w.field()->textEdit() ? w.field()->textEdit()->viewport() : editor;
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 8));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+  } else if (a[0] == "type") {
+    caretAt(a[1].toInt());
+    type(editor, a[2]);
+  } else if (a[0] == "paste") {
+    caretAt(a[1].toInt());
+    lineOf(w.field())->insert(a[2]);
+  } else if (a[0] == "back") {
+    caretAt(a[1].toInt());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+  }
+  QCOMPARE(w.text(), expected);
+  QCOMPARE(ctl.value(), expected);
+  if (expected == given) QVERIFY(seen.isEmpty());
+  else QCOMPARE(seen.last(), expected);
 }
 
 void TstInputWidgets::titleInputMultiLine() {

@@ -7,14 +7,18 @@
 #include "common/widgets/avatar_widget.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "common/widgets/radio_widget.h"
+#include "common/widgets/text_field.h"
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 #include "pages/prod/info/base_page.h"
+#include "pages/prod/markdown/markdown_text_input.h"
 #include "prod_fixture.h"
 #include "support/devhost.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace qor;
 using shelltest::calls;
@@ -246,6 +250,87 @@ class ItstProdInfo : public QObject {
     QCOMPARE(shell.successes().size(), 1);
     QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), QString("{\"file\": oops"));
     QCOMPARE(prodtest::getProd(2008).banner(), std::string("{\"file\": oops"));
+  }
+
+  // A body another client wrote, with CR LF line ends, a no-break space and a
+  // line separator, saved after a click into it and a name typed, or after
+  // an edit elsewhere in it: what the backend gets is the body as read, but
+  // for the edit.
+  void bodyIsSavedAsRead_data() {
+    QTest::addColumn<QString>("typed");  // where and what
+    QTest::addColumn<QString>("expected");
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    QTest::newRow("a click") << "" << body;
+    QTest::newRow("typed at the start") << "start 注:" << QString::fromUtf8("注:") + body;
+    QTest::newRow("typed at the end") << "end 完" << body + QString::fromUtf8("完");
+    QTest::newRow("typed in the middle")
+        << "middle 、" << QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖、\u2028多蔬菜\r\n");
+  }
+  void bodyIsSavedAsRead() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    qshop::ProdInfo p = prodtest::getProd(2006);
+    p.set_alias("糖尿病饮食指南");
+    p.set_body(body.toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2006, 1);
+    QVERIFY(c && c->isLoaded());
+    auto* input = area.find<MarkdownTextInput>("MarkdownTextInput");
+    QVERIFY(input);
+    QPlainTextEdit* edit = input->editor();
+    QTRY_COMPARE(input->text(), body);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(120, 22));  // past the end of the first line
+    if (!typed.isEmpty()) {
+      const QStringList t = typed.split(' ');
+      QTextCursor at = edit->textCursor();
+      if (t[0] == "start") at.movePosition(QTextCursor::Start);
+      if (t[0] == "end") at.movePosition(QTextCursor::End);
+      if (t[0] == "middle") at.setPosition(int(QString::fromUtf8("# 饮食\n\n少盐 少糖").size()));
+      edit->setTextCursor(at);
+      prodtest::typeText(edit, t[1]);
+    }
+    QLineEdit* name = area.find<TitleInputWidget>("ProdName")->field()->lineEdit();
+    name->setFocus();
+    name->end(false);
+    prodtest::typeText(name, QString::fromUtf8("版"));
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    const QJsonObject sent = lastRequest(kSetProd);
+    QCOMPARE(sent.value("Alias").toString(), QString::fromUtf8("糖尿病饮食指南版"));
+    QCOMPARE(sent.value("Body").toString(), expected);
+    QCOMPARE(prodtest::getProd(2006).body(), expected.toStdString());
+  }
+
+  // A carousel another client wrote, with keys of its own in each entry and
+  // spaces of its own: unchanged it goes back as written; after one picture
+  // is removed the other keeps every key, in its order.
+  void carouselKeepsWhatTheConsoleDoesNotKnow() {
+    const QString stored = QString::fromUtf8(
+        R"([ {"w": 640, "file": "k1.jpg", "alt": "正面"}, )"
+        R"({"by": {"app": "x", "v": [1, 2]}, "file": "k2.jpg", "h": 2.5} ])");
+    qshop::ProdInfo p = prodtest::getProd(2004);
+    p.set_banner(stored.toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2004, 3);
+    QVERIFY(c && c->isLoaded());
+    c->nameCtl.set("电子血压计（上臂式）");
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), stored);
+
+    auto* banners = area.find<LogosEditWidget>("ProdBanners");
+    QVERIFY(banners);
+    QCOMPARE(banners->logos().size(), 2);
+    (void)banners->remove(0);
+    QTRY_COMPARE(c->banners.list.size(), 1);
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet() && shell.successes().size() == 2);
+    const QString kept = R"([{"by":{"app":"x","v":[1,2]},"file":"k2.jpg","h":2.5}])";
+    QCOMPARE(lastRequest(kSetProd).value("Banner").toString(), kept);
+    QCOMPARE(QString::fromStdString(prodtest::getProd(2004).banner()), kept);
   }
 
   // A stored carousel of more pictures than the editor holds: five tiles and

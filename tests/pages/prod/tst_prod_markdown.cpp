@@ -208,6 +208,60 @@ class TstProdMarkdown : public QObject {
     for (const QString& r : e.reported) QVERIFY2(!r.isEmpty(), "an empty report");
   }
 
+  // A body of CR LF line ends, a no-break space and a line separator, which
+  // the editor shows as "# T\n\nline one\ntwo\n": a click or a caret move
+  // changes nothing, and an edit changes only what it touched.
+  void keepsTheBodyAsGiven_data() {
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<QString>("expected");
+    const QString body = QString::fromUtf8("# T\r\n\r\nline\u00a0one\u2028two\r\n");
+    QTest::newRow("a click") << "click" << body;
+    QTest::newRow("caret keys and a selection") << "keys" << body;
+    QTest::newRow("typed at the start") << "type 0 x" << "x" + body;
+    QTest::newRow("typed after the no-break space")
+        << "type 10 x" << QString::fromUtf8("# T\r\n\r\nline\u00a0xone\u2028two\r\n");
+    QTest::newRow("the no-break space deleted")
+        << "backspace 10" << QString::fromUtf8("# T\r\n\r\nlineone\u2028two\r\n");
+    QTest::newRow("a line typed at the end") << "type 18 end" << body + "end";
+    QTest::newRow("bold over two line ends")
+        << "bold 0 6" << QString::fromUtf8("**# T\r\n\r\nl**ine\u00a0one\u2028two\r\n");
+  }
+  void keepsTheBodyAsGiven() {
+    QFETCH(QString, act);
+    QFETCH(QString, expected);
+    const QString body = QString::fromUtf8("# T\r\n\r\nline\u00a0one\u2028two\r\n");
+    Editor e(body);
+    QCOMPARE(e.w->text(), body);
+    const QStringList a = act.split(' ');
+    QWidget* edit = e.w->editor();
+    edit->setFocus();
+    if (a[0] == "click") {
+      QTest::mouseClick(e.w->editor()->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+      QTest::mouseDClick(e.w->editor()->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+    } else if (a[0] == "keys") {
+      for (int k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Down, Qt::Key_Home, Qt::Key_Right}) QTest::keyClick(edit, Qt::Key(k));
+      QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    } else if (a[0] == "type") {
+      e.select(a[1].toInt(), a[1].toInt());
+      QTest::keyClicks(edit, a[2]);
+    } else if (a[0] == "backspace") {
+      e.select(a[1].toInt(), a[1].toInt());
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    } else if (a[0] == "bold") {
+      e.select(a[1].toInt(), a[2].toInt());
+      e.w->button("bold_button")->click();
+    }
+    QCOMPARE(e.w->text(), expected);
+    QCOMPARE(e.ctl(), expected);
+    if (expected == body) {
+      for (const QString& r : e.reported) QCOMPARE(r, body);
+    } else {
+      QVERIFY(!e.reported.isEmpty());
+      QCOMPARE(e.reported.last(), expected);
+    }
+  }
+
   // The image dialog: the selection's text, a link, OK.
   void imageDialog() {
     Editor e("see pic now");

@@ -263,7 +263,11 @@ Task<> ProdInfoController::onSave() {
       }
     }
   }
-  const QString bannerText = LogosInfo{sent}.encode();
+  // The carousel as read, with what was edited: its entries keep the keys
+  // the console does not know, and an unchanged one goes back as it came.
+  LogosInfo kept = banners;
+  kept.list = sent;
+  const QString bannerText = kept.encode();
   auto fill = [&](qshop::ProdInfo& p) {
     p.set_alias(nameCtl().trimmed().toStdString());
     p.set_tags(tagsCtl().trimmed().toStdString());

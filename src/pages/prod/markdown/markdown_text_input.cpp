@@ -4,6 +4,7 @@
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/widgets/dialogs.h"
+#include "common/widgets/kept_plain_text.h"
 #include "common/widgets/icons.h"
 
 #include <QApplication>
@@ -139,6 +140,7 @@ MarkdownTextInput::MarkdownTextInput(const MarkdownTextInputOptions& o, QWidget*
   QPalette pal = _edit->palette();
   pal.setColor(QPalette::Highlight, cs.primary);
   _edit->setPalette(pal);
+  _kept = new KeptPlainText(_edit);
   setMaxLines(o.maxLines);
   auto* note = new QLabel(
       QStringLiteral("正文中有一行超过 %1 字, 无法在此编辑; 这里分行显示, 正文保持原样")
@@ -174,16 +176,20 @@ void MarkdownTextInput::setMaxLines(int lines) {
   _edit->setFixedHeight(QFontMetrics(_edit->font()).lineSpacing() * _lines + 30 + 8);
 }
 
-QString MarkdownTextInput::text() const { return _shownOnly ? _text : _edit->toPlainText(); }
+QString MarkdownTextInput::text() const { return _kept->text(); }
 
 void MarkdownTextInput::_show(const QString& t) {
   const bool shownOnly = FormatMarkdown::longestLine(t) > kLongMarkdownLine;
   _applying = true;
   _edit->setReadOnly(shownOnly);
-  _edit->setPlainText(shownOnly ? FormatMarkdown::cutLines(t, kShownLine) : t);
+  if (shownOnly) {
+    _edit->setPlainText(FormatMarkdown::cutLines(t, kShownLine));
+    _kept->hold(t);
+  } else {
+    _kept->set(t);
+  }
   _applying = false;
   _shownOnly = shownOnly;
-  _text = shownOnly ? t : _edit->toPlainText();
   _note->setVisible(shownOnly);
   _toolbar->setEnabled(!shownOnly);
 }
@@ -308,8 +314,7 @@ void MarkdownTextInput::_report(const QString& text) {
 void MarkdownTextInput::_onEditorChange() {
   if (_applying) return;
   // The one read of the whole text per edit: a long body costs milliseconds.
-  const QString t = _edit->toPlainText();
-  _text = t;
+  const QString t = _kept->follow();
   if (_ctl && _ctl->value() != t) {
     _writing = true;
     _ctl->set(t);
@@ -325,7 +330,7 @@ void MarkdownTextInput::_onCaretChange() {
   const QTextCursor c = _edit->textCursor();
   // The offsets of a body shown cut into lines are not the body's.
   if (!_shownOnly) _store(c.anchor(), c.position());
-  _report(_text);
+  _report(_kept->text());
 }
 
 void MarkdownTextInput::_onControllerChange() {
@@ -334,55 +339,57 @@ void MarkdownTextInput::_onControllerChange() {
   // Set from outside (the loaded body, an inserted picture): the stored
   // selection stays as it was.
   if (t != text()) _show(t);
-  _report(_text);
+  _report(text());
 }
 
 void MarkdownTextInput::onTap(MarkdownType type, std::optional<QString> link,
                               std::optional<QString> selectedText, int titleSize) {
   if (_shownOnly) return;  // the body is shown, not edited
-  const QString text = _edit->toPlainText();
-  const int size = int(text.size());
+  // The offsets are the editor's; the rewrite is made of the text as kept, so
+  // the line ends and blanks inside the range stay what they were.
+  const int size = int(_kept->shown().size());
   const int base = std::clamp(_selection.base, 0, size);
   const int extent = std::clamp(_selection.extent, 0, size);
   const int from = std::min(base, extent);
   const int to = std::max(base, extent);
-  const QString t = selectedText.value_or(text.mid(from, to - from));
+  const QString range = _kept->slice(from, to);
+  const QString t = selectedText.value_or(range);
   const ResultMarkdown r =
-      FormatMarkdown::convertToMarkdown(type, text, from, to, link, t, titleSize);
-
-  int caret = from + r.insertLength;
-  if (base == extent) caret = std::max(0, caret - r.backStep);
+      FormatMarkdown::convertToMarkdown(type, range, 0, int(range.size()), link, t, titleSize);
+  const QString replacement = r.text.left(r.insertLength);
 
   // Replace only the range, so that the editor's undo keeps working.
   _applying = true;
   QTextCursor c(_edit->document());
   c.setPosition(from);
   c.setPosition(to, QTextCursor::KeepAnchor);
-  c.insertText(r.text.mid(from, r.insertLength));
-  if (_edit->toPlainText() != r.text) _edit->setPlainText(r.text);  // never expected
+  c.insertText(replacement);
+  const int end = c.position();
+  _kept->replaced(from, to - from, end - from, replacement);
+  int caret = end;
+  if (base == extent) caret = std::max(from, caret - r.backStep);
   QTextCursor at(_edit->document());
-  at.setPosition(std::clamp(caret, 0, int(r.text.size())));
+  at.setPosition(caret);
   _edit->setTextCursor(at);
-  _text = r.text;
   _applying = false;
 
-  if (_ctl && _ctl->value() != r.text) {
+  const QString text = _kept->text();
+  if (_ctl && _ctl->value() != text) {
     _writing = true;
-    _ctl->set(r.text);
+    _ctl->set(text);
     _writing = false;
   }
   _store(at.position(), at.position());
   if (base == extent) _edit->setFocus();
-  _report(r.text);
+  _report(text);
 }
 
 QDialog* MarkdownTextInput::basicDialog(MarkdownType type) {
   if (_shownOnly) return nullptr;
-  const QString text = _edit->toPlainText();
-  const int size = int(text.size());
+  const int size = int(_kept->shown().size());
   const int a = std::clamp(_selection.base, 0, size);
   const int b = std::clamp(_selection.extent, 0, size);
-  const QString selected = text.mid(std::min(a, b), std::abs(a - b));
+  const QString selected = _kept->slice(std::min(a, b), std::max(a, b));
 
   auto* dlg = new QDialog(this);
   dlg->setObjectName(QStringLiteral("MarkdownDialog"));

@@ -10,6 +10,10 @@
 // The actions work on the last selection the user made (stored in
 // selection()); text set from outside through the controller leaves it as it
 // was, and it is clamped to the text when an action uses it.
+//
+// The text is kept as it was given: the editor shows line ends of any kind,
+// separators and no-break spaces its own way, but only what the user edits
+// changes, and a caret move changes nothing.
 #pragma once
 
 #include "common/frame/obs.h"
@@ -28,6 +32,8 @@ class QPlainTextEdit;
 class QToolButton;
 
 namespace qor {
+
+class KeptPlainText;
 
 // Designated initialisers must follow this order of fields.
 struct MarkdownTextInputOptions {
@@ -86,11 +92,11 @@ class MarkdownTextInput : public QWidget {
 
  private:
   void _onEditorChange();
-  // The caret or the selection moved: the text is the one last read.
+  // The caret or the selection moved: the text stays as it is.
   void _onCaretChange();
   void _onControllerChange();
   void _store(int base, int extent);
-  // Hands the editor's text (read once by the caller) to the owner.
+  // Hands the text to the owner.
   void _report(const QString& text);
   QWidget* _buildToolbar(const QList<MarkdownType>& actions);
   void _setHeadingsOpen(bool open);
@@ -100,12 +106,12 @@ class MarkdownTextInput : public QWidget {
   std::function<void(const QString&)> _onTextChange;
   QPointer<Obs<QString>> _ctl;
   QPlainTextEdit* _edit = nullptr;
+  KeptPlainText* _kept = nullptr;  // the text, as given and as edited
   QWidget* _headFolded = nullptr;
   QWidget* _headOpen = nullptr;
   QWidget* _toolbar = nullptr;
   QWidget* _note = nullptr;
   MarkdownSelection _selection;
-  QString _text;  // the editor's text as last read
   bool _headingsOpen = false;
   bool _shownOnly = false;
   int _lines = 0;
