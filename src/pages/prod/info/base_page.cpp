@@ -1,5 +1,6 @@
 #include "pages/prod/info/base_page.h"
 
+#include "common/api/channel.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -220,6 +221,7 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
                                 {.color = kRed, .maxLines = 3, .softWrap = true});
     note->setObjectName(QStringLiteral("ProdLoadFailed"));
     auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+      Grpc::retry();
       if (ctl && !ctl->isLoading()) (void)ctl->initData();
     });
     retry->setObjectName(QStringLiteral("ProdLoadRetry"));

@@ -1,5 +1,6 @@
 #include "pages/requ/info/view.h"
 
+#include "common/api/channel.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 
@@ -149,6 +150,7 @@ QWidget* RequInfoPage::_stateBlock() {
   if (failed) {
     QPointer<RequInfoController> c(_c);
     auto* retry = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [c] {
+      Grpc::retry();
       if (c) c->reload();
     });
     retry->setObjectName(QStringLiteral("RequInfoRetry"));
