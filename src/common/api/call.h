@@ -19,6 +19,7 @@
 #include <grpcpp/support/proto_buffer_reader.h>
 #include <grpcpp/support/proto_buffer_writer.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <coroutine>
 #include <functional>
@@ -59,7 +60,7 @@ struct CallOptions {
 // A channel that may still be being built on a worker. A call that needs it
 // before it is there leaves its start behind, and the builder starts it (on
 // the builder's thread) once the channel is set; nobody blocks.
-class ChannelSlot {
+class ChannelSlot : public std::enable_shared_from_this<ChannelSlot> {
  public:
   // Given the channel's one stub (null: there is no channel).
   using Start = std::function<void(const std::shared_ptr<grpc::GenericStub>&)>;
@@ -85,16 +86,29 @@ class ChannelSlot {
     for (auto& start : waiting) start(_stub);
   }
 
-  // Runs `start` with the channel's stub: here and now when it is set, else from set().
+  // Runs `start` with the channel's stub: here and now when it is set (and
+  // no reconnect is under way), else from set() or once the reconnect is over.
   void whenReady(Start start) {
     {
       std::lock_guard lock(_mu);
-      if (!_set) {
+      if (!_set || _reconnecting) {
         _waiting.push_back(std::move(start));
         return;
       }
     }
     start(_stub);
+  }
+
+  // A retry the user asked for. The channel's reconnect back-off is reset,
+  // so that it connects again now rather than when its back-off ends. While
+  // it was failing, calls would fail at once with the old cause: from now
+  // until it has connected again, or `bound` has passed, calls wait for it
+  // (without blocking anyone) and then go out. Nothing while the channel is
+  // not built yet, or a reconnect is under way.
+  void reconnect(std::chrono::milliseconds bound);
+  bool isReconnecting() const {
+    std::lock_guard lock(_mu);
+    return _reconnecting;
   }
 
   bool isSet() const {
@@ -115,7 +129,11 @@ class ChannelSlot {
   std::shared_ptr<grpc::Channel> _channel;
   std::shared_ptr<grpc::GenericStub> _stub;  // made once: calls share it
   bool _set = false;
+  bool _reconnecting = false;
   std::vector<Start> _waiting;
+
+  // The reconnect is over: the calls that waited for it go out.
+  void _reconnected();
 };
 
 // Result of a call: a decoded reply, or the status of the failed call.

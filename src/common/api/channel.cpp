@@ -74,4 +74,11 @@ std::shared_ptr<grpc::Channel> Grpc::channel() {
 
 CallOptions Grpc::opts() { return CallOptions{Header::meta()}; }
 
+void Grpc::retry() {
+  // Not built yet, the channel has nothing to wait out: its first
+  // connection is being made.
+  const auto& slot = theSlot();
+  if (slot->isSet()) slot->reconnect(kRetryWait);
+}
+
 }  // namespace qor

@@ -9,6 +9,7 @@
 
 #include <grpcpp/grpcpp.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,15 @@ class Grpc {
   static std::shared_ptr<grpc::Channel> channel();
   // The call options of every call: the metadata as last built.
   static CallOptions opts();
+  // What a retry the user asks for ("刷新", the footer of a list whose load
+  // failed, "登录") does before its calls: the channel stops waiting out its
+  // reconnect back-off and connects now, and the calls made meanwhile wait a
+  // moment for that connection instead of failing with the old cause. So the
+  // first press after the backend came back reaches it. Never blocks; nothing
+  // before the channel is built.
+  static void retry();
+  // How long calls wait at most for that connection.
+  static constexpr std::chrono::milliseconds kRetryWait{3000};
 
   // "host:port" of the backend.
   static std::string target();

@@ -7,6 +7,8 @@ namespace qor {
 Debounce::Debounce(std::function<void()> fn, int delayMs, QObject* parent)
     : QObject(parent), _fn(std::move(fn)) {
   _timer.setSingleShot(true);
+  // A coarse timer may end up to a twentieth of its wait early.
+  _timer.setTimerType(Qt::PreciseTimer);
   _timer.setInterval(delayMs);
   connect(&_timer, &QTimer::timeout, this, [this] {
     if (_fn) _fn();

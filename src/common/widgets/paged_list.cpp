@@ -1,5 +1,6 @@
 #include "common/widgets/paged_list.h"
 
+#include "common/api/channel.h"
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/router.h"
@@ -518,6 +519,7 @@ void PagedList::rebuild() {
 }
 
 void PagedList::refresh() {
+  Grpc::retry();
   _scroll->verticalScrollBar()->setValue(0);
   _refreshing = true;
   _asked = false;
@@ -674,6 +676,8 @@ void PagedList::_updateState() {
 
 void PagedList::_requestMore() {
   if (!_onLoadMore || _end || _loading || _asked || _refreshing || count() == 0) return;
+  // After a failed page the footer offers it again: the user's retry.
+  if (!_failure.isEmpty()) Grpc::retry();
   _asked = true;
   _updateState();
   auto fn = _onLoadMore;

@@ -1,5 +1,6 @@
 #include "pages/ai/ai_app_bar.h"
 
+#include "common/api/channel.h"
 #include "common/components/area/area_app_bar.h"
 
 #include "common/extension/ex_list.h"
@@ -13,7 +14,11 @@ namespace qor {
 QWidget* aiAppBar(const QString& title, const QString& name, std::function<void()> onSync,
                   std::function<void()> onSave) {
   auto* sync = named(new ButtonWidget(ButtonWidgetType::icon,
-                                      {.onPressed = std::move(onSync),
+                                      {.onPressed =
+                                           [onSync = std::move(onSync)] {
+                                             Grpc::retry();
+                                             if (onSync) onSync();
+                                           },
                                        .icon = IconWidget::glyph(QStringLiteral("sync"), 20,
                                                                  AppColors::primary()),
                                        .width = 30,

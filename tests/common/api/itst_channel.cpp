@@ -7,6 +7,7 @@
 #include "support/testing.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -78,6 +79,44 @@ class ItstChannel : public QObject {
     auto r = qor::test::await(login("13366472024", "123456"));
     QVERIFY(!r.ok());
     QVERIFY(!r.status().ok());
+  }
+
+  // The backend away for a while and back: the channel waits out its
+  // reconnect back-off before it connects again by itself, and calls fail
+  // with the old cause meanwhile. After a retry the very first call reaches
+  // the backend.
+  void firstCallAfterARetryReachesTheBackend() {
+    QVERIFY(qor::test::DevHost::start());
+    QVERIFY(qor::test::await(qor::Header::instance().init()));
+    qor::Grpc::retry();  // the last test left the channel failing
+    QVERIFY(qor::test::await(login("13366472024", "123456")).ok());
+    qor::test::DevHost::stop();
+    // Failed attempts, each making the channel's next wait longer.
+    QElapsedTimer away;
+    away.start();
+    while (away.elapsed() < 12000) {
+      QVERIFY(!qor::test::await(login("13366472024", "123456")).ok());
+      QTest::qWait(1000);
+    }
+    QVERIFY(qor::test::DevHost::start());
+    qor::Grpc::retry();
+    auto r = qor::test::await(login("13366472024", "123456"));
+    QVERIFY2(r.ok(), r.status().error_message().c_str());
+    QCOMPARE(r->code(), qint64(0));
+  }
+
+  // A retry while the backend is still away: the call fails as before, after
+  // a short wait for the connection, not never.
+  void retryWhileStillAwayFails() {
+    qor::test::DevHost::stop();
+    QVERIFY(!qor::test::await(login("13366472024", "123456")).ok());
+    QElapsedTimer t;
+    t.start();
+    qor::Grpc::retry();
+    auto r = qor::test::await(login("13366472024", "123456"));
+    QVERIFY(!r.ok());
+    QCOMPARE(r.status().error_code(), grpc::StatusCode::UNAVAILABLE);
+    QVERIFY2(t.elapsed() < qor::Grpc::kRetryWait.count() + 2000, qPrintable(QString::number(t.elapsed())));
   }
 };
 

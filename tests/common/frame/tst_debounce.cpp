@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 using namespace qor;
 
 class TstDebounce : public QObject {
@@ -29,6 +33,45 @@ class TstDebounce : public QObject {
     // Once run, nothing is left waiting: it cannot run again by itself.
     QVERIFY(!d.isPending());
     QCOMPARE(calls, 1);
+  }
+
+  // Typing stops at some point of the second; whichever, the call never
+  // comes before the keyword has been quiet for the whole half second.
+  void neverBeforeTheDelay() {
+    constexpr int kFields = 16;
+    struct Field {
+      Obs<QString> text, keyword;
+      qint64 lastKey = -1;  // ns on the clock
+      qint64 called = -1;
+      std::unique_ptr<KeywordDebounce> d;
+    };
+    std::array<Field, kFields> fields;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kFields; ++i) {
+      Field& f = fields[i];
+      f.d = std::make_unique<KeywordDebounce>(f.text, f.keyword, [&clock, &f] {
+        f.called = clock.nsecsElapsed();
+      });
+      f.d->wire();
+      // Three keystrokes 40 ms apart, each field's last one 31 ms after the
+      // one before's.
+      for (int k = 1; k <= 3; ++k)
+        QTimer::singleShot(i * 31 + k * 40, Qt::PreciseTimer, this, [&clock, &f, k] {
+          f.lastKey = clock.nsecsElapsed();
+          f.text.set(QString(k, QLatin1Char('a')));
+        });
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(fields.begin(), fields.end(),
+                                         [](const Field& f) { return f.called >= 0; }),
+                             5000);
+    for (int i = 0; i < kFields; ++i) {
+      const qint64 quiet = fields[i].called - fields[i].lastKey;
+      QVERIFY2(quiet >= qint64(Debounce::kDefaultDelayMs) * 1000000,
+               qPrintable(QStringLiteral("field %1: called %2 ms after the last key")
+                              .arg(i)
+                              .arg(quiet / 1e6, 0, 'f', 1)));
+    }
   }
 
   void eachQuietPeriodFiresAgain() {

@@ -6,6 +6,7 @@
 #include "shell_fixture.h"
 #include "support/devhost.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 
 using namespace qor;
@@ -182,6 +183,33 @@ class ItstLogin : public QObject {
     QCOMPARE(Nav::stack(), QStringList{"/login"});
     QVERIFY(!Session::to().isLogin());
     QCOMPARE(shell.find<TextFormWidget>("LoginAcct")->text(), QString("13800000002"));
+  }
+
+  // The backend away for a while, then back: the first press of "登录"
+  // reaches it. It does not fail with the old cause while the channel waits
+  // out its reconnect back-off.
+  void firstSignInAfterTheBackendIsBack() {
+    test::DevHost::stop();
+    QElapsedTimer away;
+    away.start();
+    do {
+      shell.displays.frames.clear();
+      signIn("13800000002", "123456");
+      QTRY_VERIFY_WITH_TIMEOUT(shell.displays.all().contains("无法连接服务器，请检查网络"), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), 20000);
+      QTest::qWait(500);
+    } while (away.elapsed() < 10000);
+    QVERIFY(test::DevHost::start());
+    shell.displays.frames.clear();
+    signIn("13800000002", "123456");
+    QTRY_VERIFY_WITH_TIMEOUT(Nav::stack() == QStringList{"/domain"} ||
+                                 shell.displays.all().size() > 1,
+                             20000);
+    QCOMPARE(shell.displays.all().first(), QString("Loading..."));
+    QVERIFY2(!shell.displays.all().contains("无法连接服务器，请检查网络"),
+             qPrintable(shell.displays.all().join(" | ")));
+    QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
+    QCOMPARE(calls(kLogin).size(), 1);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "common/widgets/input_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_field.h"
+#include "common/widgets/text_widget.h"
 #include "pages/user/index/controller.h"
 #include "pages/user/index/user_item_widget.h"
 #include "pages/user/index/view.h"
@@ -13,6 +14,7 @@
 #include "user_fixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -262,6 +264,42 @@ class ItstUserIndex : public QObject {
     QCOMPARE(test::await(std::move(second)), true);
     QCOMPARE(c->pager.count(), 1);
     QCOMPARE(QString::fromStdString(c->pager.items().first().nick()), QString("张伟"));
+  }
+
+  // The backend away for a while, then back: the first "刷新" loads the
+  // list. It does not fail with the old cause while the channel waits out
+  // its reconnect back-off.
+  void firstRefreshAfterTheBackendIsBack_data() {
+    QTest::addColumn<bool>("listsOwn");
+    QTest::newRow("the app bar's") << false;
+    QTest::newRow("the failed list's") << true;
+  }
+  void firstRefreshAfterTheBackendIsBack() {
+    QFETCH(bool, listsOwn);
+    PagedList* list = page()->list();
+    auto press = [&] {
+      QWidget* b = listsOwn && list->emptyRefreshButton()->isVisible()
+                       ? list->emptyRefreshButton()
+                       : area.find<QWidget>("UserRefresh");
+      QVERIFY(b);
+      QTest::mouseClick(b, Qt::LeftButton);
+      QVERIFY(ctl()->pager.busy());
+      QTRY_VERIFY_WITH_TIMEOUT(!ctl()->pager.busy(), 20000);
+    };
+    test::DevHost::stop();
+    QElapsedTimer away;
+    away.start();
+    do {
+      press();
+      QCOMPARE(list->count(), 0);
+      QVERIFY2(list->emptyLabel()->text().startsWith("加载失败"), qPrintable(list->emptyLabel()->text()));
+      QTest::qWait(500);
+    } while (away.elapsed() < 10000);
+    QVERIFY(test::DevHost::start());
+    QCOMPARE(list->emptyRefreshButton()->isVisible(), true);
+    press();
+    QVERIFY2(list->count() > 0, qPrintable(list->emptyLabel()->text()));
+    QCOMPARE(calls(kGetUsers).size(), 1);
   }
 
   // A write that never reached the server is reported; the action can be

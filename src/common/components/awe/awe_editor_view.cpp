@@ -255,7 +255,10 @@ QWidget* AweEditorView::_buildAwesAction(AweController* c) {
       actions << named(ButtonWidget::flat(aweGlyph(static_cast<qint64>(tp)), aweTpLabel(tp),
                                           [ctl, tp] {
                                             if (ctl) ctl->onAddAwe(tp);
-                                          }),
+                                          },
+                                          // The header is green in either theme.
+                                          {.color = AppColors::readableOn(
+                                               QColor::fromRgba(kAwesColor), AppColors::primary())}),
                        QStringLiteral("addAwe%1").arg(static_cast<int>(tp)));
     }
   }

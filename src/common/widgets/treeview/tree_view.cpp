@@ -6,6 +6,7 @@
 #include "common/widgets/text_widget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -949,6 +950,12 @@ void TreeView::focusOutEvent(QFocusEvent* e) {
 
 namespace {
 
+// The Menu key, or Shift+F10: the context menu of the keyboard's row.
+bool isMenuKey(const QKeyEvent* e) {
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  return (e->key() == Qt::Key_Menu && !m) || (e->key() == Qt::Key_F10 && m == Qt::ShiftModifier);
+}
+
 bool isTapKey(const QKeyEvent* e) {
   if (e->modifiers() & ~Qt::KeypadModifier) return false;
   return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -983,7 +990,41 @@ void TreeView::_makeNext(TreeNode* row) {
     _makeTopRows(_first + _rows.size() + _rowBatch() - 1);
 }
 
+QRect TreeView::_currentRowRect() const {
+  TreeNode* r = currentRow();
+  if (!r || !r->row()->isVisible()) return {};
+  const QRect row(r->row()->mapTo(this, QPoint(0, 0)), r->row()->size());
+  const QWidget* port = _scroll->viewport();
+  return row & QRect(port->mapTo(this, QPoint(0, 0)), port->size());
+}
+
+QVariant TreeView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // Where the platform opens a context menu asked for by key.
+  if (query == Qt::ImCursorRectangle) {
+    if (const QRect r = _currentRowRect(); !r.isEmpty()) return r;
+  }
+  return QWidget::inputMethodQuery(query);
+}
+
+void TreeView::_menuByKey(Qt::KeyboardModifiers modifiers) {
+  _revealCurrent();
+  if (!currentRow()) _placeRing();  // picks the row the keyboard starts on
+  if (TreeNode* r = currentRow()) {
+    for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    _scroll->ensureWidgetVisible(r->row(), 0, 4);
+  }
+  const QRect row = _currentRowRect();
+  const QPoint at = row.isEmpty() ? rect().center() : row.center();
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), modifiers);
+  QCoreApplication::sendEvent(this, &menu);
+}
+
 void TreeView::keyPressEvent(QKeyEvent* e) {
+  if (isMenuKey(e)) {
+    e->accept();
+    _menuByKey(e->modifiers());
+    return;
+  }
   if (!(e->modifiers() & ~Qt::KeypadModifier)) _revealCurrent();
   TreeNode* r = currentRow();
   if (r && !(e->modifiers() & ~Qt::KeypadModifier)) {

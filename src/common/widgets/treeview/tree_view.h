@@ -47,7 +47,8 @@
 // it through the rows shown, Home and End to the first and last; Right opens a
 // closed parent or goes to its first child, Left closes an open parent or goes
 // to the row's parent. Enter and Space do what a single tap on the label does,
-// at once.
+// at once. The Menu key and Shift+F10 ask for the context menu at the
+// keyboard's row (a context-menu event of reason Keyboard at its middle).
 #pragma once
 
 #include "common/widgets/treeview/node.h"
@@ -220,6 +221,7 @@ class TreeView : public QWidget {
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
  private:
   friend class TreeNode;
@@ -227,6 +229,10 @@ class TreeView : public QWidget {
   friend class detail::TreeLabelPart;
   friend class detail::TreeMoreRows;
   void _setCurrent(TreeNode* row);
+  // The part in sight of the keyboard's row, in the tree's coordinates.
+  QRect _currentRowRect() const;
+  // Brings the keyboard's row into sight and asks for its context menu.
+  void _menuByKey(Qt::KeyboardModifiers modifiers);
   void _placeRing();
   void _sync();
   void _reportTap(const QString& key);

@@ -1,5 +1,6 @@
 #include "pages/actor/index/view.h"
 
+#include "common/api/channel.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -130,6 +131,7 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
   lay->setSpacing(0);
 
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    Grpc::retry();
     if (ctl) ctl->initData();
   });
   refresh->setObjectName(QStringLiteral("ActorRefresh"));

@@ -1,5 +1,6 @@
 #include "pages/hall/ad/view.h"
 
+#include "common/api/channel.h"
 #include "common/components/area/area_app_bar.h"
 
 #include "common/components/shop/pub_item_widget.h"
@@ -21,7 +22,10 @@ QWidget* hallAppBar(const QString& title, const QString& name, std::function<voi
   auto* text = new TextWidget(title, TextStyle::of(16, 500, AppColors::onSurface()));
   text->setObjectName(QStringLiteral("HallTitle"));
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"),
-                                     std::move(onRefresh));
+                                     [onRefresh = std::move(onRefresh)] {
+                                       Grpc::retry();
+                                       if (onRefresh) onRefresh();
+                                     });
   refresh->setObjectName(QStringLiteral("HallRefresh"));
   return areaAppBar(name, text, {.actions = {refresh}, .height = 48});
 }

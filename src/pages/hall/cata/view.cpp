@@ -1,5 +1,6 @@
 #include "pages/hall/cata/view.h"
 
+#include "common/api/channel.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -204,6 +205,7 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
   }
   menu->addSeparator();
   add("sync", swatch::green, QStringLiteral("刷新"), QStringLiteral("CataReload"), [ctl] {
+    Grpc::retry();
     if (ctl) ctl->initCata();
   });
   return menu;

@@ -1,5 +1,6 @@
 #include "pages/prod/awe/view.h"
 
+#include "common/api/channel.h"
 #include "common/components/hd/hd_filter_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -67,6 +68,7 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
   const QColor blue(swatch::blue);
   auto* refresh = new ButtonWidget(ButtonWidgetType::icon,
                                    {.onPressed = [ctl] {
+                                      Grpc::retry();
                                       if (ctl) (void)ctl->getData();
                                     },
                                     .icon = IconWidget::glyph(QStringLiteral("refresh"), 20, blue),

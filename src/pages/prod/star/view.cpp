@@ -1,5 +1,6 @@
 #include "pages/prod/star/view.h"
 
+#include "common/api/channel.h"
 #include "common/components/shop/star_item_widget.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -36,6 +37,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   lay->setSpacing(0);
 
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    Grpc::retry();
     if (ctl) (void)ctl->getData();
   }, {.color = tabBarAccent()});
   refresh->setObjectName(QStringLiteral("ProdStarRefresh"));

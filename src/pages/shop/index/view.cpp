@@ -1,5 +1,6 @@
 #include "pages/shop/index/view.h"
 
+#include "common/api/channel.h"
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -46,6 +47,7 @@ ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
 
   QList<QWidget*> actions;
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    Grpc::retry();
     if (ctl) ctl->getData(true);
   });
   refresh->setObjectName(QStringLiteral("ShopRefresh"));

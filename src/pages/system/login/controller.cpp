@@ -60,6 +60,7 @@ Task<> LoginController::onSignIn() {
   req.set_passwd(qorMd5(pwdCtl()).toStdString());
 
   Loading::show();
+  Grpc::retry();
   auto r = co_await QorUser::to().login(req);
   // The controller may be gone by now; from here on only the reply and the
   // process-wide services are used.

@@ -1,5 +1,6 @@
 #include "pages/user/card/view.h"
 
+#include "common/api/channel.h"
 #include "common/components/awe/awe_show_widget.h"
 #include "common/consts/tables.h"
 #include "common/extension/ex_list.h"
@@ -37,6 +38,7 @@ UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
   QPointer<UserCardController> ctl(_c);
 
   auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
+    Grpc::retry();
     if (ctl) ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("CardRefresh"));

@@ -1,5 +1,6 @@
 #include "pages/user/index/view.h"
 
+#include "common/api/channel.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -52,6 +53,7 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     return b;
   };
   auto* refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("UserRefresh"), [ctl] {
+    Grpc::retry();
     if (ctl) ctl->onRefresh();
   });
   auto* add = iconButton(QStringLiteral("person_add"), QStringLiteral("UserAdd"), [ctl] {

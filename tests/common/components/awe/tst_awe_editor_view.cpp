@@ -8,7 +8,11 @@
 #include "common/components/awe/awe_edit_widget.h"
 #include "common/components/awe/awe_editor_view.h"
 #include "common/frame/view_binding.h"
+#include "common/style/colors.h"
+#include "common/style/theme.h"
 #include "common/utils/loading.h"
+#include "common/widgets/button_widget.h"
+#include "common/widgets/icon_widget.h"
 #include "common/widgets/text_field.h"
 #include "common/widgets/widgets.h"
 
@@ -180,6 +184,44 @@ class TstAweEditorView : public QObject {
     QCOMPARE(labels(&host, "topic"), (QStringList{"主线#1", "分支#2"}));
     QVERIFY(labels(&host, "awe").isEmpty());
     QVERIFY(shown<AweEditWidget>(&host).isEmpty());
+  }
+
+  // The header bands are amber and green in either theme: the buttons on
+  // them, glyph and text, read there (4.5:1 at least).
+  void headerButtonsReadOnTheirBand_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+  void headerButtonsReadOnTheirBand() {
+    QFETCH(bool, dark);
+    AppTheme::apply(dark);
+    struct Light {
+      ~Light() { AppTheme::apply(false); }
+    } light;
+    AweController c(QStringLiteral("ai_body"));
+    Host host(&c, {}, QStringLiteral("部位:[部位无关]"), false);
+    c.onAddTopic(TopicTp::main);  // items can be added now
+    flush();
+    int awes = 0, topics = 0;
+    for (auto* b : shown<ButtonWidget>(&host)) {
+      const bool onAwes = b->objectName().startsWith("addAwe");
+      if (!onAwes && b->objectName() != "addTopic") continue;
+      ++(onAwes ? awes : topics);
+      const QColor band =
+          QColor::fromRgba(onAwes ? AweEditorView::kAwesColor : AweEditorView::kTopicsColor);
+      QList<QColor> inks;
+      for (auto* t : b->findChildren<TextWidget*>()) inks << t->color();
+      for (auto* i : b->findChildren<IconWidget*>()) inks << i->color();
+      QCOMPARE(inks.size(), 2);
+      for (const QColor& ink : inks)
+        QVERIFY2(AppColors::contrast(ink, band) >= 4.5,
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
+                                .arg(b->objectName(), ink.name(), band.name())
+                                .arg(AppColors::contrast(ink, band), 0, 'f', 1)));
+    }
+    QCOMPARE(awes, 4);
+    QCOMPARE(topics, 1);
   }
 
   void addTopicOnlyWhereTheHostOffersIt() {

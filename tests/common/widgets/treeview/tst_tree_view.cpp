@@ -8,7 +8,10 @@
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -118,6 +121,8 @@ class TstTreeView : public QObject {
   void keyboardsRowOutOfSightIsKeptAndMadeAgain();
   void deepChainStopsAtTheDeepestRow_data();
   void deepChainStopsAtTheDeepestRow();
+  void menuByKeyOpensAtTheRow_data();
+  void menuByKeyOpensAtTheRow();
 };
 
 void TstTreeView::taps_data() {
@@ -637,6 +642,89 @@ void TstTreeView::deepChainStopsAtTheDeepestRow() {
     QCOMPARE(t.owner.expansions.last(), QStringLiteral("d%1:1").arg(rows - 2));
     QTest::qWait(200);
   }
+}
+
+namespace {
+
+// Opens a menu where a context-menu event asks, as the hall's category page
+// does for its tree.
+struct MenuOwner : QObject {
+  QList<QPoint> asked;  // global positions
+  QPointer<QMenu> menu;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::ContextMenu) return QObject::eventFilter(o, e);
+    const QPoint at = static_cast<QContextMenuEvent*>(e)->globalPos();
+    asked << at;
+    menu = new QMenu(static_cast<QWidget*>(o));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("新增"));
+    menu->popup(at);
+    return true;
+  }
+};
+
+enum class MenuKey { shiftF10, menu, platform };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(MenuKey)
+
+void TstTreeView::menuByKeyOpensAtTheRow_data() {
+  QTest::addColumn<MenuKey>("how");
+  QTest::addColumn<bool>("tall");
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QString>("row");
+  using K = QList<int>;
+  const K toChild{Qt::Key_Right, Qt::Key_Down, Qt::Key_Down};
+  QTest::newRow("Shift+F10 on a child") << MenuKey::shiftF10 << false << toChild << "12";
+  QTest::newRow("Menu key on a child") << MenuKey::menu << false << toChild << "12";
+  // The platform turns the Menu key into a context-menu event of its own.
+  QTest::newRow("platform's event on a child") << MenuKey::platform << false << toChild << "12";
+  QTest::newRow("Shift+F10 at the end of a long tree") << MenuKey::shiftF10 << true << K{Qt::Key_End} << "t499";
+  QTest::newRow("platform's event at the end") << MenuKey::platform << true << K{Qt::Key_End} << "t499";
+  QTest::newRow("Shift+F10 before any move: the top row") << MenuKey::shiftF10 << false << K{} << "1";
+}
+
+void TstTreeView::menuByKeyOpensAtTheRow() {
+  QFETCH(MenuKey, how);
+  QFETCH(bool, tall);
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, row);
+  KeyedTree t({}, tall ? ::tall() : sample());
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  MenuOwner owner;
+  t.view->installEventFilter(&owner);
+  t.view->setFocus(Qt::TabFocusReason);
+  for (int k : keys) QTest::keyClick(t.view, Qt::Key(k));
+  test::drainEvents();
+  // The row has come into sight (a parent's children open with a slide).
+  QTRY_VERIFY(t.view->currentRow() && !t.view->currentRow()->row()->visibleRegion().isEmpty());
+  QWindow* win = t.window.windowHandle();
+  switch (how) {
+    case MenuKey::shiftF10: QTest::keyClick(win, Qt::Key_F10, Qt::ShiftModifier); break;
+    case MenuKey::menu: QTest::keyClick(win, Qt::Key_Menu); break;
+    case MenuKey::platform: {
+      QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+      QCoreApplication::sendEvent(win, &e);
+      break;
+    }
+  }
+  QCOMPARE(owner.asked.size(), 1);
+  TreeNode* r = t.view->rowOf(row);
+  QVERIFY(r);
+  QCOMPARE(t.current(), row);
+  const QRect inSight(r->row()->mapToGlobal(QPoint(0, 0)), r->row()->size());
+  QVERIFY2(inSight.contains(owner.asked.first()),
+           qPrintable(QStringLiteral("asked at %1,%2; the row is %3,%4 %5x%6")
+                          .arg(owner.asked.first().x())
+                          .arg(owner.asked.first().y())
+                          .arg(inSight.x())
+                          .arg(inSight.y())
+                          .arg(inSight.width())
+                          .arg(inSight.height())));
+  QVERIFY(owner.menu && owner.menu->isVisible());
+  QVERIFY(inSight.contains(owner.menu->pos()));
+  owner.menu->close();
 }
 
 QTEST_MAIN(TstTreeView)
