@@ -83,6 +83,9 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     return new UserItemWidget(&ctl->pager.items()[i], std::move(h));
   });
   _list->setObjectName(QStringLiteral("UserList"));
+  _list->setRowKey([ctl](int i) {
+    return ctl && i < ctl->pager.count() ? QString::number(ctl->pager.items().at(i).id()) : QString();
+  });
   _list->setSpacing(8);
   _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
   _list->setOnRefresh([ctl] {
