@@ -151,7 +151,8 @@ void faultAt(Controller* controller, const QString& field) {
       if (!w->isVisible()) continue;
       QWidget* to = ex::isTabStop(w) ? w : ex::tabStops(w).value(0);
       if (!to) continue;
-      to->setFocus(Qt::OtherFocusReason);
+      // Past a layer that holds focus meanwhile (a toast), to the field.
+      ex::refocus(ex::focusOwner(), to);
       ex::reveal(to);
       return;
     }

@@ -18,7 +18,8 @@ void focusField(QWidget* w) {
   if (!w || !w->isVisible()) return;
   QWidget* to = ex::isTabStop(w) ? w : ex::tabStops(w).value(0);
   if (!to) return;
-  to->setFocus(Qt::OtherFocusReason);
+  // Past a layer that holds focus meanwhile (a toast), to the field.
+  ex::refocus(ex::focusOwner(), to);
   ex::reveal(to);
 }
 

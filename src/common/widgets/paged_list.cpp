@@ -294,7 +294,7 @@ class RowKeys : public QObject {
     auto* w = static_cast<QWidget*>(o);
     // Once, as the focused widget gets it; controls that use the arrows keep them.
     if (w != QApplication::focusWidget() || usesArrows(w)) return false;
-    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+    for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
       if (auto* list = qobject_cast<PagedList*>(p)) return list->_stepRow(w, k->key() == Qt::Key_Down);
     return false;
   }
@@ -956,8 +956,9 @@ bool PagedList::_stepRow(QWidget* from, bool down) {
   // Rows below the view are built ahead of it; the next may be still to come.
   if (to >= items.size() && items.size() < _body->target) _fill(40);
   QWidget* target = nullptr;
+  QWidget* row = _body->footer;
   if (to < items.size()) {
-    QWidget* row = items[to];
+    row = items[to];
     if (!path.isEmpty()) target = ex::byNamePath(row, path);
     if (!ex::isTabStop(target)) target = ex::isTabStop(row) ? row : ex::tabStops(row).value(0);
   } else if (ex::isTabStop(_body->footer)) {
@@ -965,9 +966,9 @@ bool PagedList::_stepRow(QWidget* from, bool down) {
   }
   if (!target) return true;
   target->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  // A scroll made for the keyboard asks for no page.
+  // The whole row shows; a scroll made for the keyboard asks for no page.
   ++_quiet;
-  ex::reveal(target);
+  ex::reveal(row);
   --_quiet;
   _noteFooter();
   return true;

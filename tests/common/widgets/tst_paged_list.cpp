@@ -72,6 +72,13 @@ class StyledRow : public QWidget {
 // Lets posted work (slices of rows, deferred checks) run.
 void settle() { qor::test::drainEvents(); }
 
+// The rows of a test run for built and for painted rows alike.
+void builtAndPainted() {
+  QTest::addColumn<bool>("painted");
+  QTest::newRow("built rows") << false;
+  QTest::newRow("painted rows") << true;
+}
+
 }  // namespace
 
 class TstPagedList : public QObject {
@@ -565,11 +572,7 @@ void TstPagedList::hugePageIsBuiltInSlices() {
 // A next page that failed on its way is no end of the data: the footer says
 // so, and a tap on it (or Enter on the painted footer row) asks for the same
 // page again, once.
-void TstPagedList::failedNextPageIsAskedAgain_data() {
-  QTest::addColumn<bool>("painted");
-  QTest::newRow("built rows") << false;
-  QTest::newRow("painted rows") << true;
-}
+void TstPagedList::failedNextPageIsAskedAgain_data() { builtAndPainted(); }
 
 void TstPagedList::failedNextPageIsAskedAgain() {
   QFETCH(bool, painted);
@@ -690,10 +693,16 @@ void TstPagedList::arrowsMoveFocusRowByRow() {
     QTest::keyClick(QApplication::focusWidget(), k);
     settle();
   };
+  auto rowOf = [&](QWidget* w) {
+    for (int i = 0; i < list.builtCount(); ++i)
+      if (list.itemAt(i) == w || list.itemAt(i)->isAncestorOf(w)) return i;
+    return -1;
+  };
   list.itemAt(0)->setFocus(Qt::TabFocusReason);
   for (int i = 1; i <= 9; ++i) {
     key(Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), list.itemAt(i));
+    QVERIFY2(QApplication::focusWidget() == list.itemAt(i),
+             qPrintable(QString("row %1: focus on row %2").arg(i).arg(rowOf(QApplication::focusWidget()))));
     QVERIFY2(inView(list.itemAt(i)), qPrintable(QString("row %1").arg(i)));
   }
   key(Qt::Key_Up);
@@ -705,9 +714,10 @@ void TstPagedList::arrowsMoveFocusRowByRow() {
   QVERIFY(inView(list.itemAt(4)));
   // At the top, Up leaves focus where it is.
   list.itemAt(0)->setFocus(Qt::TabFocusReason);
+  const int scrolled = bar->value();
   key(Qt::Key_Up);
   QCOMPARE(QApplication::focusWidget(), list.itemAt(0));
-  QCOMPARE(bar->value(), 0);
+  QCOMPARE(bar->value(), scrolled);
   // Past the last row: the footer, in view, and no page asked for.
   list.itemAt(19)->setFocus(Qt::TabFocusReason);
   key(Qt::Key_Down);
@@ -719,12 +729,9 @@ void TstPagedList::arrowsMoveFocusRowByRow() {
 }
 
 // The footer's focus ring goes round its whole text, in painted and built
-// lists alike: no line of the ring crosses the text.
-void TstPagedList::footerRingGoesRoundItsText_data() {
-  QTest::addColumn<bool>("painted");
-  QTest::newRow("built rows, at the end") << false;
-  QTest::newRow("painted rows") << true;
-}
+// lists alike (built: at the end of the data, the footer kept focus): no
+// line of the ring crosses the text.
+void TstPagedList::footerRingGoesRoundItsText_data() { builtAndPainted(); }
 
 void TstPagedList::footerRingGoesRoundItsText() {
   QFETCH(bool, painted);
@@ -765,12 +772,14 @@ void TstPagedList::footerRingGoesRoundItsText() {
   settle();
   const QImage off = body->grab(around).toImage();
   QCOMPARE(on.size(), off.size());
-  // The text's ink: what differs from the ground without the ring.
-  const QRgb ground = off.pixel(0, 0);
+  // The text's ink: what differs, in the footer's box, from its ground
+  // without the ring; the ring: what the ring changes around it.
+  const QRect box = footer->geometry().translated(-around.topLeft());
+  const QRgb ground = off.pixel(box.topLeft());
   QRect ink, ring;
   for (int y = 0; y < off.height(); ++y)
     for (int x = 0; x < off.width(); ++x) {
-      if (off.pixel(x, y) != ground) ink |= QRect(x, y, 1, 1);
+      if (box.contains(x, y) && off.pixel(x, y) != ground) ink |= QRect(x, y, 1, 1);
       if (on.pixel(x, y) != off.pixel(x, y)) ring |= QRect(x, y, 1, 1);
     }
   QVERIFY(!ink.isEmpty());

@@ -148,6 +148,18 @@ class ItstKeyboardTasks : public QObject {
   bool quiet() const {
     return QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, kCallWait);
   }
+  // Tab (and Space) to the application tab `tab` unless it shows, then Tab
+  // to its list; null when a step does not get there.
+  PagedList* toRequList(RequIndexController* c, int tab) {
+    if (tab != c->tabIndex) {
+      if (!tabTo(QStringLiteral("RequTab%1").arg(tab))) return nullptr;
+      press(Qt::Key_Space);
+      if (!QTest::qWaitFor([&] { return c->tabIndex == tab; })) return nullptr;
+    }
+    const QString listName = QStringLiteral("RequList%1").arg(tab);
+    if (!tabTo(listName)) return nullptr;
+    return qobject_cast<PagedList*>(within(focused(), listName));
+  }
 
  private slots:
   void initTestCase() {
@@ -253,15 +265,9 @@ class ItstKeyboardTasks : public QObject {
           row = i;
         }
     QVERIFY2(row >= 0, "application 5003 is on no tab");
-    if (tab != c->tabIndex) {
-      QVERIFY2(tabTo(QStringLiteral("RequTab%1").arg(tab)), qPrintable(describe(focused())));
-      press(Qt::Key_Space);
-      QTRY_COMPARE(c->tabIndex, tab);
-    }
     const QString listName = QStringLiteral("RequList%1").arg(tab);
-    QVERIFY2(tabTo(listName), qPrintable(describe(focused())));
-    auto* list = qobject_cast<PagedList*>(within(focused(), listName));
-    QVERIFY(list);
+    PagedList* list = toRequList(c, tab);
+    QVERIFY2(list, qPrintable(describe(focused())));
     QVERIFY(pressUntil(Qt::Key_Down, [&] { return list->currentRow() == row; }));
     press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
@@ -315,15 +321,9 @@ class ItstKeyboardTasks : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(c->isReady() && !c->pager.busy(), kCallWait);
     const int tab = RequIndexController::kAllTab;
     QVERIFY2(c->tabCount(tab) >= 4, "fewer than four applications");
-    if (c->tabIndex != tab) {
-      QVERIFY2(tabTo(QStringLiteral("RequTab%1").arg(tab)), qPrintable(describe(focused())));
-      press(Qt::Key_Space);
-      QTRY_COMPARE(c->tabIndex, tab);
-    }
     const QString listName = QStringLiteral("RequList%1").arg(tab);
-    QVERIFY2(tabTo(listName), qPrintable(describe(focused())));
-    auto* list = qobject_cast<PagedList*>(within(focused(), listName));
-    QVERIFY(list);
+    PagedList* list = toRequList(c, tab);
+    QVERIFY2(list, qPrintable(describe(focused())));
     press(Qt::Key_Home);
     for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
     QCOMPARE(list->currentRow(), 3);

@@ -45,6 +45,12 @@ W* shown(QWidget* root, const QString& name) {
   return nullptr;
 }
 
+void bothThemes() {
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("light") << false;
+  QTest::newRow("dark") << true;
+}
+
 QString describe(const QRect& r) {
   return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
@@ -84,11 +90,7 @@ class TstSmallWindow : public QObject {
   }
   void cleanupTestCase() { AppTheme::apply(false); }
 
-  void examTemplateEditorShowsWhole_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void examTemplateEditorShowsWhole_data() { bothThemes(); }
   void examTemplateEditorShowsWhole() {
     QFETCH(bool, dark);
     theme(dark);
@@ -141,11 +143,7 @@ class TstSmallWindow : public QObject {
     QVERIFY2(main->width() >= need + 24, qPrintable(QString("%1 wide for a title of %2").arg(main->width()).arg(need)));
   }
 
-  void memberTableFits_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void memberTableFits_data() { bothThemes(); }
   void memberTableFits() {
     QFETCH(bool, dark);
     theme(dark);

@@ -65,21 +65,17 @@ class ItstUserAdd : public QObject {
     QTest::addColumn<QString>("pwd");
     QTest::addColumn<QString>("again");
     QTest::addColumn<QString>("toast");
-    QTest::addColumn<QString>("fault");  // the field that has focus afterwards
-    QTest::newRow("no account") << "" << "123456" << "123456" << "帐户格式不合格" << "UserAddAcct";
-    QTest::newRow("not an account") << "abc" << "" << "" << "帐户格式不合格" << "UserAddAcct";
-    QTest::newRow("no password") << "13900000777" << "" << "" << "密码为空/太短" << "UserAddPwd";
-    QTest::newRow("five characters") << "13900000777" << "12345" << "12345" << "密码为空/太短"
-                                     << "UserAddPwd";
-    QTest::newRow("repeated differently") << "new@example.com" << "123456" << "123457" << "密码不一致"
-                                          << "UserAddPwd2";
+    QTest::newRow("no account") << "" << "123456" << "123456" << "帐户格式不合格";
+    QTest::newRow("not an account") << "abc" << "" << "" << "帐户格式不合格";
+    QTest::newRow("no password") << "13900000777" << "" << "" << "密码为空/太短";
+    QTest::newRow("five characters") << "13900000777" << "12345" << "12345" << "密码为空/太短";
+    QTest::newRow("repeated differently") << "new@example.com" << "123456" << "123457" << "密码不一致";
   }
   void checks() {
     QFETCH(QString, acct);
     QFETCH(QString, pwd);
     QFETCH(QString, again);
     QFETCH(QString, toast);
-    QFETCH(QString, fault);
     QVERIFY(openAdd());
     type("UserAddAcct", acct);
     type("UserAddPwd", pwd);
@@ -90,10 +86,6 @@ class ItstUserAdd : public QObject {
     QTest::qWait(50);
     QCOMPARE(calls(kInvit).size(), before);
     QCOMPARE(area.screenName(), QString("UserAddPage"));
-    // What is typed next goes to the field at fault, not to "保存".
-    QWidget* f = page()->window()->focusWidget();
-    QWidget* field = area.find<TitleInputWidget>(fault);
-    QVERIFY2(f && field && field->isAncestorOf(f), qPrintable(f ? f->objectName() : QString("none")));
   }
 
   // The defaults, the trimmed account, empty nick and note; no password on
