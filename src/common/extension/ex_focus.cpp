@@ -287,6 +287,10 @@ namespace {
 // Between a name and the place of its widget among shown siblings of that
 // name (rows of a list share one), when that place is not the first.
 constexpr QChar kPlaceMark = QChar(0x1F);
+// Before the record key of a row (kRecordKeyProperty), last in its step.
+constexpr QChar kKeyMark = QChar(0x1E);
+
+QString recordKey(const QWidget* w) { return w->property(kRecordKeyProperty).toString(); }
 
 // The shown direct children of `at` named `name`, in their order.
 QList<QWidget*> namedChildren(const QWidget* at, const QString& name) {
@@ -306,6 +310,7 @@ QStringList namePath(const QWidget* root, const QWidget* w) {
       const qsizetype place = namedChildren(parent, step).indexOf(w);
       if (place > 0) step += kPlaceMark + QString::number(place);
     }
+    if (const QString key = recordKey(w); !key.isEmpty()) step += kKeyMark + key;
     path.prepend(step);
   }
   return path;
@@ -314,15 +319,23 @@ QStringList namePath(const QWidget* root, const QWidget* w) {
 namespace {
 QWidget* byNamePathFrom(QWidget* at, const QStringList& path, qsizetype i) {
   if (i == path.size()) return at;
-  const QString& step = path[i];
+  const qsizetype keyAt = path[i].indexOf(kKeyMark);
+  const QString step = keyAt < 0 ? path[i] : path[i].left(keyAt);
+  const QString key = keyAt < 0 ? QString() : path[i].mid(keyAt + 1);
   const qsizetype mark = step.lastIndexOf(kPlaceMark);
   const QString name = mark < 0 ? step : step.left(mark);
   const qsizetype place = mark < 0 ? 0 : step.mid(mark + 1).toLongLong();
   // Several children may share a name (wrappers have none, rows one): the
-  // one at the same place comes first, then each other in turn, so that the
-  // path is followed to its end.
+  // row of the same record comes first, then the one at the same place,
+  // then each other in turn, so that the path is followed to its end.
   QList<QWidget*> children = namedChildren(at, name);
   if (place > 0 && place < children.size()) children.move(place, 0);
+  if (!key.isEmpty())
+    for (qsizetype c = 0; c < children.size(); ++c)
+      if (recordKey(children[c]) == key) {
+        children.move(c, 0);
+        break;
+      }
   for (QWidget* c : std::as_const(children))
     if (QWidget* w = byNamePathFrom(c, path, i + 1)) return w;
   return nullptr;

@@ -82,6 +82,12 @@ QWidget* firstFocus(QWidget* screen);
 // Whether firstFocus would choose a field or a tap target (not just any stop).
 bool isPreferredFocus(const QWidget* w);
 
+// Marks a row of a list with the key of the record it shows (its id as
+// text): a name path through the row finds the row of the same record in a
+// copy made anew, wherever that row stands now, and the row at its place
+// when the record has left.
+inline constexpr char kRecordKeyProperty[] = "qorRecordKey";
+
 // The object names from `root` (not included) down to `w`: where a control
 // stands, to be found again in a copy of `root` made anew.
 QStringList namePath(const QWidget* root, const QWidget* w);

@@ -1,4 +1,5 @@
 #include "common/frame/view_binding.h"
+#include "common/frame/fault.h"
 
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -126,11 +127,45 @@ void PartBox::rebuild() {
   });
 }
 
+namespace {
+
+// The views of the live part sets, by controller, for faultAt.
+struct ViewOf {
+  QPointer<Controller> controller;
+  QPointer<QWidget> view;
+};
+QList<ViewOf>& views() {
+  static QList<ViewOf> list;
+  return list;
+}
+
+}  // namespace
+
+void faultAt(Controller* controller, const QString& field) {
+  if (!controller) return;
+  QList<ViewOf>& all = views();
+  all.removeIf([](const ViewOf& v) { return !v.controller || !v.view; });
+  for (const ViewOf& v : std::as_const(all)) {
+    if (v.controller != controller) continue;
+    for (QWidget* w : v.view->findChildren<QWidget*>(field)) {
+      if (!w->isVisible()) continue;
+      QWidget* to = ex::isTabStop(w) ? w : ex::tabStops(w).value(0);
+      if (!to) continue;
+      // Past a layer that holds focus meanwhile (a toast), to the field.
+      ex::refocus(ex::focusOwner(), to);
+      ex::reveal(to);
+      return;
+    }
+  }
+}
+
 PartSet::PartSet(QWidget* view, Controller* controller)
     : QObject(view), _controller(controller), _route(Registry::buildingRoute()) {
   setObjectName(QStringLiteral("PartSet"));
   if (controller) {
     connect(controller, &Controller::updated, this, [this](const QStringList& ids) { rebuild(ids); });
+    views().removeIf([](const ViewOf& v) { return !v.controller || !v.view; });
+    views().append({controller, view});
     readyOnShow(view, controller);
   }
 }

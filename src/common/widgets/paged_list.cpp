@@ -9,8 +9,15 @@
 #include "common/widgets/icons.h"
 #include "common/widgets/text_widget.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -36,12 +43,16 @@ namespace detail {
 // empty text in the middle of the view.
 class PagedBody : public QWidget {
  public:
+  // Above and below the footer's text, inside its box.
+  static constexpr int kFooterPad = 8;
+
   explicit PagedBody(PagedList* owner) : _owner(owner) {
     setObjectName(QStringLiteral("body"));
     footer = new TextWidget(QString(), TextStyle::of(12, 400, AppColors::outline()));
     footer->setObjectName(QStringLiteral("footer"));
     footer->setParent(this);
-    footer->setAlignment(Qt::AlignHCenter);
+    // In the middle of its line: the focus ring goes round the text.
+    footer->setAlignment(Qt::AlignCenter);
     footer->setCursor(Qt::PointingHandCursor);
     // A tap on the footer, or Enter and Space while it has focus, asks for
     // the next page: the user's gesture. Painted rows take the footer's keys
@@ -124,9 +135,10 @@ class PagedBody : public QWidget {
       }
     }
     if (!footer->isHidden()) {
-      const int fh = footer->sizeHint().height() + 16;
+      // The text with room above and below it for the focus ring.
+      const int fh = footer->sizeHint().height() + 2 * kFooterPad;
       if (rowCount() > 0) y += 4;
-      footer->setGeometry(left, y + 6, w, fh - 12);
+      footer->setGeometry(left, y, w, fh);
       y += fh;
     }
     y += padding.bottom();
@@ -156,12 +168,13 @@ class PagedBody : public QWidget {
   QRect currentRect() const {
     if (current < 0) return {};
     if (current < rows) return rowRect(current);
-    if (current == rows && footerSelectable()) return footer->geometry().adjusted(0, -4, 0, 4);
+    if (current == rows && footerSelectable()) return footer->geometry();
     return {};
   }
   void setCurrent(int i) {
     const QRect was = currentRect();
     current = i;
+    currentKey = _owner->_keyOf(i);
     if (!was.isNull()) update(was.adjusted(-2, -2, 2, 2));
     const QRect now = currentRect();
     if (!now.isNull()) update(now.adjusted(-2, -2, 2, 2));
@@ -178,6 +191,8 @@ class PagedBody : public QWidget {
   int pressed = -1;
   // The keyboard's row (painted rows): 0..rows-1, rows for the footer; -1 none.
   int current = -1;
+  // The key of its record when it was made the keyboard's row.
+  QString currentKey;
   TextWidget* footer = nullptr;
   TextWidget* empty = nullptr;
   QToolButton* retry = nullptr;
@@ -221,7 +236,10 @@ class PagedBody : public QWidget {
   void mousePressEvent(QMouseEvent* e) override {
     pressed = e->button() == Qt::LeftButton ? rowAt(e->position().toPoint()) : -1;
     // The keyboard goes on from the row pressed.
-    if (pressed >= 0) setCurrent(pressed);
+    if (pressed >= 0) {
+      _owner->_return = {};
+      setCurrent(pressed);
+    }
     QWidget::mousePressEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
@@ -257,6 +275,42 @@ class PagedBody : public QWidget {
   bool _laying = false;
 };
 
+// Up and Down on a control of a built row go to the row above or below,
+// before the control (a button moves on in Tab order) or the scroll area
+// around the rows (it scrolls the view away from focus) takes them.
+class RowKeys : public QObject {
+ public:
+  using QObject::QObject;
+  static void install() {
+    static QPointer<RowKeys> keys;
+    if (keys || !qApp) return;
+    keys = new RowKeys(qApp);
+    qApp->installEventFilter(keys);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) || (k->modifiers() & ~Qt::KeypadModifier))
+      return false;
+    auto* w = static_cast<QWidget*>(o);
+    // Once, as the focused widget gets it; controls that use the arrows keep them.
+    if (w != QApplication::focusWidget() || usesArrows(w)) return false;
+    for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+      if (auto* list = qobject_cast<PagedList*>(p)) return list->_stepRow(w, k->key() == Qt::Key_Down);
+    return false;
+  }
+
+ private:
+  static bool usesArrows(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w);
+  }
+};
+
 }  // namespace detail
 
 namespace {
@@ -267,24 +321,35 @@ struct RowFocus {
   int row = -1;
   QStringList path;
   QPointer<QWidget> was;
+  QString key;  // of the row's record, when the list knows it
 };
+
+QString rowKeyOf(const QWidget* row) { return row->property(ex::kRecordKeyProperty).toString(); }
 
 RowFocus rowFocus(const QList<QWidget*>& items) {
   QWidget* f = ex::focusOwner();
   if (!f) return {};
   for (int i = 0; i < items.size(); ++i)
-    if (items[i] == f || items[i]->isAncestorOf(f)) return {i, ex::namePath(items[i], f), f};
+    if (items[i] == f || items[i]->isAncestorOf(f))
+      return {i, ex::namePath(items[i], f), f, rowKeyOf(items[i])};
   return {};
 }
 
 // After the rows changed: a control that went with its row hands focus to the
-// same control of the row now at its place (or the row above, once the last
-// went), else to that row's first control; with no row left, to the screen's
-// first. Never to the app bar.
+// same control of the row of the same record (when the rows have keys), else
+// of the row now at its place (or the row above, once the last went), else to
+// that row's first control; with no row left, to the screen's first. Never to
+// the app bar.
 void restoreRowFocus(QWidget* list, const QList<QWidget*>& items, const RowFocus& spot) {
   if (spot.row < 0 || (spot.was && spot.was->isVisible())) return;
   QWidget* to = nullptr;
-  const int at = std::min<int>(spot.row, int(items.size()) - 1);
+  int at = std::min<int>(spot.row, int(items.size()) - 1);
+  if (!spot.key.isEmpty())
+    for (int i = 0; i < items.size(); ++i)
+      if (rowKeyOf(items[i]) == spot.key) {
+        at = i;
+        break;
+      }
   // Focus that waits for a control disabled for now passes to its copy,
   // disabled too, and comes to it once it is enabled.
   const bool waiting = spot.was && spot.was != QApplication::focusWidget();
@@ -328,6 +393,7 @@ PagedList::PagedList(Builder builder, QWidget* parent)
   _scroll->viewport()->installEventFilter(this);
   connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScrolled(); });
   connect(_body->retry, &QToolButton::clicked, this, [this] { refresh(); });
+  detail::RowKeys::install();
 
   _bar = new QWidget(this);
   _bar->setObjectName(QStringLiteral("bar"));
@@ -454,7 +520,13 @@ void PagedList::sync(const PagerBase& pager, qsizetype rowCount) {
   const int n = int(std::clamp<qsizetype>(rowCount, 0, INT_MAX));
   if (_body->painted()) {
     // Painted rows are drawn from the owner's data: only the number changes.
-    if (fresh) _scroll->verticalScrollBar()->setValue(0);
+    if (fresh) {
+      _scroll->verticalScrollBar()->setValue(0);
+      // The record the keyboard's row stood on is looked for in the rows
+      // as they come (_clampCurrent).
+      if (_body->current >= 0) _return = {_body->currentKey, _body->current};
+      _body->setCurrent(-1);
+    }
     _body->rows = n;
     _body->hovered = -1;
     _updateState();
@@ -521,6 +593,9 @@ void PagedList::rebuild() {
 void PagedList::refresh() {
   Grpc::retry();
   _scroll->verticalScrollBar()->setValue(0);
+  // Asked for by the user: back to the top, the keyboard's row too.
+  _return = {};
+  if (_body->painted()) _body->setCurrent(-1);
   _refreshing = true;
   _asked = false;
   _updateState();
@@ -571,9 +646,13 @@ void PagedList::_reuse(int n, bool toTop) {
   auto& items = _body->items;
   while (items.size() > n) dropRow(items.takeLast());
   for (int i = 0; i < items.size(); ++i) {
-    if (_updater(items[i], i)) continue;
+    if (_updater(items[i], i)) {
+      _markRow(items[i], i);
+      continue;
+    }
     QWidget* w = _builder ? _builder(i) : nullptr;
     if (!w) w = new QWidget;
+    _markRow(w, i);
     w->setParent(_body);
     w->show();
     dropRow(std::exchange(items[i], w));
@@ -624,6 +703,7 @@ void PagedList::_fill(int budgetMs) {
     for (int i = int(items.size()); i < upTo; ++i) {
       QWidget* w = _builder ? _builder(i) : nullptr;
       if (!w) w = new QWidget;
+      _markRow(w, i);
       w->setParent(_body);
       w->show();
       items.append(w);
@@ -727,6 +807,7 @@ int PagedList::currentRow() const { return _body->painted() ? _body->current : -
 
 void PagedList::setCurrentRow(int index) {
   if (!_body->painted()) return;
+  _return = {};
   _body->setCurrent(std::clamp(index, -1, _body->lastSelectable()));
   _revealCurrent();
 }
@@ -753,11 +834,31 @@ void PagedList::_clampCurrent(bool fresh) {
   if (!b->painted()) return;
   setProperty(ex::kTapTargetProperty, b->rows > 0);
   int c = b->current;
-  if (fresh) c = b->rows > 0 && hasFocus() ? 0 : -1;
-  else if (c > b->lastSelectable()) c = b->lastSelectable();
+  if (fresh) {
+    // The rows are made anew: the record the keyboard's row stood on is
+    // looked for in them as they come.
+    if (c >= 0) _return = {b->currentKey, c};
+    c = -1;
+  }
+  bool back = false;
+  if (_return.place >= 0 && b->rows > 0) {
+    int found = -1;
+    if (!_return.key.isEmpty())
+      for (int i = 0; i < b->rows && found < 0; ++i)
+        if (_keyOf(i) == _return.key) found = i;
+    // Until the load has ended the record may still come; meanwhile the row
+    // at its place.
+    c = found >= 0 ? found : std::min(_return.place, b->rows - 1);
+    if (found >= 0 || !_loading) _return = {};
+    back = true;
+  } else if (c > b->lastSelectable()) {
+    c = b->lastSelectable();
+  }
   // A list with focus always rings a row (focus came while it was empty).
   if (c < 0 && b->rows > 0 && hasFocus()) c = 0;
   if (c != b->current) b->setCurrent(c);
+  else if (c >= 0 && c < b->rows) b->currentKey = _keyOf(c);
+  if (back && hasFocus()) _revealCurrent();
   b->update();
 }
 
@@ -825,6 +926,60 @@ void PagedList::keyReleaseEvent(QKeyEvent* e) {
   }
   QWidget::keyReleaseEvent(e);
 }
+
+QString PagedList::_keyOf(int index) const {
+  if (!_recordKey || index < 0 || index >= count()) return {};
+  return _recordKey(index);
+}
+
+void PagedList::_markRow(QWidget* w, int index) const {
+  if (_recordKey) w->setProperty(ex::kRecordKeyProperty, _keyOf(index));
+}
+
+bool PagedList::_stepRow(QWidget* from, bool down) {
+  if (_body->painted()) return false;
+  const QList<QWidget*>& items = _body->items;
+  int at = -1;
+  for (int i = 0; i < items.size() && at < 0; ++i)
+    if (items[i] == from || items[i]->isAncestorOf(from)) at = i;
+  QStringList path;
+  int to = -1;
+  if (at >= 0) {
+    path = ex::namePath(items[at], from);
+    to = at + (down ? 1 : -1);
+  } else if (from == _body->footer) {
+    if (down) return true;
+    to = int(items.size()) - 1;
+  } else if (from == this || from == _scroll || from == _scroll->viewport() || from == _body) {
+    // The list itself (after a click beside the rows): its first row in view.
+    const int top = _scroll->verticalScrollBar()->value();
+    to = 0;
+    while (to < items.size() && items[to]->geometry().bottom() < top) ++to;
+  } else {
+    return false;
+  }
+  if (to < 0) return true;  // above the first row: focus stays
+  // Rows below the view are built ahead of it; the next may be still to come.
+  if (to >= items.size() && items.size() < _body->target) _fill(40);
+  QWidget* target = nullptr;
+  QWidget* row = _body->footer;
+  if (to < items.size()) {
+    row = items[to];
+    if (!path.isEmpty()) target = ex::byNamePath(row, path);
+    if (!ex::isTabStop(target)) target = ex::isTabStop(row) ? row : ex::tabStops(row).value(0);
+  } else if (ex::isTabStop(_body->footer)) {
+    target = _body->footer;  // moving onto it asks for nothing
+  }
+  if (!target) return true;
+  target->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  // The whole row shows; a scroll made for the keyboard asks for no page.
+  ++_quiet;
+  ex::reveal(row);
+  --_quiet;
+  _noteFooter();
+  return true;
+}
+
 
 void PagedList::focusInEvent(QFocusEvent* e) {
   QWidget::focusInEvent(e);

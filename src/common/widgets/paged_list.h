@@ -41,6 +41,17 @@
 //     paintRow(p, r, c->rows()[i], hover);
 //   }, [c](int i) { c->onTap(i); });
 //
+// Built rows are used from the keyboard by their own controls: Up and Down
+// move focus to the same control of the row above or below (else to that
+// row's first stop), and the view follows.
+//
+// A list told the key of each row's record (setRowKey) finds the row of a
+// record again when its rows are made anew: focus that was in a row, and the
+// keyboard's row of painted rows after a fresh load, go back to the row of
+// the same record, or, when it has left the list, to the row now at its place.
+//
+//   _list->setRowKey([c](int i) { return QString::number(c->pager.items()[i].id()); });
+//
 // Painted rows are used from the keyboard too: the list takes focus with Tab
 // (or a click) and rings its current row; Up, Down, Page Up, Page Down, Home
 // and End move that row and scroll it into view, Enter and Space tap it as a
@@ -78,6 +89,7 @@ namespace qor {
 class TextWidget;
 namespace detail {
 class PagedBody;
+class RowKeys;
 }
 
 // Tiles at most `maxTileWidth` wide, as many across as that allows, each
@@ -114,6 +126,8 @@ class PagedList : public QWidget {
 
   void setBuilder(Builder b) { _builder = std::move(b); }
   void setUpdater(Updater u) { _updater = std::move(u); }
+  // The key of the record that row `index` shows (see above); empty: none.
+  void setRowKey(std::function<QString(int index)> key) { _recordKey = std::move(key); }
   // Painted rows of `rowHeight` instead of built ones (see above); `onTap`
   // gets the index of a row that was clicked.
   void setRowPainter(int rowHeight, RowPainter paint, std::function<void(int)> onTap = {});
@@ -184,6 +198,7 @@ class PagedList : public QWidget {
 
  private:
   friend class detail::PagedBody;
+  friend class detail::RowKeys;
   void _build(int count, bool toTop);
   void _append(int count);
   void _reuse(int count, bool toTop);
@@ -201,12 +216,26 @@ class PagedList : public QWidget {
   // The keys of painted rows; false for any other key.
   bool _rowKey(QKeyEvent* e);
   void _revealCurrent();
-  // After the rows changed: the keyboard's row stays within them (back to
-  // the first on a fresh load).
+  // After the rows changed: the keyboard's row stays within them; after a
+  // fresh load it goes back to the record it stood on (or its place).
   void _clampCurrent(bool fresh);
+  // The key of row `index`'s record; empty without one.
+  QString _keyOf(int index) const;
+  // Marks built row `w` with the key of row `index`.
+  void _markRow(QWidget* w, int index) const;
+  // Up or Down from `from` in built rows: focus to the row above or below.
+  // False when `from` is no row's.
+  bool _stepRow(QWidget* from, bool down);
 
   Builder _builder;
   Updater _updater;
+  std::function<QString(int)> _recordKey;
+  // After a fresh load of painted rows: the record the keyboard's row stood
+  // on and its place, until the rows come (place -1: none).
+  struct Return {
+    QString key;
+    int place = -1;
+  } _return;
   std::function<void()> _onRefresh{};
   std::function<void()> _onLoadMore{};
   QScrollArea* _scroll = nullptr;

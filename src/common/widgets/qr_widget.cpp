@@ -1,6 +1,9 @@
 #include "common/widgets/qr_widget.h"
 
+#include "common/extension/ex_focus.h"
+
 #include <QBuffer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +18,8 @@ QrWidget::QrWidget(const QString& text, int size, QWidget* parent)
     : QWidget(parent), _text(text), _size(size) {
   setObjectName(QStringLiteral("QrWidget"));
   setFixedSize(size, size);
+  setFocusPolicy(Qt::StrongFocus);
+  setProperty(ex::kOwnFocusRingProperty, true);
 }
 
 QImage QrWidget::render(const QString& text, int size, Fit fit) {
@@ -70,11 +75,35 @@ void QrWidget::paintEvent(QPaintEvent*) {
   }
   img.setDevicePixelRatio(dpr);
   p.drawImage(QPointF(0, 0), img);
+  // Inside the quiet zone: the modules stay clear of the ring.
+  if (hasFocus()) ex::paintFocusRing(p, QRectF(rect()), 4);
 }
 
 void QrWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) emit doubleClicked();
+  if (e->button() == Qt::LeftButton) emit activated();
   e->accept();
+}
+
+void QrWidget::keyPressEvent(QKeyEvent* e) {
+  const int k = e->key();
+  const bool press = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+  if (!press || (e->modifiers() & ~Qt::KeypadModifier)) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  // The receiver may rebuild the tab (and delete this code): nothing after.
+  if (!e->isAutoRepeat()) emit activated();
+}
+
+void QrWidget::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void QrWidget::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 }  // namespace qor

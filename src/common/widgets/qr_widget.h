@@ -4,6 +4,10 @@
 //   auto* qr = new QrWidget(link, 180);
 //   QByteArray png = QrWidget::png(link, 180);   // 180 x 180 pixels at any screen scale
 //   QImage img = QrWidget::render(link, 120, QrWidget::WholeModules);  // never below a pixel a module
+//
+// Shown, the code is a focus stop with the console's ring; a double click,
+// or Enter or Space while it has focus, activates it (saves it, on the
+// publish tab).
 #pragma once
 
 #include <QImage>
@@ -32,11 +36,14 @@ class QrWidget : public QWidget {
   static QByteArray png(const QString& text, int size);
 
  signals:
-  void doubleClicked();
+  void activated();
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   QString _text;

@@ -177,7 +177,12 @@ void TextWidget::paintEvent(QPaintEvent*) {
   bool truncated = false;
   const QList<Line> lines = _layout(w, &truncated);
   const int lh = _lineHeight();
-  const qreal baseline = fm.ascent() + (lh - fm.height()) / 2.0;
+  qreal top = 0;
+  if (_align & (Qt::AlignVCenter | Qt::AlignBottom)) {
+    const qreal room = height() - qreal(lines.size()) * lh;
+    top = std::max<qreal>(0, _align & Qt::AlignBottom ? room : room / 2);
+  }
+  const qreal baseline = top + fm.ascent() + (lh - fm.height()) / 2.0;
   for (qsizetype i = 0; i < lines.size(); ++i) {
     QString s = lines[i].text;
     qreal lw = lines[i].width;

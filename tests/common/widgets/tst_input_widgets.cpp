@@ -8,7 +8,9 @@
 #include "common/widgets/text_widget.h"
 #include "common/widgets/title_input_widget.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -60,6 +62,7 @@ class TstInputWidgets : public QObject {
   void inputCallbacks();
   void inputWithoutControllerKeepsItsText();
   void formValidatesEveryField();
+  void formFocusesTheFirstFailingField();
   void autoValidateOnEdit();
   void textFormObscureAndReadOnly();
   void textFormAutofocus();
@@ -347,6 +350,36 @@ void TstInputWidgets::formValidatesEveryField() {
   QCOMPARE(second->errorText(), QStringLiteral("必填项"));
   resetForm(&form);
   QCOMPARE(second->errorText(), QString());
+}
+
+// A check that fails gives focus to the first failing field in Tab order,
+// whatever had it (the save button): what is typed next mends that field.
+void TstInputWidgets::formFocusesTheFirstFailingField() {
+  QWidget form;
+  auto* lay = new QVBoxLayout(&form);
+  Obs<QString> a(QStringLiteral("ok")), b, c;
+  auto* first = new TitleInputWidget("名称", 100, &a, {.validator = notEmpty});
+  auto* second = new TitleInputWidget("帐户", 100, &b, {.validator = notEmpty});
+  auto* third = new TextFormWidget(&c, nullptr, "手机号/邮箱", {.validator = notEmpty});
+  auto* save = new QPushButton("保存");
+  // Made in another order than they are seen: the one seen first wins.
+  lay->addWidget(first);
+  lay->addWidget(third);
+  lay->addWidget(second);
+  lay->addWidget(save);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  save->setFocus(Qt::TabFocusReason);
+  QVERIFY(!validateForm(&form));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(third->field()->lineEdit()));
+  type(third->field()->lineEdit(), "1");
+  QCOMPARE(c(), QStringLiteral("1"));
+  // Passing, focus stays where it is.
+  b.set(QStringLiteral("x"));
+  save->setFocus(Qt::TabFocusReason);
+  QVERIFY(validateForm(&form));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(save));
 }
 
 void TstInputWidgets::autoValidateOnEdit() {

@@ -3,12 +3,14 @@
 // never by itself, the footer's states, the end of the data, refresh, stale
 // generations, empty and failed states, kept rows, rows built in slices.
 #include "common/extension/ex_focus.h"
+#include "common/extension/ex_widget.h"
 #include "common/frame/pager.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -70,6 +72,13 @@ class StyledRow : public QWidget {
 // Lets posted work (slices of rows, deferred checks) run.
 void settle() { qor::test::drainEvents(); }
 
+// The rows of a test run for built and for painted rows alike.
+void builtAndPainted() {
+  QTest::addColumn<bool>("painted");
+  QTest::newRow("built rows") << false;
+  QTest::newRow("painted rows") << true;
+}
+
 }  // namespace
 
 class TstPagedList : public QObject {
@@ -98,6 +107,9 @@ class TstPagedList : public QObject {
   void failedNextPageIsAskedAgain();
   void tileFooterIsAFocusStop();
   void rowsAreBuiltOnceTheListIsInPlace();
+  void arrowsMoveFocusRowByRow();
+  void footerRingGoesRoundItsText_data();
+  void footerRingGoesRoundItsText();
 };
 
 void TstPagedList::buildsRowsAndAppends() {
@@ -560,11 +572,7 @@ void TstPagedList::hugePageIsBuiltInSlices() {
 // A next page that failed on its way is no end of the data: the footer says
 // so, and a tap on it (or Enter on the painted footer row) asks for the same
 // page again, once.
-void TstPagedList::failedNextPageIsAskedAgain_data() {
-  QTest::addColumn<bool>("painted");
-  QTest::newRow("built rows") << false;
-  QTest::newRow("painted rows") << true;
-}
+void TstPagedList::failedNextPageIsAskedAgain_data() { builtAndPainted(); }
 
 void TstPagedList::failedNextPageIsAskedAgain() {
   QFETCH(bool, painted);
@@ -646,6 +654,144 @@ void TstPagedList::tileFooterIsAFocusStop() {
   list.sync(o.pager);
   QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kEndText));
   QVERIFY(!ex::tabStops(&list).contains(footer));
+}
+
+// Built rows: Up and Down move focus to the row below or above, to the same
+// control of it, and the view follows; the scroll area never takes them to
+// scroll away from focus. Below the last row is the footer, and moving onto
+// it asks for nothing.
+void TstPagedList::arrowsMoveFocusRowByRow() {
+  FakeOwner o;
+  PagedList list([](int i) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("Row"));
+    row->setFixedHeight(50);
+    ex::tapOn(row, [] {});
+    auto* act = new QToolButton(row);
+    act->setObjectName(QStringLiteral("Act"));
+    act->setText(QString::number(i));
+    act->move(200, 10);
+    return row;
+  });
+  list.setSpacing(8);
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(400, 300);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  QVERIFY(QTest::qWaitForWindowActive(&list));
+  o.onRefresh();
+  o.reply(20);
+  list.sync(o.pager);
+  settle();
+  QCOMPARE(list.builtCount(), 20);
+  QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+  auto inView = [&](QWidget* w) {
+    const QRect r(w->mapTo(list.scrollArea()->widget(), QPoint(0, 0)), w->size());
+    return r.top() >= bar->value() && r.bottom() < bar->value() + list.scrollArea()->viewport()->height();
+  };
+  auto key = [](Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    settle();
+  };
+  auto rowOf = [&](QWidget* w) {
+    for (int i = 0; i < list.builtCount(); ++i)
+      if (list.itemAt(i) == w || list.itemAt(i)->isAncestorOf(w)) return i;
+    return -1;
+  };
+  list.itemAt(0)->setFocus(Qt::TabFocusReason);
+  for (int i = 1; i <= 9; ++i) {
+    key(Qt::Key_Down);
+    QVERIFY2(QApplication::focusWidget() == list.itemAt(i),
+             qPrintable(QString("row %1: focus on row %2").arg(i).arg(rowOf(QApplication::focusWidget()))));
+    QVERIFY2(inView(list.itemAt(i)), qPrintable(QString("row %1").arg(i)));
+  }
+  key(Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), list.itemAt(8));
+  // A control of a row: the same control of the next row.
+  list.itemAt(3)->findChild<QToolButton*>("Act")->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), list.itemAt(4)->findChild<QToolButton*>("Act"));
+  QVERIFY(inView(list.itemAt(4)));
+  // At the top, Up leaves focus where it is.
+  list.itemAt(0)->setFocus(Qt::TabFocusReason);
+  const int scrolled = bar->value();
+  key(Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), list.itemAt(0));
+  QCOMPARE(bar->value(), scrolled);
+  // Past the last row: the footer, in view, and no page asked for.
+  list.itemAt(19)->setFocus(Qt::TabFocusReason);
+  key(Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.footer()));
+  QVERIFY(inView(list.footer()));
+  QCOMPARE(o.loadMores, 0);
+  key(Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), list.itemAt(19));
+}
+
+// The footer's focus ring goes round its whole text, in painted and built
+// lists alike (built: at the end of the data, the footer kept focus): no
+// line of the ring crosses the text.
+void TstPagedList::footerRingGoesRoundItsText_data() { builtAndPainted(); }
+
+void TstPagedList::footerRingGoesRoundItsText() {
+  QFETCH(bool, painted);
+  FakeOwner o;
+  PagedList list([](int) { return fixedRow(30); });
+  if (painted)
+    list.setRowPainter(30, [](QPainter& p, const QRect& r, int, bool) { p.fillRect(r, Qt::white); });
+  list.setOnLoadMore([&] { o.onLoadMore(); });
+  list.resize(400, 300);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  QVERIFY(QTest::qWaitForWindowActive(&list));
+  o.onRefresh();
+  o.reply(2);
+  list.sync(o.pager);
+  settle();
+  TextWidget* footer = list.footer();
+  QVERIFY(footer->isVisible());
+  QWidget* body = list.scrollArea()->widget();
+  const QRect around = footer->geometry().adjusted(-6, -6, 6, 6);
+  if (painted) {
+    list.setFocus(Qt::TabFocusReason);
+    list.setCurrentRow(list.count());
+    QCOMPARE(list.currentRow(), list.count());
+  } else {
+    footer->setFocus(Qt::TabFocusReason);
+    // The last page: the footer keeps focus and says so.
+    o.onLoadMore();
+    o.pager.end(*o.pending);
+    list.sync(o.pager);
+    QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kEndText));
+    QVERIFY(footer->hasFocus());
+  }
+  settle();
+  const QImage on = body->grab(around).toImage();
+  body->setFocusPolicy(Qt::StrongFocus);
+  body->setFocus(Qt::OtherFocusReason);  // the ring goes, the text stays
+  settle();
+  const QImage off = body->grab(around).toImage();
+  QCOMPARE(on.size(), off.size());
+  // The text's ink: what differs, in the footer's box, from its ground
+  // without the ring; the ring: what the ring changes around it.
+  const QRect box = footer->geometry().translated(-around.topLeft());
+  const QRgb ground = off.pixel(box.topLeft());
+  QRect ink, ring;
+  for (int y = 0; y < off.height(); ++y)
+    for (int x = 0; x < off.width(); ++x) {
+      if (box.contains(x, y) && off.pixel(x, y) != ground) ink |= QRect(x, y, 1, 1);
+      if (on.pixel(x, y) != off.pixel(x, y)) ring |= QRect(x, y, 1, 1);
+    }
+  QVERIFY(!ink.isEmpty());
+  QVERIFY(!ring.isEmpty());
+  QVERIFY2(ring.adjusted(1, 1, -1, -1).contains(ink),
+           qPrintable(QString("ring %1,%2 %3x%4 around text %5,%6 %7x%8")
+                          .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())
+                          .arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+  for (int y = ink.top(); y <= ink.bottom(); ++y)
+    for (int x = ink.left(); x <= ink.right(); ++x)
+      QVERIFY2(on.pixel(x, y) == off.pixel(x, y),
+               qPrintable(QString("the ring crosses the text at %1,%2").arg(x).arg(y)));
 }
 
 QTEST_MAIN(TstPagedList)

@@ -262,16 +262,11 @@ class TstPagedListRows : public QObject {
     QCOMPARE(t.list->currentRow(), 199);
   }
 
-  // A fresh load puts the keyboard back on the first row; fewer rows keep it inside.
+  // Fewer rows keep the keyboard's row inside them.
   void rowsChangingKeepTheCurrentRowInside() {
-    KeyedList t(100);
+    KeyedList t(3);
     QVERIFY(t.show());
     t.list->setFocus(Qt::TabFocusReason);
-    t.key(Qt::Key_PageDown);
-    QVERIFY(t.list->currentRow() > 0);
-    t.pager.append(t.pager.refresh(), QList<int>(3));
-    t.list->sync(t.pager);
-    QCOMPARE(t.list->currentRow(), 0);
     t.key(Qt::Key_Down);
     t.key(Qt::Key_Down);
     t.list->sync(t.pager, 1);
@@ -279,6 +274,63 @@ class TstPagedListRows : public QObject {
     t.key(Qt::Key_Up);
     t.key(Qt::Key_Return);
     QCOMPARE(t.taps, QList<int>{0});
+  }
+
+  // The rows made anew by a fresh load (emptied, then the reply): the
+  // keyboard goes back to the row of the record it stood on, wherever that
+  // stands now and scrolled into view, or, when the record has left, to the
+  // row now at its place.
+  void freshLoadReturnsToTheRecord_data() {
+    QTest::addColumn<QList<int>>("ids");  // the records after the load
+    QTest::addColumn<int>("expected");
+    QList<int> moved;  // 700 (row 7 before) now at row 2
+    for (int i : {10, 20, 700, 30}) moved << i;
+    QTest::newRow("moved up") << moved << 2;
+    QList<int> down;
+    for (int i = 0; i < 60; ++i) down << (i == 50 ? 700 : 1000 + i);
+    QTest::newRow("moved down, below the view") << down << 50;
+    QList<int> gone;
+    for (int i = 0; i < 20; ++i) gone << 1000 + i;
+    QTest::newRow("gone: the row at its place") << gone << 7;
+    QTest::newRow("gone, fewer rows: the last") << QList<int>{1, 2, 3} << 2;
+  }
+  void freshLoadReturnsToTheRecord() {
+    QFETCH(QList<int>, ids);
+    QFETCH(int, expected);
+    KeyedList t(0);
+    QList<int> before;
+    for (int i = 0; i < 40; ++i) before << i * 100;
+    t.pager.append(t.pager.refresh(), before);
+    t.list->setRowKey([&t](int i) { return QString::number(t.pager.items().at(i)); });
+    t.list->sync(t.pager);
+    QVERIFY(t.show());
+    t.list->setFocus(Qt::TabFocusReason);
+    t.list->setCurrentRow(7);
+    const quint64 gen = t.pager.refresh();
+    t.list->sync(t.pager);  // no rows while the load is under way
+    t.pager.append(gen, ids);
+    t.list->sync(t.pager);
+    QCOMPARE(t.list->currentRow(), expected);
+    QVERIFY(t.inView(expected));
+    t.key(Qt::Key_Return);
+    QCOMPARE(t.taps, QList<int>{expected});
+  }
+
+  // "刷新" (F5) is the user's own fresh load: back to the top, the
+  // keyboard's row too.
+  void refreshGoesBackToTheTop() {
+    KeyedList t(40);
+    t.list->setRowKey([](int i) { return QString::number(i); });
+    t.list->setOnRefresh([&t] { t.pager.refresh(); });
+    QVERIFY(t.show());
+    t.list->setFocus(Qt::TabFocusReason);
+    t.list->setCurrentRow(20);
+    t.key(Qt::Key_F5);
+    t.list->sync(t.pager);
+    t.pager.append(t.pager.generation(), QList<int>(40));
+    t.list->sync(t.pager);
+    QCOMPARE(t.list->currentRow(), 0);
+    QCOMPARE(t.bar()->value(), 0);
   }
 
   // The current row wears a ring in the primary colour while the list has

@@ -3,6 +3,7 @@
 // kept while the tab is hidden and shown again, and the two QR codes as saved files, decoded by zbarimg.
 #include "common/build_config.h"
 #include "common/frame/registry.h"
+#include "common/style/colors.h"
 #include "common/utils/file.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/qr_widget.h"
@@ -15,6 +16,7 @@
 #include "pages/prod/pub/view.h"
 #include "support/dialog_clicks.h"
 
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -138,6 +140,43 @@ class ItstProdPub : public QObject {
     QVERIFY(qAbs(parts[2].mid(3).toLongLong() - before) < 60000);
     // Fixed for the controller's life.
     QCOMPARE(c()->qrCode2(), code2);
+    QVERIFY(hall.shell.toasts().isEmpty());
+  }
+
+  // By keys alone: Tab stops at each code, which then wears the focus ring;
+  // Enter saves the first and Space the second, as a double click does.
+  void qrCodesSavedByKeys() {
+    QVERIFY(open("2003"));
+    QWidget* window = page->window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTemporaryDir dir;
+    auto ui = std::make_shared<SaveTo>();
+    ui->paths = {dir.filePath("a.png"), dir.filePath("b.png")};
+    setFileUi(ui);
+    auto* qr1 = page->findChild<QrWidget*>("PubQr1");
+    auto* qr2 = page->findChild<QrWidget*>("PubQr2");
+    QVERIFY(qr1 && qr2);
+    // The ring's line at the code's left edge, on the white quiet zone.
+    auto edge = [](QrWidget* qr) { return qr->grab().toImage().pixelColor(1, qr->height() / 2); };
+    QCOMPARE(edge(qr1), QColor(Qt::white));
+    field("PubStock")->setFocus(Qt::TabFocusReason);
+    auto tabTo = [](QWidget* target) {
+      for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      return QApplication::focusWidget() == target;
+    };
+    QVERIFY(tabTo(qr1));
+    QCOMPARE(edge(qr1), AppColors::primary());
+    QTest::keyClick(qr1, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(dir.filePath("a.png")).size() > 0);
+    QVERIFY(tabTo(qr2));
+    QCOMPARE(edge(qr1), QColor(Qt::white));
+    QTest::keyClick(qr2, Qt::Key_Space);
+    QTRY_VERIFY(QFileInfo(dir.filePath("b.png")).size() > 0);
+    setFileUi(nullptr);
+    QCOMPARE(zbar(dir.filePath("a.png")), c()->qrCode1());
+    QCOMPARE(zbar(dir.filePath("b.png")), c()->qrCode2());
     QVERIFY(hall.shell.toasts().isEmpty());
   }
 

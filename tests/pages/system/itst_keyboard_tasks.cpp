@@ -24,6 +24,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace qor;
 using shelltest::describe;
@@ -146,6 +148,18 @@ class ItstKeyboardTasks : public QObject {
   bool quiet() const {
     return QTest::qWaitFor([] { return shelltest::Shell::quiet(); }, kCallWait);
   }
+  // Tab (and Space) to the application tab `tab` unless it shows, then Tab
+  // to its list; null when a step does not get there.
+  PagedList* toRequList(RequIndexController* c, int tab) {
+    if (tab != c->tabIndex) {
+      if (!tabTo(QStringLiteral("RequTab%1").arg(tab))) return nullptr;
+      press(Qt::Key_Space);
+      if (!QTest::qWaitFor([&] { return c->tabIndex == tab; })) return nullptr;
+    }
+    const QString listName = QStringLiteral("RequList%1").arg(tab);
+    if (!tabTo(listName)) return nullptr;
+    return qobject_cast<PagedList*>(within(focused(), listName));
+  }
 
  private slots:
   void initTestCase() {
@@ -251,15 +265,9 @@ class ItstKeyboardTasks : public QObject {
           row = i;
         }
     QVERIFY2(row >= 0, "application 5003 is on no tab");
-    if (tab != c->tabIndex) {
-      QVERIFY2(tabTo(QStringLiteral("RequTab%1").arg(tab)), qPrintable(describe(focused())));
-      press(Qt::Key_Space);
-      QTRY_COMPARE(c->tabIndex, tab);
-    }
     const QString listName = QStringLiteral("RequList%1").arg(tab);
-    QVERIFY2(tabTo(listName), qPrintable(describe(focused())));
-    auto* list = qobject_cast<PagedList*>(within(focused(), listName));
-    QVERIFY(list);
+    PagedList* list = toRequList(c, tab);
+    QVERIFY2(list, qPrintable(describe(focused())));
     QVERIFY(pressUntil(Qt::Key_Down, [&] { return list->currentRow() == row; }));
     press(Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
@@ -286,14 +294,61 @@ class ItstKeyboardTasks : public QObject {
     QCOMPARE(act.value("Action").toString(), QString("审核拒绝"));
     QVERIFY(quiet());
 
-    // Back by Escape: the list again, with the keyboard's row where it was
-    // (the application may have left the tab: then its neighbour).
+    // Back by Escape: the list, made anew, with the keyboard on the row of
+    // the application, or, once it has left the tab, on the row now at its
+    // place.
     QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
     press(Qt::Key_Escape);
     QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
     QTRY_VERIFY2(within(focused(), listName), qPrintable(describe(focused())));
-    QTRY_VERIFY(list->currentRow() >= 0);
-    QVERIFY(list->currentRow() <= row);
+    QTRY_VERIFY_WITH_TIMEOUT(!c->pager.busy() && c->tabCount(tab) > 0, kCallWait);
+    test::drainEvents();
+    int now = -1;
+    for (int i = 0; i < c->tabCount(tab); ++i)
+      if (c->tabRow(tab, i).id() == 5003) now = i;
+    QCOMPARE(list->currentRow(), now >= 0 ? now : std::min(row, c->tabCount(tab) - 1));
+    QVERIFY(list->scrollArea()->viewport()->rect().intersects(
+        list->rowRect(list->currentRow()).translated(0, -list->scrollArea()->verticalScrollBar()->value())));
+  }
+
+  // 申请管理, "全部": Down to the fourth row, Enter opens it, Escape: the list
+  // is loaded anew, and the keyboard is on the same application again.
+  void backToTheRowOpenedInAReloadedList() {
+    auto* c = Registry::tryFind<RequIndexController>();
+    if (!c) QVERIFY(openArea("申请管理"));
+    c = Registry::tryFind<RequIndexController>();
+    QVERIFY(c);
+    QTRY_VERIFY_WITH_TIMEOUT(c->isReady() && !c->pager.busy(), kCallWait);
+    const int tab = RequIndexController::kAllTab;
+    QVERIFY2(c->tabCount(tab) >= 4, "fewer than four applications");
+    const QString listName = QStringLiteral("RequList%1").arg(tab);
+    PagedList* list = toRequList(c, tab);
+    QVERIFY2(list, qPrintable(describe(focused())));
+    press(Qt::Key_Home);
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 3);
+    const qint64 opened = c->tabRow(tab, 3).id();
+    const int loads = callsOf("/qcart.Requ/GetRequByShop");
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcart.Requ/GetRequByShop"), loads + 1, kCallWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!c->pager.busy() && c->tabCount(tab) >= 4, kCallWait);
+    QTRY_VERIFY2(within(focused(), listName), qPrintable(describe(focused())));
+    test::drainEvents();
+    QVERIFY(list->currentRow() >= 0 && list->currentRow() < c->tabCount(tab));
+    QCOMPARE(c->tabRow(tab, list->currentRow()).id(), opened);
+    // And Enter opens that one again.
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
+    QVERIFY(quiet());
+    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+    press(Qt::Key_Escape);
+    QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    QVERIFY(quiet());
   }
 
   // 项目管理: Tab to a tile, Enter; the name selected and typed anew;
@@ -459,6 +514,36 @@ class ItstKeyboardTasks : public QObject {
     press(Qt::Key_Escape);
     QTRY_VERIFY(!shownScreen("UserInfoPage"));
     QTRY_VERIFY2(around<UserItemWidget>(focused()), qPrintable(describe(focused())));
+  }
+
+  // 用户管理: from the first member, Down moves focus row by row and the view
+  // follows; Enter opens the member whose row is in view and focused.
+  void downThroughTheMemberList() {
+    if (!shownScreen("UserIndexPage")) QVERIFY(openArea("用户管理"));
+    QTRY_VERIFY_WITH_TIMEOUT(area()->findChild<UserItemWidget*>("UserItemWidget"), kCallWait);
+    QVERIFY(quiet());
+    auto* list = qobject_cast<PagedList*>(shownScreen("UserIndexPage")->findChild<PagedList*>("UserList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->builtCount() >= 2);
+    list->itemAt(0)->setFocus(Qt::TabFocusReason);
+    const int steps = std::min(9, list->builtCount() - 1);
+    QWidget* view = list->scrollArea()->viewport();
+    for (int i = 1; i <= steps; ++i) {
+      press(Qt::Key_Down);
+      QCOMPARE(focused(), list->itemAt(i));
+      const QRect r(focused()->mapTo(view, QPoint(0, 0)), focused()->size());
+      QVERIFY2(view->rect().contains(r), qPrintable(QString("row %1 out of view").arg(i)));
+    }
+    const qint64 id = around<UserItemWidget>(focused())->memberId();
+    const int gets = callsOf("/quser.User/GetUser");
+    press(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("UserInfoPage"), kCallWait);
+    QTRY_COMPARE_WITH_TIMEOUT(callsOf("/quser.User/GetUser"), gets + 1, kCallWait);
+    QCOMPARE(lastRequest("/quser.User/GetUser").value("ID").toString(), QString::number(id));
+    QVERIFY(quiet());
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!shownScreen("UserInfoPage"));
+    QTRY_COMPARE(focused(), list->itemAt(steps));
   }
 
   // 发布管理, 头条区: Tab to a slot's "下线" (or "上线"), Enter; the record goes

@@ -123,13 +123,15 @@ QWidget* flowHeader(const QString& title, const QColor& color, const QList<QWidg
 }
 
 // The three panels side by side, `gap` apart, each of the row's height. The
-// side panels keep their widths while the item panel keeps at least its own
-// minimum (its widest header button); on a narrower row the topic panel,
-// then the preview column, give up width down to their floors.
+// side panels keep their widths while the item panel keeps at least its
+// floor (room for an item's title beside its buttons, and for the header's
+// add buttons on two lines); on a narrower row the topic panel, then the
+// preview column, give up width down to their floors.
 class PanelRow : public QWidget {
  public:
   static constexpr int kTopicFloor = 150;
   static constexpr int kInfoFloor = 240;
+  static constexpr int kAwesFloor = 230;
 
   PanelRow(QWidget* topics, QWidget* awes, QWidget* info, const AweEditorLayout& l)
       : _topics(topics), _awes(awes), _info(info), _l(l) {
@@ -164,7 +166,7 @@ class PanelRow : public QWidget {
   }
 
  private:
-  int _awesMin() const { return _awes->minimumSizeHint().width(); }
+  int _awesMin() const { return std::max(kAwesFloor, _awes->minimumSizeHint().width()); }
   int _height(bool minimum) const {
     int h = 0;
     for (QWidget* w : {_topics, _awes, _info})

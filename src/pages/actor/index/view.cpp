@@ -152,6 +152,9 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
         [ctl, id] { if (ctl) ctl->onDelOpa(id); });
   });
   _list->setObjectName(QStringLiteral("ActorList"));
+  _list->setRowKey([ctl](int i) {
+    return ctl && i < ctl->actors.size() ? QString::number(ctl->actors.at(i).id()) : QString();
+  });
   _list->setSpacing(8);
   _list->setRefreshButtonVisible(false);
   // The "刷新" of a failed load (the app bar has its own).

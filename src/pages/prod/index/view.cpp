@@ -33,6 +33,9 @@ ProdIndexPage::ProdIndexPage(QWidget* parent) : QWidget(parent) {
     });
   });
   _list->setObjectName(QStringLiteral("ProdGrid"));
+  _list->setRowKey([ctl](int i) {
+    return ctl && i < ctl->prods().size() ? QString::number(ctl->prods().at(i).id()) : QString();
+  });
   _list->setGrid(PagedGrid{.maxTileWidth = 220, .aspectRatio = 0.75, .mainSpacing = 10,
                            .crossSpacing = 8});
   _list->setPadding(QMargins(10, 10, 10, 10));

@@ -5,6 +5,7 @@
 #include "common/api/qorgate.h"
 #include "common/build_config.h"
 #include "common/components/cata/cata_tree.h"
+#include "common/frame/fault.h"
 #include "common/i18n/translation.h"
 #include "common/utils/err_text.h"
 #include "common/utils/file.h"
@@ -189,6 +190,8 @@ Task<> ProdPubController::onSave() {
   const std::optional<qint64> stock = wholeNumber(stockCtl());
   if (!quota || !stock) {
     Loading::toast(errMsg(what, QStringLiteral("库存和配额须为整数")));
+    // The stock row reads stock, then quota.
+    faultAt(this, !stock ? QStringLiteral("PubStock") : QStringLiteral("PubQuota"));
     co_return;
   }
   QPointer<ProdPubController> self(this);

@@ -108,7 +108,7 @@ QWidget* qrBlock(ProdPubController* c, int key, const QString& caption) {
   v->setContentsMargins(0, 0, 0, 0);
   auto* qr = new QrWidget(key == 1 ? c->qrCode1() : c->qrCode2(), ProdPubController::kQrSize);
   qr->setObjectName(key == 1 ? QStringLiteral("PubQr1") : QStringLiteral("PubQr2"));
-  QObject::connect(qr, &QrWidget::doubleClicked, qr, [ctl, key] {
+  QObject::connect(qr, &QrWidget::activated, qr, [ctl, key] {
     if (ctl) ctl->onSaveQrcode(key);
   });
   v->addWidget(qr, 0, Qt::AlignHCenter);

@@ -161,6 +161,9 @@ RequTabPage::RequTabPage(RequIndexController* c, int tab, QWidget* parent)
       [ctl, tab](int i) {
         if (ctl && i < ctl->tabCount(tab)) ctl->onRequTap(ctl->tabRow(tab, i).id());
       });
+  _list->setRowKey([ctl, tab](int i) {
+    return ctl && i < ctl->tabCount(tab) ? QString::number(ctl->tabRow(tab, i).id()) : QString();
+  });
   _list->setOnRefresh([ctl] {
     if (ctl) ctl->onRefresh();
   });

@@ -68,6 +68,9 @@ ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
     });
   });
   _list->setObjectName(QStringLiteral("ShopList"));
+  _list->setRowKey([ctl](int i) {
+    return ctl && i < ctl->pager.count() ? QString::number(ctl->pager.items().at(i).id()) : QString();
+  });
   _list->setGrid(PagedGrid{.maxTileWidth = 220, .aspectRatio = 0.85, .mainSpacing = 10,
                            .crossSpacing = 8});
   _list->setPadding(QMargins(10, 10, 0, 0));

@@ -1,6 +1,7 @@
 #include "pages/user/add/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/frame/fault.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
@@ -29,14 +30,17 @@ Task<> UserAddController::onSave() {
   const QString acct = acctCtl().trimmed();
   if (!isEmail(acct) && !isPhone(acct)) {
     Loading::toast(QStringLiteral("帐户格式不合格"));
+    faultAt(this, QStringLiteral("UserAddAcct"));
     co_return;
   }
   if (pwdCtl().size() < 6) {
     Loading::toast(QStringLiteral("密码为空/太短"));
+    faultAt(this, QStringLiteral("UserAddPwd"));
     co_return;
   }
   if (pwd2Ctl() != pwdCtl()) {
     Loading::toast(QStringLiteral("密码不一致"));
+    faultAt(this, QStringLiteral("UserAddPwd2"));
     co_return;
   }
   quser::InvitReq req;

@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qor {
 namespace {
 
@@ -46,6 +48,45 @@ const QStringList& UserItemWidget::headers() {
 const QList<int>& UserItemWidget::widths() {
   static const QList<int> w{52, 160, 60, 200, 100, 120, 100, 200, 180, 70, 120};
   return w;
+}
+
+const QList<int>& UserItemWidget::floors() {
+  // The picture and "审核通过" keep their widths; the times keep room for
+  // "yyyy-MM-dd HH:mm:ss" in the cells' type.
+  static const QList<int> f{52, 100, 40, 130, 70, 120, 55, 165, 165, 45, 90};
+  return f;
+}
+
+QList<int> UserItemWidget::widthsAt(int rowWidth) {
+  const QList<int>& w = widths();
+  const QList<int>& f = floors();
+  const int fixed = 2 * kSide + int(w.size()) * kGap;
+  int natural = 0, least = 0;
+  for (int i = 0; i < w.size(); ++i) {
+    natural += w[i];
+    least += f[i];
+  }
+  const int room = rowWidth - fixed;
+  if (room >= natural) return w;
+  const int give = std::min(natural - least, natural - room);
+  QList<int> out = w;
+  int given = 0;
+  for (int i = 0; i < w.size(); ++i) {
+    const int d = (w[i] - f[i]) * give / std::max(1, natural - least);
+    out[i] -= d;
+    given += d;
+  }
+  // What rounding left, a pixel a column that can still give.
+  for (bool any = true; given < give && any;) {
+    any = false;
+    for (int i = 0; i < w.size() && given < give; ++i)
+      if (out[i] > f[i]) {
+        --out[i];
+        ++given;
+        any = true;
+      }
+  }
+  return out;
 }
 
 QString UserItemWidget::certLabel(qint64 stat) {
@@ -113,9 +154,8 @@ UserItemWidget::UserItemWidget(const quser::UserItem* member, UserItemHandlers h
                        QString()};
   setCursor(Qt::PointingHandCursor);
 
-  auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, m.id()), {.size = kAvatar, .radius = 4}, this);
-  avatar->setObjectName(QStringLiteral("UserAvatar"));
-  avatar->move(_cellX(cAvatar), kSide);
+  _avatar = new AvatarWidget(LogoInfo(QorOss::user, m.id()), {.size = kAvatar, .radius = 4}, this);
+  _avatar->setObjectName(QStringLiteral("UserAvatar"));
 
   const qint64 id = m.id();
   if (auto value = certValue(m.stat())) {
@@ -147,26 +187,52 @@ UserItemWidget::UserItemWidget(const quser::UserItem* member, UserItemHandlers h
     _state->setObjectName(QStringLiteral("UserBan"));
   }
   _state->setParent(this);
-  const int h30 = sizeHint().height();
-  for (auto [b, col] : {std::pair{_cert, int(cReview)}, std::pair{_state, int(cOps)}}) {
+  for (ButtonWidget* b : {_cert, _state}) {
     if (!b) continue;
     b->adjustSize();
-    b->move(_cellX(col), (h30 - b->height()) / 2);
     b->show();
   }
+  _place();
   if (auto fn = _h.onTap) ex::tapOn(this, [fn, id] { fn(id); });  // may rebuild (delete) this row
 }
 
 int UserItemWidget::_cellX(int column) const {
   int x = kSide;
-  for (int i = 0; i < column && i < widths().size(); ++i) x += widths()[i] + kGap;
+  for (int i = 0; i < column && i < _widths.size(); ++i) x += _widths[i] + kGap;
   return x;
+}
+
+QRect UserItemWidget::cellRect(int column) const {
+  if (column < 0 || column >= _widths.size()) return {};
+  return QRect(_cellX(column), 0, _widths[column], height());
+}
+
+void UserItemWidget::_place() {
+  if (_avatar) _avatar->move(_cellX(cAvatar), kSide);
+  const int h = sizeHint().height();
+  for (auto [b, col] : {std::pair{_cert, int(cReview)}, std::pair{_state, int(cOps)}})
+    if (b) b->move(_cellX(col), (h - b->height()) / 2);
+}
+
+void UserItemWidget::resizeEvent(QResizeEvent*) {
+  const QList<int> w = widthsAt(width());
+  if (w == _widths) return;
+  _widths = w;
+  _place();
+  update();
+}
+
+QSize UserItemWidget::minimumSizeHint() const {
+  int w = 2 * kSide + int(floors().size()) * kGap;
+  for (int f : floors()) w += f;
+  return QSize(w, sizeHint().height());
 }
 
 QStringList UserItemWidget::cellTexts() const { return _texts; }
 
 QSize UserItemWidget::sizeHint() const {
-  const int w = _cellX(int(widths().size())) + kSide;
+  int w = 2 * kSide + int(widths().size()) * kGap;
+  for (int c : widths()) w += c;
   if (!_member) {
     const int line = QFontMetrics(cellStyle().font).height();
     return QSize(w, line + 2 * kHeaderPad);
@@ -179,9 +245,9 @@ void UserItemWidget::paintEvent(QPaintEvent*) {
   const TextStyle style = cellStyle();
   p.setFont(style.font);
   const QColor normal = AppColors::onSurface();
-  for (int i = 0; i < _texts.size() && i < widths().size(); ++i) {
+  for (int i = 0; i < _texts.size() && i < _widths.size(); ++i) {
     if (_texts[i].isEmpty()) continue;
-    const QRect cell(_cellX(i), 0, widths()[i], height());
+    const QRect cell = cellRect(i);
     p.save();
     p.setClipRect(cell);
     p.setPen(_member && i == cCert ? _certColor : normal);

@@ -19,6 +19,7 @@
 
 namespace qor {
 
+class AvatarWidget;
 class ButtonWidget;
 
 struct UserItemHandlers {
@@ -34,6 +35,13 @@ class UserItemWidget : public QWidget {
   // The columns, in order, with their widths (each cell is followed by 10).
   static const QStringList& headers();
   static const QList<int>& widths();
+  // The narrowest each column gets when the row is narrower than the widths
+  // above add up to: its texts and buttons still show whole.
+  static const QList<int>& floors();
+  // The widths of the columns in a row `rowWidth` wide: widths() while they
+  // fit, else each column shrunk toward its floor in proportion to what it
+  // can give.
+  static QList<int> widthsAt(int rowWidth);
 
   // The "认证" labelling of Stat and its colour; a value outside the table
   // shows as its number in grey.
@@ -60,15 +68,22 @@ class UserItemWidget : public QWidget {
   ButtonWidget* certButton() const { return _cert; }
   ButtonWidget* stateButton() const { return _state; }
 
+  // Where column `column` stands in the row as laid out now.
+  QRect cellRect(int column) const;
+
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
   int _cellX(int column) const;
+  void _place();
 
+  QList<int> _widths = widths();
+  AvatarWidget* _avatar = nullptr;
   std::optional<quser::UserItem> _member;
   UserItemHandlers _h;
   QStringList _texts;

@@ -1,6 +1,7 @@
 #include "pages/user/index/view.h"
 
 #include "common/api/channel.h"
+#include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -64,8 +65,9 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
   lay->setSpacing(0);
   lay->addWidget(user::appBar({.actions = {refresh, add}, .titleWidget = titleRow}));
 
-  // The table (header and rows) is wider than a small window: it scrolls
-  // sideways as one, while the app bar above always fits.
+  // The table (header and rows) narrows its columns down to their floors
+  // with the window; narrower still, it scrolls sideways as one, while the
+  // app bar above always fits.
   auto* table = new QWidget;
   table->setObjectName(QStringLiteral("UserTable"));
   auto* tableLay = new QVBoxLayout(table);
@@ -85,6 +87,9 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     return new UserItemWidget(&ctl->pager.items()[i], std::move(h));
   });
   _list->setObjectName(QStringLiteral("UserList"));
+  _list->setRowKey([ctl](int i) {
+    return ctl && i < ctl->pager.count() ? QString::number(ctl->pager.items().at(i).id()) : QString();
+  });
   _list->setSpacing(8);
   _list->setRefreshButtonVisible(false);  // the app bar has "刷新"
   _list->setOnRefresh([ctl] {
@@ -94,9 +99,15 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     if (ctl) ctl->onLoading();
   });
   tableLay->addWidget(_list, 1);
-  // Room for the rows and the list's own vertical scroll bar.
+  // Room for the rows at their narrowest and the list's own vertical scroll
+  // bar; the header's columns are those of the rows, as wide as they are.
   const int scrollBar = _list->scrollArea()->verticalScrollBar()->sizeHint().width();
-  table->setMinimumWidth(header->sizeHint().width() + scrollBar);
+  table->setMinimumWidth(header->minimumSizeHint().width() + scrollBar);
+  QPointer<UserItemWidget> head(header);
+  QPointer<QScrollArea> rows(_list->scrollArea());
+  ex::onResize(_list->scrollArea()->viewport(), [head, rows] {
+    if (head && rows) head->setFixedWidth(std::min(rows->viewport()->width(), head->sizeHint().width()));
+  });
   auto* wide = new QScrollArea;
   wide->setObjectName(QStringLiteral("UserTableScroll"));
   wide->setFrameShape(QFrame::NoFrame);

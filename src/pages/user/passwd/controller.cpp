@@ -1,6 +1,7 @@
 #include "pages/user/passwd/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/frame/fault.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
@@ -119,11 +120,13 @@ Task<> UserPwdController::onSetPwd() {
   const QString again = pwd2Ctl().trimmed();
   if (pwd.isEmpty() || pwd != again) {
     Loading::toast(trKey(QStringLiteral("user_pwd_different")));
+    faultAt(this, pwd.isEmpty() ? QStringLiteral("PwdNew") : QStringLiteral("PwdAgain"));
     co_return;
   }
   if (pwd.size() < kMinPassword) {
     Loading::toast(trKey(QStringLiteral("validator_password"),
                          {{QStringLiteral("min"), QString::number(kMinPassword)}}));
+    faultAt(this, QStringLiteral("PwdNew"));
     co_return;
   }
   Loading::show();
