@@ -328,6 +328,17 @@ class TstHdModels : public QObject {
     QTest::newRow("fields null") << R"({"user":{"uid":null,"name":null}})" << false;
     QTest::newRow("last of a repeated key") << R"({"user":{"name":"a","name":"b"}})" << false;
     QTest::newRow("repeated user") << R"({"user":{"name":"a"},"user":{"uid":3}})" << false;
+    // A repeated key is read by its last value, a wrong one before it notwithstanding.
+    QTest::newRow("repeated field, wrong first") << R"({"user":{"idtp":"x","idtp":1}})" << false;
+    QTest::newRow("repeated field, wrong last") << R"({"user":{"idtp":1,"idtp":"x"}})" << false;
+    QTest::newRow("repeated field, null last") << R"({"user":{"name":1,"name":null}})" << false;
+    QTest::newRow("repeated user, wrong first") << R"({"user":[],"user":{"uid":3}})" << false;
+    QTest::newRow("repeated user, wrong last") << R"({"user":{"uid":3},"user":1})" << false;
+    QTest::newRow("repeated user, wrong field first")
+        << R"({"user":{"uid":"x"},"user":{"uid":3}})" << false;
+    QTest::newRow("repeated user, null last") << R"({"user":{"uid":"x"},"user":null})" << false;
+    QTest::newRow("repeated lib, wrong first") << R"({"lib":{},"lib":[],"user":{"uid":3}})" << false;
+    QTest::newRow("repeated lib, wrong last") << R"({"lib":[],"lib":"x"})" << false;
     QTest::newRow("user after lib") << R"({"lib":[],"user":{"uid":3}})" << false;
     QTest::newRow("largest integer") << R"({"user":{"uid":9223372036854775807}})" << false;
     QTest::newRow("not JSON") << "abc" << false;

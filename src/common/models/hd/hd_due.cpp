@@ -41,6 +41,9 @@ namespace qor {
 namespace {
 
 // Reads a Due event by event, keeping the person's fields and nothing else.
+// A key given twice is read as the full reader reads it, by its last value:
+// a wrong value is only held against the document once nothing after it
+// replaced it, so the verdict waits for the end of the text.
 class PersonReader {
  public:
   using Json = nlohmann::ordered_json;
@@ -78,13 +81,27 @@ class PersonReader {
     return false;
   }
 
+  // After the whole text was read: the wrong values that were left, in the
+  // order the full reader checks them (the person, its fields, the items).
+  bool verdict() {
+    if (!_userError.empty()) return fail(_userError);
+    for (const std::string& e : _fieldErrors)
+      if (!e.empty()) return fail(e);
+    if (!_libError.empty()) return fail(_libError);
+    return true;
+  }
+
  private:
   enum class Kind { null, integer, outOfRange, text, other, container };
+  // The person's fields, in the order the full reader reads them.
+  enum Field { uid, acct, nick, ship, gender, birth, name, idtp, idno, addr, fieldCount, none };
   int _depth = 0;
   bool _inUser = false;
   std::string _top, _field;
   qint64 _int = 0;
   const std::string* _text = nullptr;
+  std::string _userError, _libError;
+  std::string _fieldErrors[fieldCount];
 
   bool fail(std::string why) {
     error = std::move(why);
@@ -92,68 +109,70 @@ class PersonReader {
   }
   static std::string quoted(const std::string& k) { return "\"" + k + "\""; }
 
-  // A value under a top-level key; false stops the reading.
-  bool topValue(Kind kind, bool object) {
+  // A value under a top-level key.
+  void topValue(Kind kind, bool object) {
     if (_top == "user") {
-      if (kind == Kind::null) {
-        out.user = HDUserModel{};
-        return true;
-      }
-      if (kind != Kind::container || !object) return fail("\"user\" must be an object");
+      // Each "user" replaces the one before it, its wrong fields too.
       out.user = HDUserModel{};
-      _inUser = true;
-      return true;
+      for (std::string& e : _fieldErrors) e.clear();
+      _userError.clear();
+      if (kind == Kind::null) return;
+      if (kind != Kind::container || !object) _userError = "\"user\" must be an object";
+      else _inUser = true;
+      return;
     }
-    if (_top == "lib" && kind != Kind::null && (kind != Kind::container || object))
-      return fail("\"lib\" must be an array");
-    return true;
+    if (_top == "lib") {
+      _libError.clear();
+      if (kind != Kind::null && (kind != Kind::container || object)) _libError = "\"lib\" must be an array";
+    }
   }
 
-  bool userValue(Kind kind) {
+  void userValue(Kind kind) {
     HDUserModel& u = *out.user;
+    Field f = none;
     std::optional<qint64>* number = nullptr;
     std::optional<QString>* text = nullptr;
-    if (_field == "uid") number = &u.uid;
-    else if (_field == "gender") number = &u.gender;
-    else if (_field == "birth") number = &u.birth;
-    else if (_field == "idtp") number = &u.idtp;
-    else if (_field == "acct") text = &u.acct;
-    else if (_field == "nick") text = &u.nick;
-    else if (_field == "ship") text = &u.ship;
-    else if (_field == "name") text = &u.name;
-    else if (_field == "idno") text = &u.idno;
-    else if (_field == "addr") text = &u.addr;
-    else return true;  // other keys are ignored
+    if (_field == "uid") number = &u.uid, f = uid;
+    else if (_field == "gender") number = &u.gender, f = gender;
+    else if (_field == "birth") number = &u.birth, f = birth;
+    else if (_field == "idtp") number = &u.idtp, f = idtp;
+    else if (_field == "acct") text = &u.acct, f = acct;
+    else if (_field == "nick") text = &u.nick, f = nick;
+    else if (_field == "ship") text = &u.ship, f = ship;
+    else if (_field == "name") text = &u.name, f = name;
+    else if (_field == "idno") text = &u.idno, f = idno;
+    else if (_field == "addr") text = &u.addr, f = addr;
+    else return;  // other keys are ignored
+    std::string& wrong = _fieldErrors[f];
+    wrong.clear();
     if (kind == Kind::null) {
       if (number) number->reset();
       else text->reset();
-      return true;
+      return;
     }
     if (number) {
-      if (kind == Kind::integer) {
-        *number = _int;
-        return true;
-      }
-      return fail("user: " + quoted(_field) +
-                  (kind == Kind::outOfRange ? " must be an integer in range" : " must be an integer"));
+      if (kind == Kind::integer) *number = _int;
+      else
+        wrong = "user: " + quoted(_field) +
+                (kind == Kind::outOfRange ? " must be an integer in range" : " must be an integer");
+      return;
     }
-    if (kind != Kind::text) return fail("user: " + quoted(_field) + " must be text");
-    *text = QString::fromUtf8(_text->data(), qsizetype(_text->size()));
-    return true;
+    if (kind != Kind::text) wrong = "user: " + quoted(_field) + " must be text";
+    else *text = QString::fromUtf8(_text->data(), qsizetype(_text->size()));
   }
 
   bool scalar(Kind kind) {
     if (_depth == 0) return fail("document must be an object");
-    if (_depth == 1) return topValue(kind, false);
-    if (_depth == 2 && _inUser) return userValue(kind);
+    if (_depth == 1) topValue(kind, false);
+    else if (_depth == 2 && _inUser) userValue(kind);
     return true;
   }
 
   bool open(bool object) {
     if (_depth >= json::kMaxDepth) return fail("JSON nested too deeply");
     if (_depth == 0 && !object) return fail("document must be an object");
-    if (_depth == 1 && !topValue(Kind::container, object)) return false;
-    if (_depth == 2 && _inUser && !userValue(Kind::container)) return false;
+    if (_depth == 1) topValue(Kind::container, object);
+    else if (_depth == 2 && _inUser) userValue(Kind::container);
     ++_depth;
     return true;
   }
@@ -402,6 +421,7 @@ std::optional<HdDueModel> HdDueModel::decodePerson(std::string_view utf8, QStrin
   } catch (const std::exception& e) {
     r.error = e.what();
   }
+  if (ok) ok = r.verdict();
   if (!ok) {
     if (error) *error = QString::fromStdString(r.error.empty() ? "not JSON" : r.error);
     return std::nullopt;
