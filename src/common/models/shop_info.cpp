@@ -14,6 +14,24 @@ QString required(const nlohmann::ordered_json& j, const char* key) {
 
 }  // namespace
 
+ShopInfoModel ShopInfoModel::readInfo(const QString& text) {
+  ShopInfoModel m;
+  if (text.isEmpty()) return m;
+  const auto doc = json::parse(text);
+  if (!doc || !doc->is_object()) return m;
+  auto take = [&](const char* key, QString& into) {
+    const json::Json* v = json::find(*doc, key);
+    if (v && v->is_string()) into = QString::fromStdString(v->get<std::string>());
+  };
+  take("name", m.name);
+  take("owner", m.owner);
+  take("addr", m.addr);
+  take("idno", m.idno);
+  take("idpic", m.idpic);
+  take("phone", m.phone);
+  return m;
+}
+
 std::optional<ShopInfoModel> ShopInfoModel::fromInfo(const QString& text, QString* error) {
   if (text.isEmpty()) {
     if (error) *error = QStringLiteral("empty text");

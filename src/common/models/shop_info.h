@@ -17,6 +17,10 @@ struct ShopInfoModel {
   QString idpic;  // picture of the identity document
   QString phone;
 
+  // The owner details of an Info text, each key read on its own: a key that
+  // is missing or holds no text stays empty, and so does every key of an
+  // empty or unreadable text.
+  static ShopInfoModel readInfo(const QString& text);
   // Fails on an empty text, text that is not a JSON object, and an object
   // that lacks one of the six keys or holds a non-text under one.
   static std::optional<ShopInfoModel> fromInfo(const QString& text, QString* error = nullptr);

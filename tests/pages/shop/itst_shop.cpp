@@ -504,8 +504,8 @@ class ItstShop : public QObject {
     QCOMPARE(fieldText("ShopInfoAddr"), QString("某地"));
     QCOMPARE(fieldText("ShopInfoOwner"), QString());
     QCOMPARE(fieldText("ShopInfoPhone"), QString());
-    QCOMPARE(ShopInfoController::readInfo("").name, QString());
-    QCOMPARE(ShopInfoController::readInfo("[1]").name, QString());
+    QCOMPARE(ShopInfoModel::readInfo("").name, QString());
+    QCOMPARE(ShopInfoModel::readInfo("[1]").name, QString());
   }
 
   // From the chooser: the editor at 1600 x 900 as a route of its own; "关闭"

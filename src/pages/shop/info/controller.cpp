@@ -3,7 +3,6 @@
 #include "common/api/qorgate.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
-#include "common/models/json_util.h"
 #include "common/services/session.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
@@ -32,24 +31,6 @@ ShopInfoController::ShopInfoController(qshop::ShopInfo record, int navId)
       _route(Registry::buildingRoute()),
       _isNew(_record.id() < 0) {}
 
-ShopInfoModel ShopInfoController::readInfo(const QString& info) {
-  ShopInfoModel m;
-  if (info.isEmpty()) return m;
-  const auto doc = json::parse(info);
-  if (!doc || !doc->is_object()) return m;
-  auto take = [&](const char* key, QString& into) {
-    const json::Json* v = json::find(*doc, key);
-    if (v && v->is_string()) into = QString::fromStdString(v->get<std::string>());
-  };
-  take("name", m.name);
-  take("owner", m.owner);
-  take("addr", m.addr);
-  take("idno", m.idno);
-  take("idpic", m.idpic);
-  take("phone", m.phone);
-  return m;
-}
-
 void ShopInfoController::onReady() {
   _initData();
   WindowUtil::addListener(this);
@@ -57,7 +38,7 @@ void ShopInfoController::onReady() {
 
 void ShopInfoController::_initData() {
   nameCtl.set(QString::fromStdString(_record.alias()));
-  const ShopInfoModel m = readInfo(QString::fromStdString(_record.info()));
+  const ShopInfoModel m = ShopInfoModel::readInfo(QString::fromStdString(_record.info()));
   fullCtl.set(m.name);
   ownerCtl.set(m.owner);
   idnoCtl.set(m.idno);
@@ -85,7 +66,7 @@ bool ShopInfoController::canGoBack() const {
 
 bool ShopInfoController::hasUnsavedEdits() const {
   if (logo.isPicked()) return true;
-  const ShopInfoModel m = readInfo(QString::fromStdString(_record.info()));
+  const ShopInfoModel m = ShopInfoModel::readInfo(QString::fromStdString(_record.info()));
   return nameCtl() != QString::fromStdString(_record.alias()) || fullCtl() != m.name ||
          ownerCtl() != m.owner || idnoCtl() != m.idno || phoneCtl() != m.phone ||
          addrCtl() != m.addr;

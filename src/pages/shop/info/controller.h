@@ -25,11 +25,6 @@ class ShopInfoController : public Controller {
   // `navId`: the nested navigator that shows the editor, -1 for the root.
   ShopInfoController(qshop::ShopInfo record, int navId);
 
-  // The owner details of an Info text, each key read on its own: a key that
-  // is missing or holds no text stays empty, and so does every key of an
-  // empty or unreadable text.
-  static ShopInfoModel readInfo(const QString& info);
-
   const qshop::ShopInfo& record() const { return _record; }
   bool isNew() const { return _isNew; }
   LogoInfo logo;
