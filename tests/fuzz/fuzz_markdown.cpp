@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 #include <cstddef>
@@ -73,10 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Long bodies are laid out part by part by the preview; here only the
-  // first parts, so that one input stays quick.
+  // first parts, so that one input stays quick. A part the preview would not
+  // read in time is laid out as its plain text, broken anywhere, as there.
   for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 4); ++i) {
     QTextDocument doc;
-    doc.setMarkdown(parts[i]);
+    if (qor::FormatMarkdown::readsInTime(parts[i])) {
+      doc.setMarkdown(parts[i]);
+    } else {
+      QTextOption wrap = doc.defaultTextOption();
+      wrap.setWrapMode(QTextOption::WrapAnywhere);
+      doc.setDefaultTextOption(wrap);
+      doc.setPlainText(parts[i]);
+    }
     doc.setTextWidth(352);
     (void)doc.size();
   }
