@@ -78,6 +78,12 @@ QJsonObject longTextFault(const QString& method, const QString& field, qint64 by
   return {{"method", method}, {"reply", "long"}, {"field", field}, {"bytes", bytes}};
 }
 
+QJsonObject delayFault(const QString& method, int ms, const QJsonObject& match) {
+  QJsonObject rule{{"method", method}, {"delay_ms", ms}};
+  if (!match.isEmpty()) rule.insert("match", match);
+  return rule;
+}
+
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }
 
 }  // namespace qor::test

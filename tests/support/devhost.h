@@ -45,6 +45,10 @@ QJsonObject shapeFault(const QString& method, Reply reply, int page = 0, qint64 
 // made `bytes` bytes long (a hostile name, say).
 QJsonObject longTextFault(const QString& method, const QString& field, qint64 bytes);
 
+// A rule: calls of `method` (whose request has the fields of `match`) get
+// their own reply `ms` milliseconds late.
+QJsonObject delayFault(const QString& method, int ms, const QJsonObject& match = {});
+
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {
  public:
