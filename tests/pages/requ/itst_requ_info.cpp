@@ -217,7 +217,7 @@ class ItstRequInfo : public QObject {
     RequInfoController* ctl = c();
     QVERIFY(click("RequApprove"));
     // While the call runs: the button rebuilt disabled, a second send refused.
-    QVERIFY(ctl->acting);
+    QVERIFY(ctl->act.running());
     // The rebuilt bar comes last among the page's children.
     const auto all = shell.find<RequInfoPage>("RequInfoPage")->findChildren<ButtonWidget*>("RequApprove");
     QVERIFY(all.size() >= 2);
