@@ -82,6 +82,12 @@ QJsonObject chainFault(const QString& method, qint64 rows) {
   return {{"method", method}, {"reply", "chain"}, {"rows", rows}};
 }
 
+QJsonObject delayFault(const QString& method, int ms, const QJsonObject& match) {
+  QJsonObject rule{{"method", method}, {"delay_ms", ms}};
+  if (!match.isEmpty()) rule.insert("match", match);
+  return rule;
+}
+
 QString DevHost::dataDir() { return QStringLiteral(QOR_DEVHOST_STATE "/data"); }
 
 }  // namespace qor::test

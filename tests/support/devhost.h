@@ -49,6 +49,10 @@ QJsonObject longTextFault(const QString& method, const QString& field, qint64 by
 // rows, each the child of the one before (a tree `rows` levels deep).
 QJsonObject chainFault(const QString& method, qint64 rows);
 
+// A rule: calls of `method` (whose request has the fields of `match`) get
+// their own reply `ms` milliseconds late.
+QJsonObject delayFault(const QString& method, int ms, const QJsonObject& match = {});
+
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {
  public:

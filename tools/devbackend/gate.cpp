@@ -149,6 +149,7 @@ std::optional<Fault> Backend::fault(std::string_view method,
     f.rows = rule.value("rows", std::int64_t(0));
     f.field = rule.value("field", std::string());
     f.bytes = rule.value("bytes", std::int64_t(0));
+    f.delayMs = rule.value("delay_ms", std::int64_t(0));
     return f;
   }
   return std::nullopt;
@@ -157,7 +158,7 @@ std::optional<Fault> Backend::fault(std::string_view method,
 void Backend::reshape(std::string_view method, const google::protobuf::Message& req,
                       google::protobuf::Message& resp) const {
   const auto f = fault(method, req);
-  if (!f || f->status != 0 || f->reply.empty()) return;
+  if (!f || f->status != 0 || f->reply.empty() || f->delayMs > 0) return;
   const auto* d = resp.GetDescriptor();
   const auto* r = resp.GetReflection();
   using FD = google::protobuf::FieldDescriptor;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <chrono>
 
 namespace devbackend {
 
@@ -77,7 +79,10 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
 //       first row alone, repeated to that many rows, each the child of the
 //       one before (ID and ParentID; ids from 1000000000): a tree that deep;
 //       "reply": "long", "field": "Alias", "bytes":
-//       1048576 the first row's string field of that name made that long.
+//       1048576 the first row's string field of that name made that long;
+//   {"method": "/qcart.Requ/GetRequ", "delay_ms": 800}
+//       the method's own reply, given that many milliseconds late (a slow
+//       backend); a rule with a delay does nothing else.
 // Conditions: "page" the request's Page, "id" its ID or OID, "match" any
 // request fields as protobuf JSON (int64 values as text); left out, any.
 struct Fault {
@@ -88,6 +93,7 @@ struct Fault {
   std::int64_t rows = 0;  // "rows": how many
   std::string field;      // "long": the string field of the first row
   std::int64_t bytes = 0; // "long": its length in bytes of UTF-8
+  std::int64_t delayMs = 0;  // "delay_ms": how late the own reply comes
 };
 
 class Backend {
@@ -107,8 +113,10 @@ class Backend {
       Caller caller;
       grpc::Status st = checkCall(*ctx, access, caller, nowSeconds());
       if (!st.ok()) return st;
-      if (const auto f = fault(method, req); f && f->status != 0)
-        return grpc::Status(grpc::StatusCode(f->status), f->msg);
+      const auto f = fault(method, req);
+      // Outside the store's lock: other calls are answered meanwhile.
+      if (f && f->delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f->delayMs));
+      if (f && f->status != 0) return grpc::Status(grpc::StatusCode(f->status), f->msg);
       std::lock_guard lock(store.mutex);
       if (access == Access::user && !store.users.count(caller.uid))
         return grpc::Status(grpc::StatusCode::UNAUTHENTICATED, "unknown user");
@@ -126,7 +134,7 @@ class Backend {
   template <class Resp>
   bool replyFault(std::string_view method, const google::protobuf::Message& req, Resp* resp) const {
     const auto f = fault(method, req);
-    if (!f || f->status != 0 || !f->reply.empty()) return false;
+    if (!f || f->status != 0 || !f->reply.empty() || f->delayMs > 0) return false;
     resp->set_code(f->code);
     resp->set_msg(f->msg);
     return true;

@@ -89,7 +89,7 @@ class ItstHallAd : public QObject {
   }
   bool settled() const {
     PlacementController* c = controllerOf(area);
-    return c && !c->pager.busy() && !c->acting();
+    return c && !c->pager.busy() && !c->act.running();
   }
 
  private slots:
@@ -191,7 +191,7 @@ class ItstHallAd : public QObject {
     QCOMPARE(calls(kSetTagInt).size(), before);
     QTest::mouseClick(rows().at(2)->upButton(), Qt::LeftButton);
     // While the order is sent, no row can be moved again.
-    QVERIFY(controllerOf(area)->acting());
+    QVERIFY(controllerOf(area)->act.running());
     for (auto* r : rows()) QVERIFY(!r->upButton()->isEnabled());
     QTRY_VERIFY(settled());
     const auto sent = calls(kSetTagInt).mid(before);

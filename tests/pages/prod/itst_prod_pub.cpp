@@ -247,7 +247,7 @@ class ItstProdPub : public QObject {
     QCOMPARE(c()->prod.term(), 0);
     QTRY_VERIFY(saveButton());
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
     QCOMPARE(lastRequest(kSetProd).value("Term").toString(), QString("0"));
     // "设置期限" again restores the former deadline.
     c()->onTerm(true);
@@ -264,7 +264,7 @@ class ItstProdPub : public QObject {
     type("PubStock", "15");
     QTRY_VERIFY(saveButton());
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
     const QJsonObject sent = lastRequest(kSetProd);
     QCOMPARE(sent.value("ID").toString(), QString("2005"));
     QCOMPARE(sent.value("Stock").toString(), QString("15"));
@@ -305,7 +305,7 @@ class ItstProdPub : public QObject {
     type("PubStock", stock);
     QTRY_VERIFY(saveButton());
     QTest::mouseClick(saveButton(), Qt::LeftButton);
-    QTRY_VERIFY(!c()->saving() && shelltest::Shell::quiet());
+    QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
     QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
     QCOMPARE(hall.shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     QCOMPARE(hall.shell.errors(), error.isEmpty() ? QStringList{} : QStringList{error});

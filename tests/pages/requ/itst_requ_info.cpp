@@ -216,12 +216,11 @@ class ItstRequInfo : public QObject {
     const int at = requtest::callCount();
     RequInfoController* ctl = c();
     QVERIFY(click("RequApprove"));
-    // While the call runs: the button rebuilt disabled, a second send refused.
-    QVERIFY(ctl->acting);
-    // The rebuilt bar comes last among the page's children.
-    const auto all = shell.find<RequInfoPage>("RequInfoPage")->findChildren<ButtonWidget*>("RequApprove");
-    QVERIFY(all.size() >= 2);
-    QVERIFY(!all.last()->isEnabled());
+    // While the call runs: the button is off, a second send refused.
+    QVERIFY(ctl->act.running());
+    auto* shown = shelltest::shown<ButtonWidget>(shell.find<RequInfoPage>("RequInfoPage"), "RequApprove");
+    QVERIFY(shown);
+    QVERIFY(!shown->isEnabled());
     QVERIFY(!test::await(ctl->onAct(2, "审核", "通过")));
     QTRY_COMPARE(c()->requ->stat(), next);
     QTest::qWait(50);

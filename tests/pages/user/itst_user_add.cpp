@@ -190,7 +190,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd2", "secret");
     test::DevHost::stop();
     save();
-    QVERIFY(page()->controller()->saving());
+    QVERIFY(page()->controller()->save.running());
     save();
     QTRY_VERIFY_WITH_TIMEOUT(!shell.errors().isEmpty(), 10000);
     const QStringList errors = shell.errors();

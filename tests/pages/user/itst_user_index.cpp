@@ -309,14 +309,14 @@ class ItstUserIndex : public QObject {
     QVERIFY(r);
     test::DevHost::stop();
     QTest::mouseClick(r->stateButton(), Qt::LeftButton);
-    QVERIFY(ctl()->isActing(101));
+    QVERIFY(ctl()->act.running(101));
     // A second click while the call runs sends nothing more.
     QTest::mouseClick(r->stateButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!shell.toasts().isEmpty(), 10000);
     const QStringList toasts = shell.toasts();
     QCOMPARE(toasts.size(), 1);
     QVERIFY2(toasts.first().startsWith("设置失败:"), qPrintable(toasts.first()));
-    QVERIFY(!ctl()->isActing(101));
+    QVERIFY(!ctl()->act.running(101));
     QVERIFY(test::DevHost::start());
   }
 };

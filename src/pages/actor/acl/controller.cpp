@@ -48,9 +48,9 @@ bool ActorAclController::hasUnsavedEdits() const {
 
 Task<> ActorAclController::onSave() {
   // Before the controller is ready there are no rows: nothing to write.
-  if (_saving || aclList.size() != kQorModsCount) co_return;
-  _saving = true;
-  update({kPart});
+  if (aclList.size() != kQorModsCount) co_return;
+  const Action::Run run = save.start();
+  if (!run) co_return;
   QPointer<ActorAclController> self(this);
   const QString acl = aclString(aclList);
   qshop::SetStrReq req;
@@ -59,15 +59,12 @@ Task<> ActorAclController::onSave() {
   req.set_value(acl.toStdString());
   auto r = co_await QorShop::to().setACL(req);
   if (!self) co_return;
-  _saving = false;
   if (!r) {
     Loading::toast(failText(QStringLiteral("保存失败"), r.status()));
-    update({kPart});
     co_return;
   }
   if (r->code() != 0) {
     Loading::toast(QStringLiteral("保存失败"));
-    update({kPart});
     co_return;
   }
   _saved = acl;

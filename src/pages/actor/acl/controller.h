@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/consts/mods.h"
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/task.h"
 #include "qorshop.pb.h"
@@ -35,13 +36,13 @@ class ActorAclController : public Controller {
   // Flips the row of `mod`.
   void onCheck(QorMods mod);
   Task<> onSave();
-  bool isSaving() const { return _saving; }
+  // The save, from the press until the list shows again.
+  Action save;
   // A row was flipped since the rights were read or saved.
   bool hasUnsavedEdits() const override;
 
  private:
   qshop::ActorItem _item;
-  bool _saving = false;
   QString _saved;  // the rights string shown as read or last saved
 };
 

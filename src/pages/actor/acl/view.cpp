@@ -1,5 +1,6 @@
 #include "pages/actor/acl/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -80,15 +81,14 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
   }
 
   col->addSpacing(10);
-  const bool idle = !c->isSaving();
   auto* save = new ButtonWidget(
       ButtonWidgetType::primary,
-      {.onPressed = idle ? std::function<void()>([ctl] { if (ctl) ctl->onSave(); })
-                         : std::function<void()>(),
+      {.onPressed = [ctl] { if (ctl) ctl->onSave(); },
        .text = trKey(QStringLiteral("botton_save")),
        .width = 100,
        .height = 30});
   save->setObjectName(QStringLiteral("ActorAclSave"));
+  ex::offWhileRunning(save, c->save);
   col->addWidget(save, 0, Qt::AlignLeft);
   col->addStretch(1);
   return body;

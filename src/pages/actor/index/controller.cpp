@@ -76,14 +76,13 @@ void ActorIndexController::onActorTap(const qshop::ActorItem& item) {
 }
 
 Task<> ActorIndexController::onDelOpa(qint64 id) {
-  if (_deleting.contains(id)) co_return;
-  _deleting.insert(id);
+  const Action::Run run = del.start(id);
+  if (!run) co_return;
   QPointer<ActorIndexController> self(this);
   qshop::IDReq req;
   req.set_id(id);
   auto r = co_await QorShop::to().delActor(req);
   if (!self) co_return;
-  _deleting.remove(id);
   if (!r) {
     // Never let a failed delete pass for a done one.
     Loading::toast(failText(QStringLiteral("删除失败"), r.status()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/consts/mods.h"
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/latest_only.h"
 #include "common/frame/task.h"
@@ -49,12 +50,12 @@ class ActorIndexController : public Controller {
   // Opens the add-staff screen.
   void addActor();
 
-  // A delete of this record is under way.
-  bool isDeleting(qint64 id) const { return _deleting.contains(id); }
+  // The delete of a record (keyed by its id), from the press until the
+  // reloaded list shows.
+  Action del;
 
  private:
   LatestOnly _loads;  // the latest load; older replies are dropped
-  QSet<qint64> _deleting;
 };
 
 }  // namespace qor

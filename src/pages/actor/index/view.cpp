@@ -1,6 +1,7 @@
 #include "pages/actor/index/view.h"
 
 #include "common/api/channel.h"
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -114,6 +115,7 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
        .height = 36});
   del->setObjectName(QStringLiteral("ActorDelete"));
   del->setToolTip(QStringLiteral("删除"));
+  _delete = del;
   row->addWidget(del, 0, Qt::AlignVCenter);
   if (_onTap) ex::tapOn(this, _onTap);
 }
@@ -147,9 +149,11 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
     if (!ctl || i < 0 || i >= ctl->actors.size()) return nullptr;
     const qshop::ActorItem item = ctl->actors.at(i);
     const qint64 id = item.id();
-    return new ActorItemWidget(
+    auto* row = new ActorItemWidget(
         item, [ctl, item] { if (ctl) ctl->onActorTap(item); },
         [ctl, id] { if (ctl) ctl->onDelOpa(id); });
+    ex::offWhileRunning(row->deleteButton(), ctl->del, {}, id);
+    return row;
   });
   _list->setObjectName(QStringLiteral("ActorList"));
   _list->setRowKey([ctl](int i) {

@@ -43,10 +43,12 @@ class ActorItemWidget : public QWidget {
                   std::function<void()> onDelete, QWidget* parent = nullptr);
   const qshop::ActorItem& item() const { return _item; }
   AclChipsWidget* chips() const { return _chips; }
+  QWidget* deleteButton() const { return _delete; }
 
  private:
   qshop::ActorItem _item;
   AclChipsWidget* _chips = nullptr;
+  QWidget* _delete = nullptr;
   std::function<void()> _onTap;
 };
 

@@ -78,9 +78,10 @@ Task<> ActorInfoController::onSearch() {
 }
 
 Task<> ActorInfoController::onAdd() {
-  if (!canAdd || _adding) co_return;
-  _adding = true;
-  update({kPart});
+  if (!canAdd) co_return;
+  // Until the staff list shows it.
+  const Action::Run run = add.start();
+  if (!run) co_return;
   QPointer<ActorInfoController> self(this);
   qshop::AddActorReq req;
   req.set_tp(0);
@@ -88,10 +89,8 @@ Task<> ActorInfoController::onAdd() {
   req.set_uid(userId);
   auto r = co_await QorShop::to().addActor(req);
   if (!self) co_return;
-  _adding = false;
   if (const QString why = writeFailure(QStringLiteral("添加用户失败"), r); !why.isEmpty()) {
     Loading::toast(why);
-    update({kPart});
     co_return;
   }
   Loading::toast(QStringLiteral("添加用户成功！"));

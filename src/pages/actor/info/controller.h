@@ -3,6 +3,7 @@
 // to its staff.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/latest_only.h"
 #include "common/frame/obs.h"
@@ -38,14 +39,14 @@ class ActorInfoController : public Controller {
   Task<> onSearch();
   Task<> onAdd();
 
-  bool isAdding() const { return _adding; }
+  // The add, from the press until the staff list shows.
+  Action add{this, {QStringLiteral("opa")}};
 
  private:
   // An edit of the account: the last result no longer belongs to the field.
   void _onEdited();
 
   LatestOnly _searches;  // taken by every search, dropped by every edit
-  bool _adding = false;
 };
 
 }  // namespace qor

@@ -108,7 +108,7 @@ QWidget* ActorPage::_buildResult(ActorInfoController* c) {
     col->addWidget(verdict);
   }
 
-  const bool enabled = c->canAdd && !c->isAdding();
+  const bool enabled = c->canAdd && !c->add.running();
   auto* add = new ButtonWidget(
       ButtonWidgetType::primary,
       {.onPressed = enabled ? std::function<void()>([ctl] { if (ctl) ctl->onAdd(); })

@@ -167,14 +167,13 @@ Task<> AiCheckController::onRenTpl() {
 }
 
 Task<> AiCheckController::onDelTpl(int i) {
-  if (_deleting || i < 0 || i >= tpls.size()) co_return;
+  if (del.running() || i < 0 || i >= tpls.size()) co_return;
   QPointer<AiCheckController> self(this);
   quser::IDReq req;
   req.set_id(tpls.at(i).id());
-  _deleting = true;
+  const Action::Run run = del.start();
   auto r = co_await QorCard::to().delCard(req);
   if (!self) co_return;
-  _deleting = false;
   if (reportedFailure(r)) co_return;
   co_await getData();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/components/awe/awe_controller.h"
+#include "common/frame/action.h"
 #include "common/frame/latest_only.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
@@ -47,6 +48,8 @@ class AiCheckController : public AweController {
   void onChange();
   Task<> onRenTpl();
   Task<> onDelTpl(int i);
+  // A template's delete, from the press until the reloaded templates show.
+  Action del;
   void onUpTpl(int i);
   void onDownTpl(int i);
   Task<> onSortTpl();
@@ -65,7 +68,6 @@ class AiCheckController : public AweController {
   LatestOnly _gen;  // dropped by every fresh load; a reply of an older one is dropped
   bool _adding = false;
   bool _renaming = false;
-  bool _deleting = false;
   bool _saving = false;
   bool _sorting = false;
 };

@@ -22,7 +22,10 @@ QString placementLabel(qint64 stat) {
 }  // namespace
 
 PlacementController::PlacementController(PlacementSpec spec, QObject* parent)
-    : Controller(parent), _spec(std::move(spec)) {}
+    : Controller(parent), _spec(std::move(spec)) {
+  // The rows show whether a change is under way.
+  connect(&act, &Action::changed, this, [this] { update({_spec.partId}); });
+}
 
 PlacementSpec PlacementController::bannerSpec() {
   return {.partId = QStringLiteral("banner"),
@@ -65,12 +68,6 @@ PlacementSpec PlacementController::king8Spec() {
 
 void PlacementController::onReady() { getData(); }
 
-void PlacementController::_setActing(bool on) {
-  if (_acting == on) return;
-  _acting = on;
-  update({_spec.partId});
-}
-
 Task<bool> PlacementController::getData(bool reset) {
   QPointer<PlacementController> self(this);
   // A fresh load keeps the rows shown until its reply (no flicker while
@@ -104,22 +101,23 @@ Task<> PlacementController::onRefresh() { co_await getData(); }
 Task<> PlacementController::onLoading() { co_await getData(false); }
 
 Task<> PlacementController::onUp(int index) {
-  if (_acting || index <= 0 || index >= pager.count()) co_return;
+  if (act.running() || index <= 0 || index >= pager.count()) co_return;
+  Action::Run run = act.start();
   pager.items().swapItemsAt(index, index - 1);
   update({_spec.partId});
-  co_await _sortTag();
+  co_await _sortTag(std::move(run));
 }
 
 Task<> PlacementController::onDown(int index) {
-  if (_acting || index < 0 || index >= pager.count() - 1) co_return;
+  if (act.running() || index < 0 || index >= pager.count() - 1) co_return;
+  Action::Run run = act.start();
   pager.items().swapItemsAt(index, index + 1);
   update({_spec.partId});
-  co_await _sortTag();
+  co_await _sortTag(std::move(run));
 }
 
-Task<> PlacementController::_sortTag() {
+Task<> PlacementController::_sortTag(Action::Run run) {
   QPointer<PlacementController> self(this);
-  _setActing(true);
   // The ids in the order shown now; the list may be reloaded meanwhile.
   QList<qint64> ids;
   for (const auto& item : pager.items()) ids << item.id();
@@ -139,14 +137,12 @@ Task<> PlacementController::_sortTag() {
   // After a failure as after success: what the backend holds now is shown,
   // never an order that was not stored.
   co_await getData();
-  if (!self) co_return;
-  _setActing(false);
 }
 
 Task<> PlacementController::onDel(int index) {
-  if (_acting || index < 0 || index >= pager.count()) co_return;
+  if (act.running() || index < 0 || index >= pager.count()) co_return;
   QPointer<PlacementController> self(this);
-  _setActing(true);
+  const Action::Run run = act.start();
   qcata::IDReq req;
   req.set_id(pager.items().at(index).id());
   auto r = co_await QorCata::to().delTag(req);
@@ -155,15 +151,13 @@ Task<> PlacementController::onDel(int index) {
     Loading::toast(why);
   } else {
     co_await getData();
-    if (!self) co_return;
   }
-  _setActing(false);
 }
 
 Task<> PlacementController::onPub(int index) {
-  if (_acting || index < 0 || index >= pager.count()) co_return;
+  if (act.running() || index < 0 || index >= pager.count()) co_return;
   QPointer<PlacementController> self(this);
-  _setActing(true);
+  const Action::Run run = act.start();
   const qcata::AdItem item = pager.items().at(index);
   // The entry names who switched it: wait for the profile of a session that
   // is still being restored.
@@ -176,7 +170,6 @@ Task<> PlacementController::onPub(int index) {
   }
   if (!session || session->profile().id() == 0) {
     Loading::toast(_spec.switchError + QStringLiteral(":用户资料尚未加载"));
-    _setActing(false);
     co_return;
   }
   const qint64 next = item.stat() > 0 ? 0 : 1;
@@ -196,9 +189,7 @@ Task<> PlacementController::onPub(int index) {
     Loading::toast(why);
   } else {
     co_await getData();
-    if (!self) co_return;
   }
-  _setActing(false);
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 // they differ only in their PlacementSpec.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/pager.h"
 #include "common/frame/task.h"
@@ -40,8 +41,9 @@ class PlacementController : public Controller {
   Pager<qcata::AdItem> pager;
   const QList<qcata::AdItem>& items() const { return pager.items(); }
 
-  // A change (reorder, switch, delete) is being sent; its controls are off.
-  bool acting() const { return _acting; }
+  // A change (reorder, switch, delete), from the press until the reloaded
+  // list shows; the rows' controls are off meanwhile.
+  Action act;
   bool isHighlighted(int index) const { return index >= 0 && index < _spec.highlighted; }
   virtual bool showMove() const { return _spec.alwaysMove; }
   // The CID of the GetAd request.
@@ -61,12 +63,10 @@ class PlacementController : public Controller {
  protected:
   // Stores the order of every loaded entry (Hat from N down to 1), one call
   // after the other; then reloads, also after a failure.
-  Task<> _sortTag();
-  void _setActing(bool on);
+  Task<> _sortTag(Action::Run run);
 
  private:
   PlacementSpec _spec;
-  bool _acting = false;
 };
 
 class BannerController : public PlacementController {

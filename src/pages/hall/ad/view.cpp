@@ -50,7 +50,7 @@ PlacementListView::PlacementListView(PlacementController* c, QWidget* parent)
   _list = new PagedList([ctl, options](int i) -> QWidget* {
     if (!ctl || i < 0 || i >= ctl->items().size()) return new QWidget;
     auto* row = new PubItemWidget(ctl->items().at(i), options(i));
-    row->setActionsEnabled(!ctl->acting());
+    row->setActionsEnabled(!ctl->act.running());
     return row;
   });
   // A row whose record did not change stays; a reorder rebuilds only the
@@ -59,7 +59,7 @@ PlacementListView::PlacementListView(PlacementController* c, QWidget* parent)
     auto* row = qobject_cast<PubItemWidget*>(w);
     if (!ctl || !row || i < 0 || i >= ctl->items().size()) return false;
     if (!row->shows(ctl->items().at(i), options(i))) return false;
-    row->setActionsEnabled(!ctl->acting());
+    row->setActionsEnabled(!ctl->act.running());
     return true;
   });
   _list->setSpacing(5);

@@ -36,7 +36,9 @@ const QString kPart = QStringLiteral("cata");
 
 }  // namespace
 
-CataController::CataController() : PlacementController(cataSpec()) {}
+CataController::CataController() : PlacementController(cataSpec()) {
+  connect(&treeEdit, &Action::changed, this, [this] { update({kPart}); });
+}
 
 Glyph CataController::nodeIcon(bool hasChildren, qint64 hat) { return cata::nodeIcon(hasChildren, hat); }
 
@@ -171,13 +173,12 @@ void CataController::onExpandCata(const QString& key, bool) {
 Task<> CataController::onAddCata(bool under) {
   if (treeBusy()) co_return;
   QPointer<CataController> self(this);
-  _treeCalls(1);
+  const Action::Run run = treeEdit.start();
   qcata::CataInfo info;
   info.set_parentid(under ? cataId : 0);
   info.set_alias(QStringLiteral("新增节点").toStdString());
   auto r = co_await QorCata::to().addCata(info);
   if (!self) co_return;
-  _treeCalls(-1);
   if (const QString why = writeFailure(QStringLiteral("添加分类失败"), r); !why.isEmpty()) {
     Loading::toast(why);
     co_return;
@@ -191,13 +192,12 @@ Task<> CataController::onAddCata(bool under) {
 Task<> CataController::onDelCata() {
   if (treeBusy() || cataId == 0) co_return;
   QPointer<CataController> self(this);
-  _treeCalls(1);
+  const Action::Run run = treeEdit.start();
   const qint64 gone = cataId;
   qcata::IDReq req;
   req.set_id(gone);
   auto r = co_await QorCata::to().delCata(req);
   if (!self) co_return;
-  _treeCalls(-1);
   if (const QString why = writeFailure(QStringLiteral("删除分类失败"), r); !why.isEmpty()) {
     Loading::toast(why);
     co_return;
@@ -249,7 +249,7 @@ Task<> CataController::onChangLogo() {
 Task<> CataController::onSaveCata() {
   if (!anyChange() || treeBusy()) co_return;
   QPointer<CataController> self(this);
-  _treeCalls(1);
+  Action::Run run = treeEdit.start();
   Loading::show(QStringLiteral("保存分类..."));
   const auto rec = cataMap.constFind(cataId);
   if (rec == cataMap.constEnd()) {
@@ -280,7 +280,7 @@ Task<> CataController::onSaveCata() {
       }
     }
   }
-  _treeCalls(-1);
+  run.end();
   co_await Loading::dismiss();
 }
 

@@ -36,8 +36,11 @@ class CataController : public PlacementController {
   bool statChanged = false;
   const QList<qcata::AdItem>& adItems() const { return items(); }
 
-  // A tree call (add, delete, save, reload) is under way; the menu is off.
-  bool treeBusy() const { return _treeBusy > 0; }
+  // A change of the tree (add, delete, save), from the press until the
+  // reloaded tree shows.
+  Action treeEdit;
+  // A tree change or load is under way; the menu and the save are off.
+  bool treeBusy() const { return _treeBusy > 0 || treeEdit.running(); }
   // Level of the selected node (1 for the top and the root), 0 without one.
   int selectedLevel() const;
   bool anyChange() const { return nameChanged || quickChanged || statChanged; }

@@ -40,7 +40,9 @@ std::optional<qint64> wholeNumber(const QString& text) {
 }  // namespace
 
 ProdPubController::ProdPubController(QString id, QObject* parent)
-    : Controller(parent), prodId(std::move(id)), termDate(QDateTime::currentDateTime()) {}
+    : Controller(parent), prodId(std::move(id)), termDate(QDateTime::currentDateTime()) {
+  connect(&tags, &Action::changed, this, [this] { update({kPart}); });
+}
 
 QString ProdPubController::qrCode1() {
   if (!_qr1) _qr1 = backendUrl(QStringLiteral("/prod?id=") + prodId);
@@ -173,13 +175,14 @@ Task<> ProdPubController::onTimePicker() {
 }
 
 void ProdPubController::onPub(qint64 stat) {
+  if (save.running()) return;
   prod.set_stat(stat);
   dirty = true;
   update({kPart});
 }
 
 Task<> ProdPubController::onSave() {
-  if (_saving) co_return;
+  if (save.running()) co_return;
   const QString what = QStringLiteral("保存失败");
   if (!_loaded) {
     // Saving the empty record would overwrite the product.
@@ -195,7 +198,7 @@ Task<> ProdPubController::onSave() {
     co_return;
   }
   QPointer<ProdPubController> self(this);
-  _saving = true;
+  Action::Run run = save.start();
   Loading::show(QStringLiteral("保存..."));
   qshop::ProdInfo record = prod;
   record.set_quota(*quota);
@@ -216,7 +219,7 @@ Task<> ProdPubController::onSave() {
     Loading::success();
     update({kPart});
   }
-  _saving = false;
+  run.end();
   co_await Loading::dismiss();
 }
 
@@ -347,6 +350,7 @@ void ProdPubController::onSelectAd(int index) {
 
 Task<> ProdPubController::onDelAd(int index) {
   if (tagBusy() || index < 0 || index >= cataAd.size()) co_return;
+  const Action::Run run = tags.start();
   co_await _onDelTag(cataAd.at(index).id());
 }
 
@@ -408,6 +412,7 @@ Task<bool> ProdPubController::_onDelTag(qint64 id) {
 
 Task<> ProdPubController::onAddCata() {
   if (tagBusy() || !pickerCanAdd()) co_return;
+  const Action::Run run = tags.start();
   QPointer<ProdPubController> self(this);
   const qint64 cid = treeCtl().selectedKey().value_or(QString()).toLongLong();
   co_await _onAddTag(cid, 0);
@@ -422,6 +427,7 @@ Task<> ProdPubController::onAddCata() {
 
 Task<> ProdPubController::onSetCataAd() {
   if (tagBusy() || adIndex < 0 || adIndex >= cataAd.size()) co_return;
+  const Action::Run run = tags.start();
   QPointer<ProdPubController> self(this);
   const bool next = !isCataAd;
   const qint64 id = cataAd.at(adIndex).id();
@@ -449,6 +455,7 @@ Task<> ProdPubController::onSetCataAd() {
 
 Task<> ProdPubController::_onSetSlot(qint64 cid) {
   if (tagBusy()) co_return;
+  const Action::Run run = tags.start();
   QPointer<ProdPubController> self(this);
   if (!slotOn(cid)) {
     co_await _onAddTag(cid, 2);

@@ -3,6 +3,7 @@
 // written at once; and the product's two QR codes.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
@@ -46,13 +47,15 @@ class ProdPubController : public Controller {
   // The product was loaded (a save needs it); a save is under way.
   bool loaded() const { return _loaded; }
   bool hasUnsavedEdits() const override { return dirty; }
-  bool saving() const { return _saving; }
   // Why the tab's loads failed, one cause per failed load (the product, the
   // category tree, the product's tags); empty while none failed.
   QStringList loadFailures() const;
   bool loadFailed() const { return !loadFailures().isEmpty(); }
   // The page's "刷新": the loads that failed, again.
   Task<> reload();
+  // The save, from the press until the saved state shows; "上架"/"下架" and
+  // "保存" are off meanwhile.
+  Action save;
 
   // The two codes' texts: fixed at their first use.
   QString qrCode1();
@@ -100,8 +103,11 @@ class ProdPubController : public Controller {
   LogoInfo quick8Logo{QorOss::tag, 0};
   qint64 idQuick8 = 0;
 
+  // A tag's add, delete or change, from the press until the reloaded tags
+  // show.
+  Action tags;
   // A tag call is under way: the chips, boxes and pictures are off.
-  bool tagBusy() const { return _tagBusy > 0; }
+  bool tagBusy() const { return _tagBusy > 0 || tags.running(); }
   // The picker's selected node is of level 3 ("添加" acts).
   bool pickerCanAdd() const;
 
@@ -139,7 +145,6 @@ class ProdPubController : public Controller {
   void _tagCalls(int delta);
 
   bool _loaded = false;
-  bool _saving = false;
   bool _reloading = false;
   QString _prodFailure;
   QString _cataFailure;

@@ -1,5 +1,6 @@
 #include "pages/prod/pub/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -53,6 +54,7 @@ QWidget* appBar(ProdPubController* c) {
                 : ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("下架"),
                                      [ctl] { if (ctl) ctl->onPub(0); }, {.color = tabBarAccent()});
   shelf->setObjectName(QStringLiteral("PubShelf"));
+  ex::offWhileRunning(shelf, c->save);
   // "保存" shows only with changes; its place stays when it does not.
   QWidget* save = ex::sizedBox(80, 0);
   if (c->dirty) {
@@ -60,6 +62,7 @@ QWidget* appBar(ProdPubController* c) {
                               [ctl] { if (ctl) ctl->onSave(); },
                               {.color = QColor(swatch::blue), .width = 80});
     save->setObjectName(QStringLiteral("PubSave"));
+    ex::offWhileRunning(save, c->save);
   }
   return tabAppBar(QStringLiteral("PubAppBar"), title,
                    {.actions = {new TextWidget(QStringLiteral("当前状态: "),

@@ -74,8 +74,8 @@ void ProdStarController::onSelect(qint64 starId) {
 }
 
 Task<> ProdStarController::onDel(qint64 starId) {
-  if (_deleting) co_return;
-  _deleting = true;
+  Action::Run run = del.start();
+  if (!run) co_return;
   QPointer<ProdStarController> self(this);
   Loading::show(QStringLiteral("删除..."));
   qshop::IDReq req;
@@ -98,7 +98,7 @@ Task<> ProdStarController::onDel(qint64 starId) {
     }
     update({QStringLiteral("prod_star")});
   }
-  _deleting = false;
+  run.end();
   co_await Loading::dismiss();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/api/call.h"
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/pager.h"
@@ -36,14 +37,13 @@ class ProdStarController : public Controller {
   Task<> onRefresh();
   Task<bool> onLoading();
   Task<> onDel(qint64 starId);
+  // A delete, from the press until the reloaded list shows.
+  Action del;
   void onSelect(qint64 starId);
 
   // Where the list comes from: the Star service unless replaced; tests only.
   using Fetch = std::function<Task<Reply<qshop::GetStarsResp>>(qshop::KeyPageReq)>;
   static void setFetchForTest(Fetch fetch);
-
- private:
-  bool _deleting = false;
 };
 
 }  // namespace qor

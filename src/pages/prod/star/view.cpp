@@ -2,6 +2,7 @@
 
 #include "common/api/channel.h"
 #include "common/components/shop/star_item_widget.h"
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -82,6 +83,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
     auto* row = new StarItemWidget(s, ctl->selected.value_or(0), [ctl](qint64 starId) {
       if (ctl) (void)ctl->onDel(starId);
     });
+    ex::offWhileRunning(row->deleteButton(), ctl->del);
     const qint64 starId = s.id();
     // A (left) tap on a row selects its review; the delete button takes its own.
     ex::tapOn(row, [ctl, starId] {

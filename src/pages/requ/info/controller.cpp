@@ -130,9 +130,11 @@ Task<> RequInfoController::_getUserHD() {
 
 Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) {
   QPointer<RequInfoController> self(this);
-  if (acting || !requ) co_return false;
-  acting = true;
-  update({kInfo});
+  if (!requ) co_return false;
+  // Until the reloaded application shows: a second press would act on a
+  // status that has moved on.
+  const Action::Run run = act.start();
+  if (!run) co_return false;
   const Session* session = Registry::tryFind<Session>();
   qcart::ActInfo req;
   req.set_tp(1);
@@ -145,16 +147,13 @@ Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) 
   req.set_info(info.toStdString());
   auto r = co_await QorRequ::to().actRequ(req);
   if (!self) co_return false;
-  acting = false;
   // A write that did not reach the backend must not pass for a stored one;
   // only a refusal is an answer (true).
   if (const QString why = writeFailure(QStringLiteral("操作数据失败"), r); !why.isEmpty()) {
     Loading::toast(why);
-    update({kInfo});
     co_return r.ok();
   }
   Loading::toast(action + QLatin1Char(' ') + info + QStringLiteral(" 操作成功"));
-  update({kInfo});
   co_await getData();
   co_return true;
 }

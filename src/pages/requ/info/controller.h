@@ -2,6 +2,7 @@
 // cards, and the actions that its status allows (review, ship, archive).
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
@@ -31,8 +32,9 @@ class RequInfoController : public Controller {
   QList<quser::CardInfo> userHD;
   // The text of the reject and ship dialogs (one for both, never cleared).
   Obs<QString> infoCtl;
-  // An action's call is under way: the actions are disabled.
-  bool acting = false;
+  // The review and ship actions, from the press until the reloaded
+  // application shows: the actions are disabled meanwhile.
+  Action act;
   // The first load of the application is under way.
   bool loading = false;
   // Why the application could not be loaded, while it is not shown: the

@@ -1,5 +1,6 @@
 #include "pages/requ/info/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 
@@ -84,15 +85,12 @@ QString flowNote(qint64 act) {
 
 // The confirm of a dialog whose action is awaited: it closes once the backend
 // has answered, and stays open when the call failed.
-Task<> confirmAwaited(QPointer<QDialog> dialog, QPointer<QPushButton> ok,
-                      QPointer<RequInfoController> c, qint64 next, QString action) {
-  if (!c || c->acting) co_return;
-  if (ok) ok->setEnabled(false);
+Task<> confirmAwaited(QPointer<QDialog> dialog, QPointer<RequInfoController> c, qint64 next,
+                      QString action) {
+  if (!c) co_return;
   const QString info = c->infoCtl();
   const bool replied = co_await c->onAct(next, action, info);
-  if (!dialog) co_return;
-  if (replied) dialog->accept();
-  else if (ok) ok->setEnabled(true);
+  if (dialog && replied) dialog->accept();
 }
 
 }  // namespace
@@ -179,7 +177,7 @@ QWidget* RequInfoPage::_buildBar() {
                                {.onPressed = std::move(fn), .text = text, .color = color,
                                 .width = 90, .height = 34});
     b->setObjectName(name);
-    b->setEnabled(enabled && !_c->acting);
+    ex::offWhileRunning(b, _c->act, [enabled] { return enabled; });
     actions << b;
   };
   const qcart::RequInfo& q = *_c->requ;
@@ -188,21 +186,21 @@ QWidget* RequInfoPage::_buildBar() {
   if (review) {
     const auto next = RequInfoController::nextOnApprove(q);
     button(QStringLiteral("RequApprove"), QStringLiteral("同意"), kGreen, [c, next] {
-      if (!c || !next || c->acting) return;
+      if (!c || !next || c->act.running()) return;
       if (!Session::to().hasAcl(QorMods::requAct)) return;
       c->onAct(*next, QStringLiteral("审核"), QStringLiteral("通过"));
     }, next.has_value());
     const int kind = q.stat() == 1 ? kPlatformReject : kMerchantReject;
     QPointer<RequInfoPage> self(this);
     button(QStringLiteral("RequReject"), QStringLiteral("拒绝"), kRed, [self, c, kind] {
-      if (!self || !c || c->acting) return;
+      if (!self || !c || c->act.running()) return;
       if (!Session::to().hasAcl(QorMods::requAct)) return;
       self->_openDialog(kind);
     }, true);
   } else if (q.stat() == 10) {
     QPointer<RequInfoPage> self(this);
     button(QStringLiteral("RequShip"), QStringLiteral("发货"), kBlue, [self, c] {
-      if (!self || !c || c->acting) return;
+      if (!self || !c || c->act.running()) return;
       if (!Session::to().hasAcl(QorMods::requExp)) return;
       self->_openDialog(kShip);
     }, true);
@@ -233,10 +231,11 @@ void RequInfoPage::_openDialog(int kind) {
   lay->addWidget(input);
   auto* ok = dialogs::addCancelOkRow(d, lay, QStringLiteral("RequDialogCancel"),
                                      QStringLiteral("RequDialogOk"));
+  // Off while an action runs, this one's reload included.
+  ex::offWhileRunning(ok, _c->act);
   QPointer<QDialog> dialog(d);
-  QPointer<QPushButton> okButton(ok);
-  connect(ok, &QPushButton::clicked, d, [dialog, okButton, c, kind] {
-    if (!c || c->acting) return;
+  connect(ok, &QPushButton::clicked, d, [dialog, c, kind] {
+    if (!c || c->act.running()) return;
     if (kind == kPlatformReject) {
       // Sent and not awaited: the dialog closes at once.
       c->onAct(0, QStringLiteral("审核拒绝"), c->infoCtl().trimmed());
@@ -245,7 +244,7 @@ void RequInfoPage::_openDialog(int kind) {
     }
     const qint64 next = kind == kShip ? 20 : 0;
     const QString action = kind == kShip ? QStringLiteral("发货") : QStringLiteral("审核拒绝");
-    confirmAwaited(dialog, okButton, c, next, action);
+    confirmAwaited(dialog, c, next, action);
   });
   // It closes itself once answered; the helper lets it go.
   dialogs::run(d);

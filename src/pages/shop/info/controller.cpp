@@ -73,9 +73,10 @@ bool ShopInfoController::hasUnsavedEdits() const {
 }
 
 Task<> ShopInfoController::onSave() {
-  if (_busy) co_return;
+  if (edit.running()) co_return;
   if (validateForm && !validateForm()) co_return;
-  _busy = true;
+  // Until the editor is left, or shows the failure.
+  Action::Run run = edit.start();
   QPointer<ShopInfoController> self(this);
   Loading::show(QStringLiteral("保存..."));
 
@@ -156,15 +157,15 @@ Task<> ShopInfoController::onSave() {
       }
     }
   }
-  _busy = false;
   Loading::dismiss();
   if (done) leave();
   else update({kPart});
 }
 
 Task<bool> ShopInfoController::onDel() {
-  if (_isNew || _busy) co_return false;
-  _busy = true;
+  if (_isNew) co_return false;
+  const Action::Run run = edit.start();
+  if (!run) co_return false;
   QPointer<ShopInfoController> self(this);
   Loading::show(QStringLiteral("删除商家..."));
   qshop::IDReq req;
@@ -180,8 +181,6 @@ Task<bool> ShopInfoController::onDel() {
     ok = true;
   }
   Loading::dismiss();
-  if (!self) co_return ok;
-  _busy = false;
   co_return ok;
 }
 

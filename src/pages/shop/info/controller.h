@@ -4,6 +4,7 @@
 // place and can be deleted.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
@@ -56,14 +57,15 @@ class ShopInfoController : public Controller {
   // The fields or the cover differ from the record as read or last saved.
   bool hasUnsavedEdits() const override;
 
-  bool isBusy() const { return _busy; }
+  // The save or the delete, from the press until the editor is left or
+  // shows the failure.
+  Action edit;
 
  private:
   qshop::ShopInfo _record;
   int _navId;
   QString _route;  // the route being built when the editor was made
   bool _isNew;
-  bool _busy = false;
 };
 
 }  // namespace qor

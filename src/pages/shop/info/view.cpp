@@ -1,5 +1,6 @@
 #include "pages/shop/info/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_focus.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/nav.h"
@@ -82,11 +83,13 @@ QWidget* ShopInfoPage::_build() {
                                    [self] { if (self) self->confirm(); },
                                    {.color = AppColors::scheme().error});
     del->setObjectName(QStringLiteral("ShopInfoDelete"));
+    ex::offWhileRunning(del, _c->edit);
     actions << del;
   }
   auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
                                   [ctl] { if (ctl) ctl->onSave(); }, {.color = kBlue});
   save->setObjectName(QStringLiteral("ShopInfoSave"));
+  ex::offWhileRunning(save, _c->edit);
   actions << save;
   AreaAppBarOptions bar{.actions = actions};
   if (_c->canGoBack()) bar.onBack = [ctl] { if (ctl) ctl->leave(); };
@@ -184,8 +187,7 @@ QDialog* ShopInfoPage::confirm() {
   row->addSpacing(20);
   auto* ok = ButtonWidget::textRoundFilled(
       QStringLiteral("确定"), AppColors::primaryContainer(), [guard, ctl]() -> void {
-        if (!ctl || !guard || guard->property("deleting").toBool()) return;
-        guard->setProperty("deleting", true);
+        if (!ctl || !guard || ctl->edit.running()) return;
         [](QPointer<QDialog> guard, QPointer<ShopInfoController> ctl) -> Task<> {
           const bool deleted = co_await ctl->onDel();
           if (guard) guard->accept();
@@ -193,6 +195,7 @@ QDialog* ShopInfoPage::confirm() {
         }(guard, ctl);
       });
   ok->setObjectName(QStringLiteral("ShopDeleteOk"));
+  ex::offWhileRunning(ok, _c->edit);
   row->addWidget(ok);
   row->addStretch(1);
   col->addLayout(row);

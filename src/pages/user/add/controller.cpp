@@ -26,7 +26,8 @@ void UserAddController::onSetShip(int value) {
 }
 
 Task<> UserAddController::onSave() {
-  if (_saving) co_return;  // one invitation at a time
+  const Action::Run run = save.start();  // one invitation at a time
+  if (!run) co_return;
   const QString acct = acctCtl().trimmed();
   if (!isEmail(acct) && !isPhone(acct)) {
     Loading::toast(QStringLiteral("帐户格式不合格"));
@@ -58,11 +59,9 @@ Task<> UserAddController::onSave() {
   }
   req.set_notify(1);
 
-  _saving = true;
   Loading::show();
   QPointer<UserAddController> self(this);
   auto r = co_await QorUser::to().invit(req);
-  if (self) _saving = false;
   if (!r) {
     Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
   } else if (r->code() != 0) {

@@ -6,6 +6,7 @@
 // never stored, and is wiped when the screen closes.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
@@ -33,16 +34,14 @@ class UserAddController : public Controller {
   void onSetGender(int value);
   void onSetShip(int value);
   Task<> onSave();
-  bool saving() const { return _saving; }
+  // The invitation, from the press until this screen has closed.
+  Action save;
   void onClose() override;
   // Something was typed or chosen that is not sent yet.
   bool hasUnsavedEdits() const override {
     return !acctCtl().isEmpty() || !pwdCtl().isEmpty() || !pwd2Ctl().isEmpty() ||
            !nickCtl().isEmpty() || !noteCtl().isEmpty() || gender != 1 || ship != 1;
   }
-
- private:
-  bool _saving = false;
 };
 
 }  // namespace qor

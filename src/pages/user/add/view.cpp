@@ -1,5 +1,6 @@
 #include "pages/user/add/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/nav.h"
@@ -71,6 +72,7 @@ UserAddPage::UserAddPage(QWidget* parent) : QWidget(parent) {
                                  .width = 40,
                                  .height = 40});
   save->setObjectName(QStringLiteral("UserAddSave"));
+  ex::offWhileRunning(save, _c->save);
   auto* gap = new QWidget;
   gap->setFixedWidth(20);
 

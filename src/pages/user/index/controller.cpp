@@ -83,8 +83,8 @@ Task<> UserIndexController::_banUser(qint64 id, int value) {
 }
 
 Task<> UserIndexController::_setInt(qint64 id, QString key, qint64 value) {
-  if (_acting.contains(id)) co_return;  // one action per member at a time
-  _acting.insert(id);
+  const Action::Run run = act.start(id);  // one action per member at a time
+  if (!run) co_return;
   quser::SetIntReq req;
   req.set_id(id);
   req.set_key(key.toStdString());
@@ -92,7 +92,6 @@ Task<> UserIndexController::_setInt(qint64 id, QString key, qint64 value) {
   QPointer<UserIndexController> self(this);
   auto r = co_await QorUser::to().setUserInt(req);
   if (!self) co_return;
-  _acting.remove(id);
   if (!r) {
     // A write that did not reach the server must not pass for a stored one.
     Loading::toast(failText(QStringLiteral("设置失败"), r.status()));

@@ -4,6 +4,7 @@
 // member.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
 #include "common/frame/pager.h"
@@ -50,8 +51,9 @@ class UserIndexController : public Controller {
   Task<> onDisUser(qint64 id);
   Task<> onEnaUser(qint64 id);
 
-  // The members whose action call is under way.
-  bool isActing(qint64 id) const { return _acting.contains(id); }
+  // A member's certification or state change (keyed by the member's id),
+  // from the press until the reloaded list shows.
+  Action act;
   KeywordDebounce* debounce() const { return _search; }
 
  private:
@@ -59,7 +61,6 @@ class UserIndexController : public Controller {
   Task<> _setInt(qint64 id, QString key, qint64 value);
 
   KeywordDebounce* _search = nullptr;
-  QSet<qint64> _acting;
 };
 
 }  // namespace qor

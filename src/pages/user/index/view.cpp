@@ -2,6 +2,7 @@
 
 #include "common/api/channel.h"
 #include "common/extension/ex_widget.h"
+#include "common/extension/ex_action.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
@@ -84,7 +85,11 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
         .onBan = [ctl](qint64 id) { if (ctl) ctl->onDisUser(id); },
         .onEnable = [ctl](qint64 id) { if (ctl) ctl->onEnaUser(id); },
     };
-    return new UserItemWidget(&ctl->pager.items()[i], std::move(h));
+    const qint64 id = ctl->pager.items()[i].id();
+    auto* row = new UserItemWidget(&ctl->pager.items()[i], std::move(h));
+    for (QWidget* b : {static_cast<QWidget*>(row->certButton()), static_cast<QWidget*>(row->stateButton())})
+      ex::offWhileRunning(b, ctl->act, {}, id);
+    return row;
   });
   _list->setObjectName(QStringLiteral("UserList"));
   _list->setRowKey([ctl](int i) {
