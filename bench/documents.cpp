@@ -12,18 +12,24 @@
 //                    branches of a few items each), chosen on the body-part
 //                    bank; then a tap on an item, a tap on a late topic, one
 //                    back on the main line, and the save.
+// check [kilobytes]: the same questionnaire as an exam template, the second of
+//                    two: the template page opened (its first, small template
+//                    chosen), the large one chosen, a tap on an item, and the
+//                    save.
 //
 // The UI thread is watched with a 10 ms timer from the opening to the end of
 // the save (its largest gap is the worst stall, with the step it fell in);
 // the process's peak resident memory is read from /proc at the end. Each run
 // checks that the save wrote back what was stored.
 //
-//   bench_documents banner [entries] | body [kilobytes]   (under unshare -n)
+//   bench_documents banner [entries] | body [kilobytes] | check [kilobytes]   (under unshare -n)
 #include "common/components/awe/awe_controller.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "pages/ai/ai_fixture.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/view.h"
+#include "pages/ai/check/controller.h"
+#include "pages/ai/check/view.h"
 #include "pages/prod/prod_fixture.h"
 #include "stats.h"
 
@@ -33,6 +39,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -167,13 +174,54 @@ QString bigBody(int kilobytes) {
   return TopicsModel{tops}.encode();
 }
 
-int body(shelltest::Shell& shell, int kilobytes) {
+// Signed in to the platform, with no questionnaire card of kind `tp` stored.
+bool platformWithoutCards(shelltest::Shell& shell, qint64 tp) {
   auto& s = shell.fresh();
   if (!shelltest::enter(s, QStringLiteral("13366472024"), 0, QStringLiteral("平台"))) {
     std::fprintf(stderr, "could not sign in\n");
-    return 1;
+    return false;
   }
-  for (const auto& t : aitest::cards(1)) aitest::delCard(t.id());
+  for (const auto& t : aitest::cards(tp)) aitest::delCard(t.id());
+  return true;
+}
+
+// `page` shown in a window of the size it has in the main window.
+std::unique_ptr<QWidget> shownAlone(QWidget* page) {
+  auto window = std::make_unique<QWidget>();
+  auto* lay = new QVBoxLayout(window.get());
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->addWidget(page);
+  window->resize(1600 - 185 - 160, 900 - 60);
+  window->show();
+  return window;
+}
+
+// The controller's save, until it and its calls have ended.
+template <class C>
+bool saved(C* c) {
+  bool done = false;
+  [](C* c, bool& done) -> Task<> {
+    co_await c->onSave();
+    done = true;
+  }(c, done);
+  if (waitFor([&] { return done && shelltest::Shell::quiet(); }, 120000)) return true;
+  std::fprintf(stderr, "the save did not end\n");
+  return false;
+}
+
+// Whether the card of kind `tp` at `btp` holds the topics `read` from it.
+bool storedAsRead(qint64 tp, qint64 btp, const TopicsModel& read, const char* what) {
+  QString back;
+  for (const auto& t : aitest::cards(tp))
+    if (t.btp() == btp) back = QString::fromStdString(t.body());
+  const auto again = TopicsModel::decode(back);
+  const bool kept = again && *again == read;
+  std::printf("%s after the save: %s\n", what, kept ? "the same topics" : "CHANGED");
+  return kept;
+}
+
+int body(shelltest::Shell& shell, int kilobytes) {
+  if (!platformWithoutCards(shell, 1)) return 1;
   const QString text = bigBody(kilobytes);
   if (aitest::addCard(1, 101, QStringLiteral("左臂"), text) <= 0) {
     std::fprintf(stderr, "the card could not be stored\n");
@@ -188,13 +236,7 @@ int body(shelltest::Shell& shell, int kilobytes) {
   Steps watch;
   watch.step("open");
   Registry::remove<AiBodyController>();
-  auto window = std::make_unique<QWidget>();
-  auto* lay = new QVBoxLayout(window.get());
-  lay->setContentsMargins(0, 0, 0, 0);
-  auto* page = new AiBodyPage;
-  lay->addWidget(page);
-  window->resize(1600 - 185 - 160, 900 - 60);
-  window->show();
+  auto window = shownAlone(new AiBodyPage);
   auto* c = Registry::tryFind<AiBodyController>();
   if (!c || !waitFor([c] { return c->loaded() && !c->loading(); }, 120000)) {
     std::fprintf(stderr, "the bank did not load\n");
@@ -215,26 +257,53 @@ int body(shelltest::Shell& shell, int kilobytes) {
   c->onTapTopic(0);
   waitFor([] { return false; }, 300);
   watch.step("save");
-  bool saved = false;
-  [](AiBodyController* c, bool& saved) -> Task<> {
-    co_await c->onSave();
-    saved = true;
-  }(c, saved);
-  if (!waitFor([&] { return saved && shelltest::Shell::quiet(); }, 120000)) {
-    std::fprintf(stderr, "the save did not end\n");
-    return 1;
-  }
+  if (!saved(c)) return 1;
   watch.step("after the save");
   waitFor([] { return false; }, 300);
   watch.report();
   shot(window.get(), "body");
-  QString back;
-  for (const auto& t : aitest::cards(1))
-    if (t.btp() == 101) back = QString::fromStdString(t.body());
-  const auto again = TopicsModel::decode(back);
-  const bool kept = again && *again == *parsed;
-  std::printf("stored Body after the save: %s\n", kept ? "the same topics" : "CHANGED");
-  return kept ? 0 : 1;
+  return storedAsRead(1, 101, *parsed, "stored Body") ? 0 : 1;
+}
+
+int check(shelltest::Shell& shell, int kilobytes) {
+  if (!platformWithoutCards(shell, 2)) return 1;
+  const QString small = QStringLiteral("[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]");
+  const QString text = bigBody(kilobytes);
+  if (aitest::addCard(2, 0, QStringLiteral("入职体检问卷"), small) <= 0 ||
+      aitest::addCard(2, 1, QStringLiteral("老年健康评估"), text) <= 0) {
+    std::fprintf(stderr, "the templates could not be stored\n");
+    return 1;
+  }
+  const auto parsed = TopicsModel::decode(text);
+  std::printf("template of %lld KB: %lld topics, %lld items in the main line\n",
+              static_cast<long long>(text.toUtf8().size() / 1024),
+              static_cast<long long>(parsed->list.size()),
+              static_cast<long long>(parsed->list.first().awes.size()));
+
+  Steps watch;
+  watch.step("open");
+  auto* page = new AiCheckPage;
+  auto window = shownAlone(page);
+  auto* c = page->controller();
+  if (!c || !waitFor([c] { return c->tpls.size() == 2 && shelltest::Shell::quiet(); }, 120000)) {
+    std::fprintf(stderr, "the templates did not load\n");
+    return 1;
+  }
+  waitFor([] { return false; }, 300);
+  watch.step("choose the template");
+  c->onTapTpl(1);
+  waitFor([c] { return c->canSave() && !c->tops.isEmpty(); }, 120000);
+  waitFor([] { return false; }, 300);
+  watch.step("tap an item");
+  c->onTapAwe(int(c->awes().size()) / 2);
+  waitFor([] { return false; }, 300);
+  watch.step("save");
+  if (!saved(c)) return 1;
+  watch.step("after the save");
+  waitFor([] { return false; }, 300);
+  watch.report();
+  shot(window.get(), "check");
+  return storedAsRead(2, 1, *parsed, "stored template") ? 0 : 1;
 }
 
 }  // namespace
@@ -251,7 +320,8 @@ int main(int argc, char** argv) {
   int rc = 1;
   if (what == "banner") rc = banner(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 15000);
   else if (what == "body") rc = body(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 3584);
-  else std::fprintf(stderr, "bench_documents banner [entries] | body [kilobytes]\n");
+  else if (what == "check") rc = check(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 3072);
+  else std::fprintf(stderr, "bench_documents banner [entries] | body [kilobytes] | check [kilobytes]\n");
   env.stop();
   return rc;
 }

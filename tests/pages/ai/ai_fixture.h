@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../system/shell_fixture.h"
+#include "common/components/awe/awe_controller.h"
 
 namespace aitest {
 
@@ -45,6 +46,19 @@ inline bool delCard(qint64 id) {
     co_return co_await qor::QorCard::to().delCard(q);
   }(req));
   return r.ok() && r->code() == 0;
+}
+
+// A stored questionnaire of one main line of `items` text items, each titled
+// by `title` with its number ("%1").
+inline QString mainLineOf(int items, const QString& title) {
+  qor::TopicModel main;
+  main.id = "1";
+  for (int i = 0; i < items; ++i) {
+    qor::AweModel a = qor::AweController::newAwe(qor::AweTp::text, i + 1);
+    a.title = title.arg(i + 1);
+    main.awes << a;
+  }
+  return qor::TopicsModel{{main}}.encode();
 }
 
 using shelltest::requests;

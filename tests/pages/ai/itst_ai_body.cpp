@@ -162,16 +162,7 @@ class ItstAiBody : public QObject {
   // topics and refuses to be saved (nothing stored is overwritten); then its
   // topics show, and a save writes them back.
   void largeBodyIsReadAside() {
-    QList<TopicModel> tops;
-    TopicModel main;
-    main.id = "1";
-    for (int i = 0; i < 6000; ++i) {
-      AweModel a = AweController::newAwe(AweTp::text, i + 1);
-      a.title = QStringLiteral("第%1题 请根据最近一周的情况填写").arg(i + 1);
-      main.awes << a;
-    }
-    tops << main;
-    const QString body = TopicsModel{tops}.encode();
+    const QString body = aitest::mainLineOf(6000, QStringLiteral("第%1题 请根据最近一周的情况填写"));
     QVERIFY(body.toUtf8().size() >= qsizetype(AiBodyController::kWorkerBody));
     removeAll();
     QVERIFY(aitest::addCard(1, 101, "左臂", body) > 0);

@@ -1,5 +1,6 @@
 // The exam templates against the dev backend: the list by pages, add,
-// rename, reorder and delete, saving, and what is refused.
+// rename, reorder and delete, saving, and what is refused; large templates
+// read and written on a worker.
 #include "ai_fixture.h"
 #include "common/widgets/button_awe_widget.h"
 #include "common/widgets/paged_list.h"
@@ -7,8 +8,11 @@
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "support/devhost.h"
+#include "support/global_pool_taken.h"
+#include "common/utils/workers.h"
 
 #include <QFontMetricsF>
+#include <QTimer>
 
 #include <cmath>
 
@@ -359,6 +363,129 @@ class ItstAiCheck : public QObject {
     test::await(c()->getData());
     QVERIFY(c()->bodyUnreadable);
     QVERIFY(!c()->canSave());
+  }
+
+  // A template of megabytes, stored second of three.
+  static QString largeBody() {
+    return aitest::mainLineOf(24000, QStringLiteral("第%1题 请根据最近一周的情况填写最符合的一项"));
+  }
+  void seedLarge(const QString& body) {
+    removeAll();
+    QVERIFY(body.toUtf8().size() >= 3 * 1024 * 1024);
+    QVERIFY(aitest::addCard(2, 0, "入职体检问卷", "[{\"id\":\"1\",\"tp\":0,\"awes\":[]}]") > 0);
+    QVERIFY(aitest::addCard(2, 1, "老年健康评估", body) > 0);
+    QVERIFY(aitest::addCard(2, 2, "慢病随访表", "") > 0);
+  }
+  // Whether the event loop answers now: a timer started here fires.
+  static bool answers() {
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, 5000);
+  }
+
+  // A large template is read on a worker: while the workers are held it
+  // shows no topics, refuses a save (nothing is stored) and the event loop
+  // answers; once read its topics show and count as unedited; an edit is
+  // unsaved. Its save is written on a worker too: no call goes out while the
+  // workers are held, and what goes out is the template as edited.
+  void largeTemplateOnAWorker() {
+    const QString body = largeBody();
+    seedLarge(body);
+    QVERIFY(open());
+    {
+      test::GlobalPoolTaken held(workers());
+      c()->onTapTpl(1);
+      QCOMPARE(c()->nameCtl(), QString("老年健康评估"));
+      QVERIFY(c()->tops.isEmpty());
+      QVERIFY(!c()->canSave());
+      QVERIFY(!shows("addTopic"));
+      QVERIFY(answers());
+      const int s0 = aitest::count(kSet);
+      test::await(c()->onSave());
+      QCOMPARE(shell.errors(), QStringList{"模板的题目正在读取, 请稍候再保存"});
+      QCOMPARE(aitest::count(kSet), s0);
+    }
+    QTRY_VERIFY(!c()->tops.isEmpty());
+    QCOMPARE(c()->tops.first().awes.size(), 24000);
+    QVERIFY(c()->canSave());
+    QVERIFY(!c()->hasUnsavedEdits());
+    c()->onAddAwe(AweTp::choice);
+    QVERIFY(c()->hasUnsavedEdits());
+
+    const int s0 = aitest::count(kSet);
+    {
+      test::GlobalPoolTaken held(workers());
+      c()->onSave();
+      QVERIFY(answers());
+      shelltest::callsLogged();
+      QCOMPARE(aitest::count(kSet), s0);
+    }
+    QTRY_COMPARE(shell.successes(), QStringList{"成功保存"});
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    const auto saved = TopicsModel::decode(QString::fromStdString(aitest::cards(2).at(1).body()));
+    QVERIFY(saved);
+    QCOMPARE(saved->list, c()->tops);
+    QCOMPARE(saved->list.first().awes.size(), 24001);
+  }
+
+  // A large template that cannot be read is refused as a small one is; a
+  // choice made while one is read drops its result.
+  void largeTemplateUnreadableOrLeft() {
+    seedLarge(largeBody().chopped(1));
+    QVERIFY(open());
+    c()->onTapTpl(1);
+    QTRY_COMPARE(shell.errors().size(), 1);
+    QVERIFY(shell.errors().first().startsWith("模板的题目无法读取:"));
+    QVERIFY(c()->bodyUnreadable);
+    QVERIFY(!c()->canSave());
+    {
+      test::GlobalPoolTaken held(workers());
+      c()->onTapTpl(1);
+      c()->onTapTpl(0);
+    }
+    QCOMPARE(c()->tops.size(), 1);
+    QVERIFY(!c()->bodyUnreadable);
+    QTRY_COMPARE(workers()->activeThreadCount(), 0);
+    QVERIFY(answers());
+    QCOMPARE(c()->tplIndex, 0);
+    QCOMPARE(c()->tops.size(), 1);
+    QCOMPARE(shell.errors().size(), 1);
+  }
+
+  // A read or a write that ends after the page closed does nothing: no
+  // topics land in the next page's template, no toast, no call.
+  void resultAfterClose() {
+    const QString body = largeBody();
+    seedLarge(body);
+    QVERIFY(open());
+    {
+      test::GlobalPoolTaken held(workers());
+      c()->onTapTpl(1);
+      page.reset();
+      QVERIFY(open());
+      QCOMPARE(c()->tplIndex, 0);
+    }
+    QTRY_COMPARE(workers()->activeThreadCount(), 0);
+    QVERIFY(answers());
+    QCOMPARE(c()->tplIndex, 0);
+    QCOMPARE(c()->tops.size(), 1);
+    QVERIFY(c()->tops.first().awes.isEmpty());
+    QVERIFY(shell.errors().isEmpty());
+
+    c()->onTapTpl(1);
+    QTRY_VERIFY(!c()->tops.isEmpty());
+    c()->onAddAwe(AweTp::choice);
+    const int s0 = aitest::count(kSet);
+    {
+      test::GlobalPoolTaken held(workers());
+      c()->onSave();
+      page.reset();
+    }
+    QTRY_COMPARE(workers()->activeThreadCount(), 0);
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    shelltest::callsLogged();
+    QCOMPARE(aitest::count(kSet), s0);
+    QCOMPARE(aitest::cards(2).at(1).body(), body.toStdString());
   }
 
   // A refused load names the code; the list stays usable.

@@ -1,9 +1,14 @@
 #include "common/components/awe/awe_controller.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <limits>
+#include <utility>
+
+#include <qcoro/qcorofuture.h>
 
 #include "common/utils/loading.h"
+#include "common/utils/workers.h"
 
 namespace qor {
 
@@ -26,6 +31,57 @@ void AweController::setTops(QList<TopicModel> list) {
 }
 
 bool AweController::hasUnsavedEdits() const { return tops != _given; }
+
+void AweController::_readTopics(const std::string& body, const QString& unreadable) {
+  _dropRead();
+  if (body.size() < kWorkerBody) {
+    QString error;
+    auto topics = TopicsModel::decode(QString::fromStdString(body), &error);
+    _showRead(std::move(topics), error, unreadable);
+    return;
+  }
+  _decoding = true;
+  setTops({});
+  _rebuild();
+  _readAside(_readGen, body, unreadable);
+}
+
+void AweController::_dropRead() {
+  ++_readGen;
+  _decoding = false;
+  bodyUnreadable = false;
+}
+
+Task<> AweController::_readAside(quint64 gen, std::string body, QString unreadable) {
+  QPointer<AweController> self(this);
+  using Read = std::pair<std::optional<TopicsModel>, QString>;
+  Read r = co_await QtConcurrent::run(workers(), [body = std::move(body)]() -> Read {
+    QString error;
+    auto topics = TopicsModel::decode(QString::fromStdString(body), &error);
+    return {std::move(topics), error};
+  });
+  // The screen closed, or something else was chosen meanwhile.
+  if (!self || gen != _readGen) co_return;
+  _decoding = false;
+  _showRead(std::move(r.first), r.second, unreadable);
+}
+
+void AweController::_showRead(std::optional<TopicsModel> topics, const QString& error,
+                              const QString& unreadable) {
+  QList<TopicModel> list;
+  if (topics) {
+    list = std::move(topics->list);
+  } else {
+    bodyUnreadable = true;
+    Loading::error(unreadable + error);
+  }
+  setTops(std::move(list));
+  _rebuild();
+}
+
+QFuture<std::string> AweController::_writeTopics() const {
+  return QtConcurrent::run(workers(), [list = tops] { return TopicsModel{list}.encode().toStdString(); });
+}
 
 const TopicModel* AweController::topic() const {
   if (topIndex < 0 || topIndex >= tops.size()) return nullptr;

@@ -14,13 +14,17 @@
 // drive it without a screen.
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "common/consts/tables.h"
 #include "common/frame/controller.h"
 #include "common/frame/obs.h"
+#include "common/frame/task.h"
 #include "common/models/hd/hd_topic.h"
 
 namespace qor {
@@ -71,6 +75,15 @@ class AweController : public Controller {
   // The questionnaire differs from the one last given to setTops.
   bool hasUnsavedEdits() const override;
 
+  // Stored questionnaires from this size on are read on a worker.
+  static constexpr size_t kWorkerBody = 256 * 1024;
+  // The stored questionnaire last read (_readTopics) could not be read: no
+  // topics are shown, and the host refuses to save over the stored text.
+  bool bodyUnreadable = false;
+  // A stored questionnaire is being read on a worker: meanwhile there are no
+  // topics, and the host refuses edits and saves.
+  bool decoding() const { return _decoding; }
+
   // The selected topic, none while there is no topic.
   const TopicModel* topic() const;
   // The selected topic's items; an empty list of no topic while there is none.
@@ -107,10 +120,26 @@ class AweController : public Controller {
   void _genAweID();
   void _rebuild() { update({_partId}); }
   QList<AweModel>* _awes();
+  // Reads a stored questionnaire into the editor (setTops: it counts as
+  // saved) and rebuilds. One it cannot read leaves no topics, sets
+  // bodyUnreadable and toasts `unreadable` with the reader's message. One of
+  // kWorkerBody or more is read on a worker: until it is read there are no
+  // topics and decoding() holds; its result is dropped when a later read or
+  // _dropRead came first, or when the controller is gone.
+  void _readTopics(const std::string& body, const QString& unreadable);
+  // Drops a read under way: what is chosen now has no stored questionnaire.
+  void _dropRead();
+  // The questionnaire as a stored body, written on a worker.
+  QFuture<std::string> _writeTopics() const;
 
  private:
   QString _partId;
   QList<TopicModel> _given;  // the questionnaire of setTops
+  bool _decoding = false;
+  quint64 _readGen = 0;  // of the latest read; an older one's result is dropped
+
+  Task<> _readAside(quint64 gen, std::string body, QString unreadable);
+  void _showRead(std::optional<TopicsModel> topics, const QString& error, const QString& unreadable);
 };
 
 }  // namespace qor

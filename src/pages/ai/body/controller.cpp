@@ -8,11 +8,7 @@
 #include "common/utils/err_text.h"
 #include "pages/ai/ai_failure.h"
 
-#include "common/utils/workers.h"
-
-#include <QFutureWatcher>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -80,66 +76,18 @@ Task<> AiBodyController::getData() {
 }
 
 void AiBodyController::onTapCode(int code) {
-  ++_decodeGen;
-  _decoding = false;
   bodyCode = code;
   topIndex = 0;
   aweIndex = 0;
-  bodyUnreadable = false;
-  if (code == 0 || code == 200 || code == 300) {
-    layer = code == 200 ? 1 : code == 300 ? 2 : 0;
-    setTops({});
-    _rebuild();
-    return;
-  }
   auto it = bodyCards.constFind(code);
-  if (it == bodyCards.constEnd()) {
+  if (isDiagramCode(code) || it == bodyCards.constEnd()) {
+    _dropRead();
+    if (isDiagramCode(code)) layer = code == 200 ? 1 : code == 300 ? 2 : 0;
     setTops({});
     _rebuild();
     return;
   }
-  if (it->body().size() >= kWorkerBody) {
-    _decodeBody(code, it->body());
-    return;
-  }
-  QString error;
-  auto topics = TopicsModel::decode(QString::fromStdString(it->body()), &error);
-  _showTopics(std::move(topics), error);
-}
-
-void AiBodyController::_showTopics(std::optional<TopicsModel> topics, const QString& error) {
-  QList<TopicModel> list;
-  if (topics) {
-    list = std::move(topics->list);
-  } else {
-    bodyUnreadable = true;
-    Loading::error(QStringLiteral("部位的题目无法读取:") + error);
-  }
-  setTops(std::move(list));
-  _rebuild();
-}
-
-void AiBodyController::_decodeBody(int code, std::string body) {
-  // Until the worker answers the part shows no topics and can be neither
-  // edited nor saved.
-  const quint64 gen = _decodeGen;
-  _decoding = true;
-  setTops({});
-  _rebuild();
-  using Read = std::pair<std::optional<TopicsModel>, QString>;
-  auto* watcher = new QFutureWatcher<Read>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, gen, code] {
-    watcher->deleteLater();
-    if (gen != _decodeGen || code != bodyCode) return;  // another part was chosen meanwhile
-    _decoding = false;
-    Read r = watcher->result();
-    _showTopics(std::move(r.first), r.second);
-  });
-  watcher->setFuture(QtConcurrent::run(workers(), [body = std::move(body)]() -> Read {
-    QString error;
-    auto topics = TopicsModel::decode(QString::fromStdString(body), &error);
-    return {std::move(topics), error};
-  }));
+  _readTopics(it->body(), QStringLiteral("部位的题目无法读取:"));
 }
 
 Task<> AiBodyController::onSave() {
@@ -152,7 +100,7 @@ Task<> AiBodyController::onSave() {
     Loading::error(QStringLiteral("部位的题目无法读取, 不能保存"));
     co_return;
   }
-  if (_decoding) {
+  if (decoding()) {
     Loading::error(QStringLiteral("部位的题目正在读取, 请稍候再保存"));
     co_return;
   }
@@ -170,9 +118,7 @@ Task<> AiBodyController::onSave() {
   card.set_btp(code);
   card.set_title(titleOf(code).toStdString());
   // Written on a worker: a large questionnaire takes a while.
-  QFuture<std::string> written =
-      QtConcurrent::run(workers(), [list = tops] { return TopicsModel{list}.encode().toStdString(); });
-  std::string body = co_await std::move(written);
+  std::string body = co_await _writeTopics();
   if (!self) co_return;
   card.set_body(std::move(body));
   auto it = bodyCards.constFind(code);

@@ -33,19 +33,14 @@ class AiBodyController : public AweController {
   int layer = 0;  // 0 whole body, 1 head, 2 trunk
   QMap<int, quser::CardInfo> bodyCards;
   int bodyCode = 0;
-  // The selected code's stored body could not be read: no topics shown, no save.
-  bool bodyUnreadable = false;
 
   // A load is under way, or none has ended well since the last failure:
   // saving would not know which codes already have a card.
   bool loading() const { return _loading; }
   bool loaded() const { return _loaded; }
-  // Topics may be added and saved for the selected code.
-  bool canEdit() const { return !isDiagramCode(bodyCode) && !bodyUnreadable && !_decoding; }
-  // The selected code's stored body is being read on a worker (a large one).
-  bool decoding() const { return _decoding; }
-  // Bodies from this size on are read on a worker, not on the UI thread.
-  static constexpr size_t kWorkerBody = 256 * 1024;
+  // Topics may be added and saved for the selected code (bodyUnreadable and
+  // decoding() are of its stored body).
+  bool canEdit() const { return !isDiagramCode(bodyCode) && !bodyUnreadable && !decoding(); }
 
   void onReady() override;
   Task<> getData();
@@ -59,11 +54,6 @@ class AiBodyController : public AweController {
   bool _loading = false;
   bool _loaded = false;
   bool _saving = false;
-  bool _decoding = false;
-  quint64 _decodeGen = 0;  // of the body being read; a later choice drops its result
-
-  void _decodeBody(int code, std::string body);
-  void _showTopics(std::optional<TopicsModel> topics, const QString& error);
 };
 
 }  // namespace qor

@@ -93,8 +93,8 @@ Task<> AiCheckController::onLoading() {
 
 void AiCheckController::onTapTpl(int i) {
   isNewTpl = false;
-  bodyUnreadable = false;
   if (tpls.isEmpty()) {
+    _dropRead();
     tplIndex = 0;
     nameCtl.set(QString());
     setTops({});
@@ -104,21 +104,12 @@ void AiCheckController::onTapTpl(int i) {
   tplIndex = std::clamp(i, 0, int(tpls.size()) - 1);
   const quser::CardInfo& t = tpls.at(tplIndex);
   nameCtl.set(QString::fromStdString(t.title()));
-  QString error;
-  auto topics = TopicsModel::decode(QString::fromStdString(t.body()), &error);
-  if (!topics) {
-    bodyUnreadable = true;
-    setTops({});
-    Loading::error(QStringLiteral("模板的题目无法读取:") + error);
-  } else {
-    setTops(topics->list);
-  }
-  _rebuild();
+  _readTopics(t.body(), QStringLiteral("模板的题目无法读取:"));
 }
 
 void AiCheckController::onNewTpl() {
   isNewTpl = true;
-  bodyUnreadable = false;
+  _dropRead();
   nameCtl.set(QStringLiteral("新模版"));
   setTops({});
   _rebuild();
@@ -214,7 +205,7 @@ Task<> AiCheckController::onSortTpl() {
 }
 
 bool AiCheckController::canSave() const {
-  return !isNewTpl && !bodyUnreadable && tplIndex >= 0 && tplIndex < tpls.size();
+  return !isNewTpl && !bodyUnreadable && !decoding() && tplIndex >= 0 && tplIndex < tpls.size();
 }
 
 Task<> AiCheckController::onSave() {
@@ -227,11 +218,25 @@ Task<> AiCheckController::onSave() {
     Loading::error(QStringLiteral("模板的题目无法读取, 不能保存"));
     co_return;
   }
+  if (decoding()) {
+    Loading::error(QStringLiteral("模板的题目正在读取, 请稍候再保存"));
+    co_return;
+  }
   QPointer<AiCheckController> self(this);
   _saving = true;
   Loading::show();
-  tpls[tplIndex].set_body(TopicsModel{tops}.encode().toStdString());
-  const quser::CardInfo card = tpls.at(tplIndex);
+  quser::CardInfo card = tpls.at(tplIndex);
+  // Written on a worker: a large template takes a while.
+  std::string body = co_await _writeTopics();
+  if (!self) {
+    co_await Loading::dismiss();
+    co_return;
+  }
+  card.set_body(std::move(body));
+  // Where the template is now: the list does not change under the overlay,
+  // but it is found by its id all the same.
+  for (auto& t : tpls)
+    if (t.id() == card.id()) t.set_body(card.body());
   auto r = co_await QorCard::to().setCard(card);
   if (self) _saving = false;
   if (!r) {

@@ -30,9 +30,6 @@ class AiCheckController : public AweController {
   QString failure;
   Obs<QString> nameCtl;
   bool isNewTpl = false;
-  // The selected template's stored body could not be read: its topics are
-  // not shown and saving is refused, so the stored text stays.
-  bool bodyUnreadable = false;
   // Positions are being stored: moves wait until that has ended.
   bool sorting() const { return _sorting; }
 
@@ -56,7 +53,8 @@ class AiCheckController : public AweController {
   Task<> onSave();
 
   // A template may be saved now: one is selected, not being named, and its
-  // stored body was readable.
+  // stored body was read and readable (bodyUnreadable: saving would
+  // overwrite the stored text).
   bool canSave() const;
 
  signals:

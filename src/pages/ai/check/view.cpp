@@ -84,6 +84,9 @@ AiCheckPage::~AiCheckPage() {
   if (_c && Registry::tryFind<AiCheckController>() == _c.data()) Registry::remove<AiCheckController>();
 }
 
+// No topic is added to a template whose stored topics are still being read.
+bool AiCheckPage::_offerAddTopic() const { return _c && !_c->decoding(); }
+
 QWidget* AiCheckPage::_buildListHeader() {
   QPointer<AiCheckController> c = _c;
   QList<QWidget*> cells{new TextWidget(QStringLiteral("模板列表"), TextWidget::labelStyle()),

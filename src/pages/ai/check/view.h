@@ -29,6 +29,7 @@ class AiCheckPage : public QWidget, protected AweEditorView {
   QWidget* _buildTplColumn();
   QWidget* _buildListHeader();
   QWidget* _buildNameAction();
+  bool _offerAddTopic() const override;
 
   QPointer<AiCheckController> _c;
   PagedList* _list = nullptr;
