@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 
 namespace qor {
