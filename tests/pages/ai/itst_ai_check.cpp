@@ -367,7 +367,7 @@ class ItstAiCheck : public QObject {
 
   // A template of megabytes, stored second of three.
   static QString largeBody() {
-    return aitest::mainLineOf(24000, QStringLiteral("第%1题 请根据最近一周的情况填写最符合的一项"));
+    return aitest::mainLineOf(37000, QStringLiteral("第%1题 请根据最近一周的情况填写最符合的一项"));
   }
   void seedLarge(const QString& body) {
     removeAll();
@@ -402,11 +402,11 @@ class ItstAiCheck : public QObject {
       QVERIFY(answers());
       const int s0 = aitest::count(kSet);
       test::await(c()->onSave());
-      QCOMPARE(shell.errors(), QStringList{"模板的题目正在读取, 请稍候再保存"});
+      QTRY_COMPARE(shell.errors(), QStringList{"模板的题目正在读取, 请稍候再保存"});
       QCOMPARE(aitest::count(kSet), s0);
     }
     QTRY_VERIFY(!c()->tops.isEmpty());
-    QCOMPARE(c()->tops.first().awes.size(), 24000);
+    QCOMPARE(c()->tops.first().awes.size(), 37000);
     QVERIFY(c()->canSave());
     QVERIFY(!c()->hasUnsavedEdits());
     c()->onAddAwe(AweTp::choice);
@@ -425,7 +425,7 @@ class ItstAiCheck : public QObject {
     const auto saved = TopicsModel::decode(QString::fromStdString(aitest::cards(2).at(1).body()));
     QVERIFY(saved);
     QCOMPARE(saved->list, c()->tops);
-    QCOMPARE(saved->list.first().awes.size(), 24001);
+    QCOMPARE(saved->list.first().awes.size(), 37001);
   }
 
   // A large template that cannot be read is refused as a small one is; a
