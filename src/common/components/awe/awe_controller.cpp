@@ -55,11 +55,14 @@ void AweController::_dropRead() {
 Task<> AweController::_readAside(quint64 gen, std::string body, QString unreadable) {
   QPointer<AweController> self(this);
   using Read = std::pair<std::optional<TopicsModel>, QString>;
-  Read r = co_await QtConcurrent::run(workers(), [body = std::move(body)]() -> Read {
+  // Started outside the co_await expression: GCC 12 destroys a lambda
+  // temporary of such an expression twice.
+  QFuture<Read> reading = QtConcurrent::run(workers(), [body = std::move(body)]() -> Read {
     QString error;
     auto topics = TopicsModel::decode(QString::fromStdString(body), &error);
     return {std::move(topics), error};
   });
+  Read r = co_await reading;
   // The screen closed, or something else was chosen meanwhile.
   if (!self || gen != _readGen) co_return;
   _decoding = false;

@@ -129,7 +129,9 @@ class AweController : public Controller {
   void _readTopics(const std::string& body, const QString& unreadable);
   // Drops a read under way: what is chosen now has no stored questionnaire.
   void _dropRead();
-  // The questionnaire as a stored body, written on a worker.
+  // The questionnaire as a stored body, written on a worker. A coroutine
+  // awaits it as a named future, not as a temporary of the co_await
+  // expression: GCC 12 destroys such a temporary twice.
   QFuture<std::string> _writeTopics() const;
 
  private:

@@ -118,7 +118,9 @@ Task<> AiBodyController::onSave() {
   card.set_btp(code);
   card.set_title(titleOf(code).toStdString());
   // Written on a worker: a large questionnaire takes a while.
-  std::string body = co_await _writeTopics();
+  // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
+  QFuture<std::string> written = _writeTopics();
+  std::string body = co_await written;
   if (!self) co_return;
   card.set_body(std::move(body));
   auto it = bodyCards.constFind(code);

@@ -229,7 +229,9 @@ Task<> AiCheckController::onSave() {
   Loading::show();
   quser::CardInfo card = tpls.at(tplIndex);
   // Written on a worker: a large template takes a while.
-  std::string body = co_await _writeTopics();
+  // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
+  QFuture<std::string> written = _writeTopics();
+  std::string body = co_await written;
   if (!self) {
     co_await Loading::dismiss();
     co_return;
