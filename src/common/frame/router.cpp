@@ -166,6 +166,12 @@ bool ScreenStack::focusNextPrevChild(bool next) {
   QWidget* top = currentWidget();
   if (_nested() || !top) return QStackedWidget::focusNextPrevChild(next);
   QWidget* f = QApplication::focusWidget();
+  // Under a dialog the window's own focus widget is the one focus goes back
+  // to when the dialog closes: disabled meanwhile (the dialog's 确定 started
+  // its action), it waits on its screen too.
+  if ((!f || !top->isAncestorOf(f)) && window() && window()->focusWidget() &&
+      !window()->focusWidget()->isEnabled())
+    f = window()->focusWidget();
   if (f && !f->isEnabled() && top->isAncestorOf(f)) {
     // Not a key: the focused control is being disabled (its action runs).
     // Focus waits on its screen and comes back to it (or its copy) once it
