@@ -302,6 +302,20 @@ class ItstProdPub : public QObject {
     hall.shell.displays.frames.clear();
     if (fault) halltest::injectFault(kSetProd, {{"ID", id}});
     const int before = calls(kSetProd).size();
+    if (id == "9999") {
+      // The page offers neither the fields nor 保存 for a product that did
+      // not come; the controller refuses a save all the same.
+      QTRY_VERIFY(page->findChild<QWidget*>("PubLoadFailed"));
+      QVERIFY(!saveButton());
+      const QLineEdit* stockField = field("PubStock");
+      QVERIFY(!stockField || !stockField->isVisibleTo(page));
+      c()->stockCtl.set(stock);
+      (void)c()->onSave();
+      QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
+      QCOMPARE(calls(kSetProd).size(), before);
+      QCOMPARE(hall.shell.toasts(), QStringList{toast});
+      return;
+    }
     type("PubStock", stock);
     QTRY_VERIFY(saveButton());
     QTest::mouseClick(saveButton(), Qt::LeftButton);
