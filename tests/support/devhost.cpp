@@ -1,5 +1,7 @@
 #include "support/devhost.h"
 
+#include "common/api/channel.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -21,8 +23,13 @@ int run(const QStringList& args) {
 
 bool DevHost::start() {
   setFaults({});
-  return run({QStringLiteral("start"), QStringLiteral(QOR_DEVHOST_STATE),
-              QStringLiteral(QOR_BUILD_DIR "/tools/devbackend/devbackend")}) == 0;
+  const bool up = run({QStringLiteral("start"), QStringLiteral(QOR_DEVHOST_STATE),
+                       QStringLiteral(QOR_BUILD_DIR "/tools/devbackend/devbackend")}) == 0;
+  // A backend started anew is reached by the next call, as a user's retry
+  // would have it, not after the channel's reconnect back-off from the
+  // backend that was stopped.
+  if (up) Grpc::retry();
+  return up;
 }
 
 void DevHost::stop() { run({QStringLiteral("stop"), QStringLiteral(QOR_DEVHOST_STATE)}); }
