@@ -605,9 +605,9 @@ void TstTreeView::deepChainStopsAtTheDeepestRow() {
     const QString last = QStringLiteral("d%1").arg(depth - 1);
     t.owner.ctl = t.owner.ctl.withExpandToNode(last).copyWith(std::nullopt, last);
     t.view->setController(t.owner.ctl);
-    QTest::qWait(50);
+    // The rows on the way down are made as the path opens.
+    QTRY_VERIFY(t.view->rowOf(deepestRow));
     TreeNode* deepest = t.view->rowOf(deepestRow);
-    QVERIFY(deepest);
     QCOMPARE(deepest->depth(), rows - 1);
     QVERIFY(!deepest->expander());
     QVERIFY(!deepest->node().isParent());
@@ -628,7 +628,6 @@ void TstTreeView::deepChainStopsAtTheDeepestRow() {
     QCOMPARE(t.current(), deepestRow);
     QTest::keyClick(t.view, Qt::Key_Home);
     QCOMPARE(t.current(), QStringLiteral("d0"));
-    QTest::qWait(200);  // the animations end
   }
   {
     KeyedTree t({}, chain(depth));
@@ -640,7 +639,6 @@ void TstTreeView::deepChainStopsAtTheDeepestRow() {
     QCOMPARE(t.current(), deepestRow);
     QCOMPARE(t.owner.expansions.size(), rows - 1);
     QCOMPARE(t.owner.expansions.last(), QStringLiteral("d%1:1").arg(rows - 2));
-    QTest::qWait(200);
   }
 }
 
