@@ -13,6 +13,7 @@
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
 #include "support/devhost.h"
+#include "support/testing.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -235,7 +236,8 @@ class ItstRepeatedPress : public QObject {
     const int once = int(shelltest::calls(write).size()) - writes;
     QVERIFY(once >= 1);
     for (int i = 1; i < presses; ++i) {
-      if (i > 1) QTest::qWait(30);
+      // Each further press comes once the one before it has been handled.
+      if (i > 1) test::drainEvents();
       press(steps);
     }
     // Everything the presses started has ended.
