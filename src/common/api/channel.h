@@ -10,6 +10,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ class Grpc {
   // first press after the backend came back reaches it. Never blocks; nothing
   // before the channel is built.
   static void retry();
+  // What a "刷新" does when pressed: retry(), then `then`.
+  static std::function<void()> retrying(std::function<void()> then);
   // How long calls wait at most for that connection.
   static constexpr std::chrono::milliseconds kRetryWait{3000};
 

@@ -1,5 +1,6 @@
 #include "common/widgets/button_widget.h"
 
+#include "common/api/channel.h"
 #include "common/style/colors.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_widget.h"
@@ -113,6 +114,11 @@ ButtonWidget* ButtonWidget::flat(Glyph glyph, const QString& text, std::function
 ButtonWidget* ButtonWidget::flat(QAnyStringView glyphName, const QString& text,
                                  std::function<void()> onPressed, const ButtonFlatOptions& o) {
   return flat(icons::glyph(glyphName), text, std::move(onPressed), o);
+}
+
+ButtonWidget* ButtonWidget::refresh(std::function<void()> onPressed, const ButtonFlatOptions& o) {
+  return flat(QStringLiteral("refresh"), QStringLiteral("刷新"), Grpc::retrying(std::move(onPressed)),
+              o);
 }
 
 ButtonWidget* ButtonWidget::iconText(QWidget* icon, const QString& text,

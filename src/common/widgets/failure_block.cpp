@@ -1,6 +1,5 @@
 #include "common/widgets/failure_block.h"
 
-#include "common/api/channel.h"
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
@@ -21,12 +20,7 @@ FailureBlock::FailureBlock(const QStringList& causes, std::function<void()> onRe
   QSizePolicy tp(QSizePolicy::Expanding, QSizePolicy::Preferred);
   tp.setHeightForWidth(true);
   _text->setSizePolicy(tp);
-  // A retry the user asks for does not wait out the channel's reconnect back-off.
-  _retry = ButtonWidget::flat(QStringLiteral("refresh"), QString::fromUtf8(kRetryText),
-                              [onRetry = std::move(onRetry)] {
-                                Grpc::retry();
-                                if (onRetry) onRetry();
-                              });
+  _retry = ButtonWidget::refresh(std::move(onRetry));
   setNames(QStringLiteral("FailureText"), QStringLiteral("FailureRetry"));
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(20, 60, 20, 20);

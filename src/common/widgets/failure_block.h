@@ -22,8 +22,6 @@ class TextWidget;
 class FailureBlock : public QWidget {
   Q_OBJECT
  public:
-  static constexpr const char* kRetryText = "刷新";
-
   FailureBlock(const QStringList& causes, std::function<void()> onRetry,
                QWidget* parent = nullptr);
 

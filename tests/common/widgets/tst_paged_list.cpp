@@ -72,6 +72,21 @@ class StyledRow : public QWidget {
 // Lets posted work (slices of rows, deferred checks) run.
 void settle() { qor::test::drainEvents(); }
 
+// Shows `list` `width` wide as the active window, loaded with a first page of
+// `rows` rows from `o`; false when it never became active.
+[[nodiscard]] bool showLoaded(PagedList& list, FakeOwner& o, int width, int rows) {
+  list.setOnLoadMore([&o] { o.onLoadMore(); });
+  list.resize(width, 300);
+  list.show();
+  QApplication::setActiveWindow(&list);
+  if (!QTest::qWaitForWindowActive(&list)) return false;
+  o.onRefresh();
+  o.reply(rows);
+  list.sync(o.pager);
+  settle();
+  return true;
+}
+
 // The rows of a test run for built and for painted rows alike.
 void builtAndPainted() {
   QTest::addColumn<bool>("painted");
@@ -625,15 +640,7 @@ void TstPagedList::tileFooterIsAFocusStop() {
   FakeOwner o;
   PagedList list([](int) { return new QWidget; });
   list.setGrid(PagedGrid{.maxTileWidth = 100, .aspectRatio = 1.0});
-  list.setOnLoadMore([&] { o.onLoadMore(); });
-  list.resize(420, 300);
-  list.show();
-  QApplication::setActiveWindow(&list);
-  QVERIFY(QTest::qWaitForWindowActive(&list));
-  o.onRefresh();
-  o.reply(20);
-  list.sync(o.pager);
-  settle();
+  QVERIFY(showLoaded(list, o, 420, 20));
   TextWidget* footer = list.footer();
   QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kMoreText));
   QVERIFY(ex::tabStops(&list).contains(footer));
@@ -674,15 +681,7 @@ void TstPagedList::arrowsMoveFocusRowByRow() {
     return row;
   });
   list.setSpacing(8);
-  list.setOnLoadMore([&] { o.onLoadMore(); });
-  list.resize(400, 300);
-  list.show();
-  QApplication::setActiveWindow(&list);
-  QVERIFY(QTest::qWaitForWindowActive(&list));
-  o.onRefresh();
-  o.reply(20);
-  list.sync(o.pager);
-  settle();
+  QVERIFY(showLoaded(list, o, 400, 20));
   QCOMPARE(list.builtCount(), 20);
   QScrollBar* bar = list.scrollArea()->verticalScrollBar();
   auto inView = [&](QWidget* w) {
@@ -739,15 +738,7 @@ void TstPagedList::footerRingGoesRoundItsText() {
   PagedList list([](int) { return fixedRow(30); });
   if (painted)
     list.setRowPainter(30, [](QPainter& p, const QRect& r, int, bool) { p.fillRect(r, Qt::white); });
-  list.setOnLoadMore([&] { o.onLoadMore(); });
-  list.resize(400, 300);
-  list.show();
-  QApplication::setActiveWindow(&list);
-  QVERIFY(QTest::qWaitForWindowActive(&list));
-  o.onRefresh();
-  o.reply(2);
-  list.sync(o.pager);
-  settle();
+  QVERIFY(showLoaded(list, o, 400, 2));
   TextWidget* footer = list.footer();
   QVERIFY(footer->isVisible());
   QWidget* body = list.scrollArea()->widget();

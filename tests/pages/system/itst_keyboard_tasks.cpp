@@ -329,12 +329,17 @@ class ItstKeyboardTasks : public QObject {
     QCOMPARE(list->currentRow(), 3);
     const qint64 opened = c->tabRow(tab, 3).id();
     const int loads = callsOf("/qcart.Requ/GetRequByShop");
-    press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
-    QVERIFY(quiet());
-    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
-    press(Qt::Key_Escape);
-    QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    // Enter opens the row's application; Escape leaves it.
+    auto openAndLeave = [&] {
+      press(Qt::Key_Return);
+      QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
+      QVERIFY(quiet());
+      QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
+      press(Qt::Key_Escape);
+      QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    };
+    openAndLeave();
+    if (QTest::currentTestFailed()) return;
     QTRY_COMPARE_WITH_TIMEOUT(callsOf("/qcart.Requ/GetRequByShop"), loads + 1, kCallWait);
     QTRY_VERIFY_WITH_TIMEOUT(!c->pager.busy() && c->tabCount(tab) >= 4, kCallWait);
     QTRY_VERIFY2(within(focused(), listName), qPrintable(describe(focused())));
@@ -342,12 +347,8 @@ class ItstKeyboardTasks : public QObject {
     QVERIFY(list->currentRow() >= 0 && list->currentRow() < c->tabCount(tab));
     QCOMPARE(c->tabRow(tab, list->currentRow()).id(), opened);
     // And Enter opens that one again.
-    press(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shownScreen("RequInfoPage"), kCallWait);
-    QVERIFY(quiet());
-    QTRY_VERIFY2(focusOnScreen(), qPrintable(describe(focused())));
-    press(Qt::Key_Escape);
-    QTRY_VERIFY2(!shownScreen("RequInfoPage"), qPrintable(describe(focused())));
+    openAndLeave();
+    if (QTest::currentTestFailed()) return;
     QVERIFY(quiet());
   }
 

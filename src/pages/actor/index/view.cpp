@@ -1,6 +1,5 @@
 #include "pages/actor/index/view.h"
 
-#include "common/api/channel.h"
 #include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -132,8 +131,7 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
 
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
-    Grpc::retry();
+  auto* refresh = ButtonWidget::refresh([ctl] {
     if (ctl) ctl->initData();
   });
   refresh->setObjectName(QStringLiteral("ActorRefresh"));

@@ -1,6 +1,5 @@
 #include "pages/hall/ad/view.h"
 
-#include "common/api/channel.h"
 #include "common/components/area/area_app_bar.h"
 
 #include "common/components/shop/pub_item_widget.h"
@@ -21,11 +20,7 @@ QWidget* hallAppBar(const QString& title, const QString& name, std::function<voi
   // 48 high, the title in 16 medium: the hall's own look.
   auto* text = new TextWidget(title, TextStyle::of(16, 500, AppColors::onSurface()));
   text->setObjectName(QStringLiteral("HallTitle"));
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"),
-                                     [onRefresh = std::move(onRefresh)] {
-                                       Grpc::retry();
-                                       if (onRefresh) onRefresh();
-                                     });
+  auto* refresh = ButtonWidget::refresh(std::move(onRefresh));
   refresh->setObjectName(QStringLiteral("HallRefresh"));
   return areaAppBar(name, text, {.actions = {refresh}, .height = 48});
 }

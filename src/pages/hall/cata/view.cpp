@@ -204,10 +204,10 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
     });
   }
   menu->addSeparator();
-  add("sync", swatch::green, QStringLiteral("刷新"), QStringLiteral("CataReload"), [ctl] {
-    Grpc::retry();
-    if (ctl) ctl->initCata();
-  });
+  add("sync", swatch::green, QStringLiteral("刷新"), QStringLiteral("CataReload"),
+      Grpc::retrying([ctl] {
+        if (ctl) ctl->initCata();
+      }));
   return menu;
 }
 

@@ -1,6 +1,5 @@
 #include "pages/prod/star/view.h"
 
-#include "common/api/channel.h"
 #include "common/components/shop/star_item_widget.h"
 #include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
@@ -37,8 +36,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
 
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
-    Grpc::retry();
+  auto* refresh = ButtonWidget::refresh([ctl] {
     if (ctl) (void)ctl->getData();
   }, {.color = tabBarAccent()});
   refresh->setObjectName(QStringLiteral("ProdStarRefresh"));

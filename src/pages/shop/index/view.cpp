@@ -1,6 +1,5 @@
 #include "pages/shop/index/view.h"
 
-#include "common/api/channel.h"
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -46,8 +45,7 @@ ShopIndexPage::ShopIndexPage(QWidget* parent) : QWidget(parent) {
   row->addWidget(_member);
 
   QList<QWidget*> actions;
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
-    Grpc::retry();
+  auto* refresh = ButtonWidget::refresh([ctl] {
     if (ctl) ctl->getData(true);
   });
   refresh->setObjectName(QStringLiteral("ShopRefresh"));

@@ -1,6 +1,5 @@
 #include "pages/system/domain/view.h"
 
-#include "common/api/channel.h"
 #include "common/components/area/area_app_bar.h"
 #include "common/components/shop/shop_logo_widget.h"
 #include "common/extension/ex_widget.h"
@@ -116,8 +115,7 @@ DomainPage::DomainPage(QWidget* parent) : QWidget(parent) {
 
 QWidget* DomainPage::_buildAppBar(DomainController* c) {
   QPointer<DomainController> ctl(c);
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
-    Grpc::retry();
+  auto* refresh = ButtonWidget::refresh([ctl] {
     if (ctl) ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("DomainRefresh"));

@@ -1,6 +1,5 @@
 #include "pages/user/card/view.h"
 
-#include "common/api/channel.h"
 #include "common/components/awe/awe_show_widget.h"
 #include "common/consts/tables.h"
 #include "common/extension/ex_list.h"
@@ -37,8 +36,7 @@ UserCardPage::UserCardPage(QWidget* parent) : QWidget(parent) {
   _c = &Registry::put<UserCardController>(std::make_unique<UserCardController>(id), route);
   QPointer<UserCardController> ctl(_c);
 
-  auto* refresh = ButtonWidget::flat(QStringLiteral("refresh"), QStringLiteral("刷新"), [ctl] {
-    Grpc::retry();
+  auto* refresh = ButtonWidget::refresh([ctl] {
     if (ctl) ctl->getData();
   });
   refresh->setObjectName(QStringLiteral("CardRefresh"));

@@ -54,10 +54,10 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     b->setObjectName(name);
     return b;
   };
-  auto* refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("UserRefresh"), [ctl] {
-    Grpc::retry();
-    if (ctl) ctl->onRefresh();
-  });
+  auto* refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("UserRefresh"),
+                             Grpc::retrying([ctl] {
+                               if (ctl) ctl->onRefresh();
+                             }));
   auto* add = iconButton(QStringLiteral("person_add"), QStringLiteral("UserAdd"), [ctl] {
     if (ctl) ctl->onAddUser();
   });
