@@ -12,6 +12,11 @@
 //                    branches of a few items each), chosen on the body-part
 //                    bank; then a tap on an item, a tap on a late topic, one
 //                    back on the main line, and the save.
+// stars [entries]:  a review whose pictures (Banner) are 15,000 entries or
+//                    the number given, the first of a product's reviews
+//                    (the dev backend serves it so), opened on the product
+//                    editor's 反馈 tab; then the list scrolled to its end. The
+//                    pictures are names without stored objects.
 // check [kilobytes]: the same questionnaire as an exam template, the second of
 //                    two: the template page opened (its first, small template
 //                    chosen), the large one chosen, a tap on an item, and the
@@ -22,8 +27,10 @@
 // the process's peak resident memory is read from /proc at the end. Each run
 // checks that the save wrote back what was stored.
 //
-//   bench_documents banner [entries] | body [kilobytes] | check [kilobytes]   (under unshare -n)
+//   bench_documents banner [entries] | stars [entries] | body [kilobytes] | check [kilobytes]
+//   (under unshare -n)
 #include "common/components/awe/awe_controller.h"
+#include "common/components/shop/star_item_widget.h"
 #include "common/widgets/logos_edit_widget.h"
 #include "pages/ai/ai_fixture.h"
 #include "pages/ai/body/controller.h"
@@ -31,9 +38,12 @@
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "pages/prod/prod_fixture.h"
+#include "support/devhost.h"
 #include "stats.h"
 
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QTimer>
 
@@ -142,6 +152,67 @@ int banner(shelltest::Shell& shell, int entries) {
   const bool kept = QString::fromStdString(prodtest::getProd(2005).banner()) == text;
   std::printf("stored Banner after the save: %s\n", kept ? "unchanged" : "CHANGED");
   return kept ? 0 : 1;
+}
+
+int stars(shelltest::Shell& shell, int entries) {
+  prodtest::Area area{shell};
+  if (!area.open("13800000001", 1001, "康宁诊所")) {
+    std::fprintf(stderr, "the product area did not open\n");
+    return 1;
+  }
+  LogosInfo pictures;
+  for (int i = 0; i < entries; ++i)
+    pictures.list << LogoInfo(QorOss::card, 0, QStringLiteral("bench-%1.jpg").arg(i));
+  const QString text = pictures.encode();
+  QJsonObject rule = test::textFault(QStringLiteral("/qshop.Star/GetStars"), QStringLiteral("Banner"), text);
+  rule.insert(QStringLiteral("page"), 1);
+  if (!test::DevHost::setFaults({rule})) {
+    std::fprintf(stderr, "the review could not be served\n");
+    return 1;
+  }
+  std::printf("review pictures: %d entries (%lld KB)\n", entries,
+              static_cast<long long>(text.size() / 1024));
+  (void)Nav::to(3, QStringLiteral("/info/2002/2"));
+  if (!waitFor([&] { return area.editor() && area.editor()->isLoaded() && shelltest::Shell::quiet(); },
+               120000)) {
+    std::fprintf(stderr, "the editor did not load\n");
+    return 1;
+  }
+  auto rows = [&] {
+    QWidget* t = area.top();
+    return t ? t->findChildren<StarItemWidget*>() : QList<StarItemWidget*>();
+  };
+  Steps watch;
+  watch.step("open the reviews");
+  if (!area.click(QStringLiteral("ProdTab_反馈")) ||
+      !waitFor([&] { return !rows().isEmpty() && shelltest::Shell::quiet(); }, 120000)) {
+    std::fprintf(stderr, "the reviews did not show\n");
+    return 1;
+  }
+  watch.step("shown");
+  waitFor([] { return false; }, 1000);  // the pictures' downloads fail meanwhile
+  watch.step("scroll to the end");
+  QScrollArea* scroll = nullptr;
+  for (auto* a : area.top()->findChildren<QScrollArea*>())
+    if (a->isVisible() && a->widget() && a->widget()->isAncestorOf(rows().first())) scroll = a;
+  if (scroll) {
+    QScrollBar* bar = scroll->verticalScrollBar();
+    for (int i = 1; i <= 10; ++i) {
+      bar->setValue(bar->maximum() * i / 10);
+      waitFor([] { return false; }, 100);
+    }
+  }
+  watch.step("after");
+  waitFor([] { return false; }, 300);
+  watch.report();
+  shot(shell.window(), "stars");
+  const auto first = rows().isEmpty() ? nullptr : rows().first();
+  const qsizetype shown = first ? first->pictures().size() : -1;
+  std::printf("rows shown: %lld, pictures in the first: %lld, scrolled: %s\n",
+              static_cast<long long>(rows().size()), static_cast<long long>(shown),
+              scroll ? "yes" : "no list found");
+  (void)test::DevHost::setFaults({});
+  return rows().isEmpty() ? 1 : 0;
 }
 
 QString bigBody(int kilobytes) {
@@ -319,9 +390,10 @@ int main(int argc, char** argv) {
   }
   int rc = 1;
   if (what == "banner") rc = banner(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 15000);
+  else if (what == "stars") rc = stars(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 15000);
   else if (what == "body") rc = body(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 3584);
   else if (what == "check") rc = check(env.shell, argc > 2 ? QByteArray(argv[2]).toInt() : 3072);
-  else std::fprintf(stderr, "bench_documents banner [entries] | body [kilobytes] | check [kilobytes]\n");
+  else std::fprintf(stderr, "bench_documents banner [entries] | stars [entries] | body [kilobytes] | check [kilobytes]\n");
   env.stop();
   return rc;
 }

@@ -85,6 +85,10 @@ QJsonObject longTextFault(const QString& method, const QString& field, qint64 by
   return {{"method", method}, {"reply", "long"}, {"field", field}, {"bytes", bytes}};
 }
 
+QJsonObject textFault(const QString& method, const QString& field, const QString& text) {
+  return {{"method", method}, {"reply", "long"}, {"field", field}, {"text", text}};
+}
+
 QJsonObject chainFault(const QString& method, qint64 rows) {
   return {{"method", method}, {"reply", "chain"}, {"rows", rows}};
 }

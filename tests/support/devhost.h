@@ -45,6 +45,10 @@ QJsonObject shapeFault(const QString& method, Reply reply, int page = 0, qint64 
 // made `bytes` bytes long (a hostile name, say).
 QJsonObject longTextFault(const QString& method, const QString& field, qint64 bytes);
 
+// A rule: calls of `method` get the string field `field` of their first row
+// set to `text` (a document written by another client, say).
+QJsonObject textFault(const QString& method, const QString& field, const QString& text);
+
 // A rule: calls of `method` get their first row alone, copied to `rows`
 // rows, each the child of the one before (a tree `rows` levels deep).
 QJsonObject chainFault(const QString& method, qint64 rows);

@@ -149,6 +149,7 @@ std::optional<Fault> Backend::fault(std::string_view method,
     f.rows = rule.value("rows", std::int64_t(0));
     f.field = rule.value("field", std::string());
     f.bytes = rule.value("bytes", std::int64_t(0));
+    if (rule.contains("text") && rule["text"].is_string()) f.text = rule["text"].get<std::string>();
     f.delayMs = rule.value("delay_ms", std::int64_t(0));
     return f;
   }
@@ -181,6 +182,10 @@ void Backend::reshape(std::string_view method, const google::protobuf::Message& 
     if (!row) return;
     const auto* field = row->GetDescriptor()->FindFieldByName(f->field);
     if (!field || field->is_repeated() || field->cpp_type() != FD::CPPTYPE_STRING) return;
+    if (f->text) {
+      row->GetReflection()->SetString(row, field, *f->text);
+      return;
+    }
     // Whole characters of a name, over and over, to the length asked for.
     const std::string piece = "超长的分类名称 ";
     std::string text;

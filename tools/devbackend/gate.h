@@ -79,7 +79,8 @@ grpc::Status checkCall(const grpc::ServerContext& ctx, Access access, Caller& ca
 //       first row alone, repeated to that many rows, each the child of the
 //       one before (ID and ParentID; ids from 1000000000): a tree that deep;
 //       "reply": "long", "field": "Alias", "bytes":
-//       1048576 the first row's string field of that name made that long;
+//       1048576 the first row's string field of that name made that long
+//       ("text": "..." instead of "bytes": that field given that text);
 //   {"method": "/qcart.Requ/GetRequ", "delay_ms": 800}
 //       the method's own reply, given that many milliseconds late (a slow
 //       backend); a rule with a delay does nothing else.
@@ -93,6 +94,7 @@ struct Fault {
   std::int64_t rows = 0;  // "rows": how many
   std::string field;      // "long": the string field of the first row
   std::int64_t bytes = 0; // "long": its length in bytes of UTF-8
+  std::optional<std::string> text;  // "long": its text, instead of a length
   std::int64_t delayMs = 0;  // "delay_ms": how late the own reply comes
 };
 
