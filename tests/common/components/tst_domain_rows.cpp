@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace qor;
@@ -70,6 +72,7 @@ class TstDomainRows : public QObject {
   void starPictures_data();
   void starPictures();
   void starDeleteAndPictureTap();
+  void starManyPicturesMadeAsSeen();
 
   void pubLines_data();
   void pubLines();
@@ -216,9 +219,14 @@ void TstDomainRows::starPictures() {
 
   qshop::StarInfo star;
   star.set_banner(banner.toStdString());
-  StarItemWidget w(star, 0, {});
-  QCOMPARE(w.pictures().size(), files.size());
-  for (int i = 0; i < files.size(); ++i) QCOMPARE(w.pictures()[i]->path(), urls[i]);
+  auto* w = new StarItemWidget(star, 0, {}, _host);
+  QCOMPARE(w->urls(), urls);
+  w->show();
+  QTRY_COMPARE(w->pictures().size(), files.size());
+  for (int i = 0; i < files.size(); ++i) {
+    QCOMPARE(w->pictures()[i]->path(), urls[i]);
+    QCOMPARE(w->pictures()[i]->geometry(), QRect(0, 120 * i, 200, 120));
+  }
 }
 
 void TstDomainRows::starDeleteAndPictureTap() {
@@ -232,11 +240,55 @@ void TstDomainRows::starDeleteAndPictureTap() {
   QCOMPARE(deleted, QList<qint64>{42});
   QCOMPARE(w->deleteButton()->size(), QSize(30, 30));
 
+  QTRY_COMPARE(w->pictures().size(), 2);
   QTest::mouseClick(w->pictures()[1], Qt::LeftButton);
   GalleryWidget* gallery = nullptr;
   QTRY_VERIFY((gallery = _host->findChild<GalleryWidget*>()));
   QCOMPARE(gallery->urls(), QStringList{w->pictures()[1]->path()});
   QCOMPARE(gallery->currentIndex(), 0);
+}
+
+// A review naming thousands of pictures makes those of about a screen around
+// what is in view and follows the scroll; each is reached and tapped in its
+// place, as far as a layout's height takes them.
+void TstDomainRows::starManyPicturesMadeAsSeen() {
+  constexpr int kCount = 20000;
+  QString banner = QStringLiteral("[");
+  for (int i = 0; i < kCount; ++i)
+    banner += QStringLiteral("%1{\"file\":\"p%2.jpg\"}").arg(i ? "," : "").arg(i);
+  banner += QLatin1Char(']');
+  qshop::StarInfo star;
+  star.set_banner(banner.toStdString());
+  auto* scroll = new QScrollArea(_host);
+  scroll->resize(1100, 600);
+  scroll->setWidgetResizable(true);
+  auto* w = new StarItemWidget(star, 0, {});
+  scroll->setWidget(w);
+  scroll->show();
+  QCOMPARE(w->urls().size(), kCount);
+  const int shown = QLAYOUTSIZE_MAX / 120;
+  QCOMPARE(w->findChild<QWidget*>(QStringLiteral("pictures"))->height(), shown * 120);
+  // A screen of 600 with one more either way: at most 1800 px of pictures.
+  const int most = 1800 / 120 + 2;
+  QTRY_VERIFY(!w->pictures().isEmpty());
+  QVERIFY2(w->pictures().size() <= most, qPrintable(QString::number(w->pictures().size())));
+  QCOMPARE(w->pictures().first()->objectName(), QStringLiteral("picture0"));
+
+  for (const int at : {shown / 2, shown - 1}) {
+    scroll->verticalScrollBar()->setValue(std::min(at * 120, scroll->verticalScrollBar()->maximum()));
+    ImageWidget* pic = nullptr;
+    QTRY_VERIFY((pic = w->findChild<ImageWidget*>(QStringLiteral("picture%1").arg(at))));
+    QCOMPARE(pic->path(), w->urls()[at]);
+    QCOMPARE(pic->geometry(), QRect(0, 120 * at, 200, 120));
+    QVERIFY2(w->pictures().size() <= 3 * most, qPrintable(QString::number(w->pictures().size())));
+    QVERIFY(!w->findChild<ImageWidget*>(QStringLiteral("picture0")));
+    QTest::mouseClick(pic, Qt::LeftButton);
+    GalleryWidget* gallery = nullptr;
+    QTRY_VERIFY((gallery = _host->findChild<GalleryWidget*>()));
+    QCOMPARE(gallery->urls(), QStringList{w->urls()[at]});
+    delete gallery;
+  }
+  delete scroll;
 }
 
 void TstDomainRows::pubLines_data() {

@@ -14,8 +14,14 @@
 #include "common/widgets/text_widget.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qor {
 namespace {
@@ -28,6 +34,80 @@ constexpr int kPictureHeight = 120;
 QWidget* boxed(QWidget* w, int width) { return ex::constrained(w, {.width = width}); }
 
 }  // namespace
+
+namespace detail {
+
+PictureColumn::PictureColumn(QStringList urls, QSize picture, std::function<void(int)> onTap,
+                             QWidget* parent)
+    : QWidget(parent),
+      _urls(std::move(urls)),
+      _picture(picture),
+      _count(int(std::min<qsizetype>(_urls.size(), maxShown(picture)))),
+      _onTap(std::move(onTap)) {
+  setFixedSize(_picture.width(), _count * _picture.height());
+}
+
+int PictureColumn::maxShown(QSize picture) { return QLAYOUTSIZE_MAX / std::max(1, picture.height()); }
+
+QList<ImageWidget*> PictureColumn::made() const { return _made.values(); }
+
+std::pair<int, int> PictureColumn::_indices(const QRect& r) const {
+  const int h = std::max(1, _picture.height());
+  const int first = std::clamp(r.top() / h, 0, _count);
+  const int last = std::clamp(r.bottom() / h, -1, _count - 1);
+  return {first, last};
+}
+
+void PictureColumn::paintEvent(QPaintEvent* e) {
+  // What is painted here is what has come into view: make its pictures, after
+  // this paint (a widget made inside a paint is not painted by it).
+  const auto [first, last] = _indices(e->rect());
+  for (int i = first; i <= last; ++i) {
+    if (_made.contains(i)) continue;
+    if (!_pending) {
+      _pending = true;
+      QTimer::singleShot(0, this, [this] {
+        _pending = false;
+        _sync();
+      });
+    }
+    break;
+  }
+}
+
+void PictureColumn::_sync() {
+  const QRect seen = visibleRegion().boundingRect();
+  if (seen.isEmpty()) return;
+  // A screen ahead either way is made; more than three away is dropped.
+  const int ahead = std::max(seen.height(), _picture.height());
+  const auto [first, last] = _indices(seen.adjusted(0, -ahead, 0, ahead));
+  const auto [keepFirst, keepLast] = _indices(seen.adjusted(0, -3 * ahead, 0, 3 * ahead));
+  for (auto it = _made.begin(); it != _made.end();) {
+    if (it.key() >= keepFirst && it.key() <= keepLast) {
+      ++it;
+      continue;
+    }
+    it.value()->hide();
+    it.value()->deleteLater();  // it may be the picture whose tap got us here
+    it = _made.erase(it);
+  }
+  for (int i = first; i <= last; ++i) {
+    if (_made.contains(i)) continue;
+    auto* pic = new ImageWidget(_urls[i], ImageWidgetType::network,
+                                {.radius = 5, .width = _picture.width(), .height = _picture.height(),
+                                 .fit = ImageFit::cover},
+                                this);
+    pic->setObjectName(QStringLiteral("picture%1").arg(i));
+    pic->setGeometry(0, i * _picture.height(), _picture.width(), _picture.height());
+    ex::tapOn(pic, [this, i] {
+      if (_onTap) _onTap(i);
+    });
+    pic->show();
+    _made.insert(i, pic);
+  }
+}
+
+}  // namespace detail
 
 QString StarItemWidget::kindLabel(qint64 tp) {
   return tp == kPrivateTp ? QStringLiteral("私下反馈") : QStringLiteral("公开评论");
@@ -67,18 +147,9 @@ StarItemWidget::StarItemWidget(const qshop::StarInfo& star, qint64 selectedId,
   _body->setObjectName(QStringLiteral("body"));
 
   _urls = pictureUrls(star.banner());
-  QList<QWidget*> pics;
-  for (int i = 0; i < _urls.size(); ++i) {
-    auto* pic = new ImageWidget(_urls[i], ImageWidgetType::network,
-                                {.radius = 5, .width = kPictureWidth, .height = kPictureHeight,
-                                 .fit = ImageFit::cover});
-    pic->setObjectName(QStringLiteral("picture%1").arg(i));
-    _pictures << pic;
-    pics << ex::onTap(pic, [this, i] { tapPicture(i); });
-  }
-  QWidget* pictures = boxed(ex::toColumn(pics, {.crossAxisAlignment = CrossAxis::start,
-                                                .mainAxisSize = MainAxisSize::min}),
-                            kPictureWidth);
+  _column = new detail::PictureColumn(_urls, QSize(kPictureWidth, kPictureHeight),
+                                      [this](int i) { tapPicture(i); });
+  QWidget* pictures = boxed(_column, kPictureWidth);
   pictures->setObjectName(QStringLiteral("pictures"));
 
   _time = new TextWidget(TimeUtil::getTime(star.createat()), TextWidget::labelStyle());
@@ -112,6 +183,8 @@ StarItemWidget::StarItemWidget(const qshop::StarInfo& star, qint64 selectedId,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(row);
 }
+
+QList<ImageWidget*> StarItemWidget::pictures() const { return _column->made(); }
 
 void StarItemWidget::tapPicture(int i) {
   if (i < 0 || i >= _urls.size()) return;

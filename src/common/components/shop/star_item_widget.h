@@ -5,10 +5,12 @@
 
 #include "qorshop.pb.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace qor {
 
@@ -16,6 +18,40 @@ class AvatarWidget;
 class ButtonWidget;
 class ImageWidget;
 class TextWidget;
+
+namespace detail {
+
+// Pictures one under another, each `picture` in size, tapped by index. A
+// review may name thousands: only those near what is on screen exist as
+// widgets, made when their place is first painted and dropped once they are
+// far out of view, so the column costs what a screen of it shows.
+class PictureColumn : public QWidget {
+ public:
+  // As many as fit the height a layout can give (about 4,300 of 120): those
+  // after are not shown.
+  static int maxShown(QSize picture);
+
+  PictureColumn(QStringList urls, QSize picture, std::function<void(int)> onTap,
+                QWidget* parent = nullptr);
+  // The pictures made now, top to bottom.
+  QList<ImageWidget*> made() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  std::pair<int, int> _indices(const QRect& r) const;
+  void _sync();
+
+  QStringList _urls;
+  QSize _picture;
+  int _count = 0;
+  std::function<void(int)> _onTap;
+  QMap<int, ImageWidget*> _made;
+  bool _pending = false;
+};
+
+}  // namespace detail
 
 class StarItemWidget : public QWidget {
   Q_OBJECT
@@ -39,7 +75,9 @@ class StarItemWidget : public QWidget {
   TextWidget* score() const { return _score; }
   TextWidget* body() const { return _body; }
   TextWidget* time() const { return _time; }
-  QList<ImageWidget*> pictures() const { return _pictures; }
+  // The review's picture addresses, and the pictures made for those in view.
+  QStringList urls() const { return _urls; }
+  QList<ImageWidget*> pictures() const;
   ButtonWidget* deleteButton() const { return _delete; }
   // What a tap on picture i does (the gallery on that picture); tests.
   void tapPicture(int i);
@@ -58,7 +96,7 @@ class StarItemWidget : public QWidget {
   TextWidget* _score = nullptr;
   TextWidget* _body = nullptr;
   TextWidget* _time = nullptr;
-  QList<ImageWidget*> _pictures;
+  detail::PictureColumn* _column = nullptr;
   ButtonWidget* _delete = nullptr;
 };
 
