@@ -9,8 +9,9 @@
 //             receives it (a reply over what the channel takes in one
 //             message is refused: the round says so and the tiles show why);
 //   history   N entries a day apart (the bytes of a GetKPI reply, decoded
-//             here and handed over as the load hands them over): N days on
-//             the bottom axis.
+//             here before the watch, as the channel's thread decodes them,
+//             and handed over as the load hands them over): N days on the
+//             bottom axis.
 //
 // The UI thread is watched with a 10 ms timer (its largest gap is the worst
 // stall), and the process's peak resident memory is read from /proc. Three
@@ -22,10 +23,13 @@
 #include "pages/dash/index/trend_chart.h"
 #include "pages/dash/index/view.h"
 #include "pages/hall/hall_fixture.h"
+#include "common/utils/workers.h"
 #include "stats.h"
 
 #include <QApplication>
 #include <QChart>
+#include <QFuture>
+#include <QtConcurrent>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPointer>
@@ -171,10 +175,15 @@ int main(int argc, char** argv) {
       auto* page = hall.window->findChild<DashPage*>();
       // The same number of entries as the backend's: the chart must be another.
       const QPointer<TrendChart> old = page->findChild<TrendChart*>(QStringLiteral("DashTrend"));
-      bench::StallWatch watch;
+      // Decoded before the watch: the console decodes a reply on the
+      // channel's thread, and reads its entries on a worker as the load does.
       qcart::GetKPIResp reply;
       if (!reply.ParseFromString(wire)) return 1;
-      c->applyKpis(QList<qcart::KPIInfo>(reply.data().begin(), reply.data().end()));
+      bench::StallWatch watch;
+      QFuture<DashController::Kpis> read = QtConcurrent::run(
+          workers(), [reply = std::move(reply)]() mutable { return DashController::readKpis(std::move(reply)); });
+      if (!QTest::qWaitFor([&] { return read.isFinished(); }, 600000)) return 1;
+      c->applyKpis(read.takeResult());
       c->update({QStringLiteral("dash")});
       TrendChart* t = nullptr;
       if (!QTest::qWaitFor([&] { return (t = chartWith(page, entries, old)) != nullptr; }, 600000)) {

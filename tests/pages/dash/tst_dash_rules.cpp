@@ -204,6 +204,38 @@ class TstDashRules : public QObject {
     QVERIFY(chart.tipAt(oldest.x()).startsWith(dash::bottomTitle(qint64(oldest.x()))));
   }
 
+  // The bottom axis holds each day of every line once, oldest first, in
+  // whatever order the lines give their entries and whether or not they
+  // share their days.
+  void trendChartDays_data() {
+    QTest::addColumn<QList<QList<int>>>("lines");  // each line's days, as given
+    QTest::addColumn<QList<int>>("days");          // the axis's, oldest first
+    QTest::addRow("latest first, the same days") << QList<QList<int>>{{5, 4, 3, 2, 1}, {5, 4, 3, 2, 1}}
+                                                 << QList<int>{1, 2, 3, 4, 5};
+    QTest::addRow("oldest first") << QList<QList<int>>{{1, 2, 3}, {1, 2, 3}} << QList<int>{1, 2, 3};
+    QTest::addRow("shuffled") << QList<QList<int>>{{3, 1, 4, 2}} << QList<int>{1, 2, 3, 4};
+    QTest::addRow("days of their own") << QList<QList<int>>{{5, 3, 1}, {6, 4, 2}, {9}}
+                                       << QList<int>{1, 2, 3, 4, 5, 6, 9};
+    QTest::addRow("overlapping") << QList<QList<int>>{{1, 2, 3, 4}, {8, 6, 4, 2}, {}}
+                                 << QList<int>{1, 2, 3, 4, 6, 8};
+    QTest::addRow("a day given twice") << QList<QList<int>>{{4, 4, 2}, {2, 2}} << QList<int>{2, 4};
+  }
+  void trendChartDays() {
+    QFETCH(QList<QList<int>>, lines);
+    QFETCH(QList<int>, days);
+    const qint64 first = QDateTime(QDate(2026, 3, 1), QTime(12, 0)).toSecsSinceEpoch();
+    QList<TrendLine> given;
+    for (const auto& l : lines) {
+      TrendLine line{"项目数", QColor(0xFF2196F3), {}};
+      for (int d : l) line.points << QPointF(double(first + d * 86400), double(d));
+      given << line;
+    }
+    QStringList labels;
+    for (int d : days) labels << dash::bottomTitle(first + d * 86400);
+    TrendChart chart(given);
+    QCOMPARE(chart.bottomLabels(), labels);
+  }
+
   // Histories: fewer than seven entries keep 0.1; the seventh entry is the
   // week-old value; an old 0 keeps that figure's rate.
   void applyKpis_data() {
@@ -228,12 +260,24 @@ class TstDashRules : public QObject {
       else if (i == 6) list << kpi(1000 - i, 200, 20, 0, 10);  // requs old 0
       else list << kpi(1000 - i, 1, 1, 1, 1);
     }
-    DashController c;
+    // Taken from a list, and read from a reply as a load reads it.
+    qcart::GetKPIResp reply;
+    for (const auto& k : list) *reply.add_data() = k;
+    DashController c, loaded;
     c.applyKpis(list);
-    QCOMPARE(c.kpis.size(), entries);
-    for (int i = 0; i < 4; ++i) {
-      QCOMPARE(c.num(i), nums.at(i));
-      QVERIFY2(std::fabs(c.rate(i) - rates.at(i)) < 1e-12, qPrintable(QString::number(i)));
+    loaded.applyKpis(DashController::readKpis(reply));
+    for (DashController* d : {&c, &loaded}) {
+      QCOMPARE(d->kpis.size(), entries);
+      QCOMPARE(d->trend.size(), 4);
+      for (int i = 0; i < 4; ++i) {
+        QCOMPARE(d->num(i), nums.at(i));
+        QVERIFY2(std::fabs(d->rate(i) - rates.at(i)) < 1e-12, qPrintable(QString::number(i)));
+        QCOMPARE(d->trend.at(i).size(), entries);
+        for (int j = 0; j < entries; ++j)
+          QCOMPARE(d->trend.at(i).at(j),
+                   QPointF(double(list.at(j).day()), double(DashController::figureOf(list.at(j), i))));
+      }
+      for (int j = 0; j < entries; ++j) QCOMPARE(d->kpis.at(j).day(), list.at(j).day());
     }
   }
 

@@ -5,9 +5,13 @@
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
 #include "common/utils/time.h"
+#include "common/utils/workers.h"
 
+#include <QFuture>
 #include <QLocale>
 #include <QPointer>
+#include <QtConcurrent>
+#include <qcoro/qcorofuture.h>
 
 #include <cmath>
 
@@ -100,7 +104,15 @@ double DashController::rate(int i) const {
 QList<qshop::ProdItem> DashController::shownProds() const { return topProds.mid(0, dash::kTopN); }
 
 void DashController::applyKpis(QList<qcart::KPIInfo> list) {
-  kpis = std::move(list);
+  Kpis read;
+  read.trend = trendOf(list);
+  read.list = std::move(list);
+  applyKpis(std::move(read));
+}
+
+void DashController::applyKpis(Kpis read) {
+  kpis = std::move(read.list);
+  trend = std::move(read.trend);
   if (kpis.isEmpty()) return;
   const qcart::KPIInfo& latest = kpis.first();
   for (int i = 0; i < 4; ++i) *_num(i) = figureOf(latest, i);
@@ -108,6 +120,25 @@ void DashController::applyKpis(QList<qcart::KPIInfo> list) {
   const qcart::KPIInfo& old = kpis.at(6);
   for (int i = 0; i < 4; ++i)
     if (auto r = dash::changeRate(figureOf(latest, i), figureOf(old, i))) *_rate(i) = *r;
+}
+
+QList<QList<QPointF>> DashController::trendOf(const QList<qcart::KPIInfo>& list) {
+  QList<QList<QPointF>> lines;
+  for (int i = 0; i < 4; ++i) {
+    QList<QPointF> points;
+    points.reserve(list.size());
+    for (const auto& k : list) points << QPointF(double(k.day()), double(figureOf(k, i)));
+    lines << points;
+  }
+  return lines;
+}
+
+DashController::Kpis DashController::readKpis(qcart::GetKPIResp reply) {
+  Kpis read;
+  read.list.reserve(reply.data_size());
+  for (auto& k : *reply.mutable_data()) read.list.append(std::move(k));
+  read.trend = trendOf(read.list);
+  return read;
 }
 
 void DashController::onReady() { getData(); }
@@ -133,8 +164,15 @@ Task<> DashController::getData() {
     // Code 4 is no data: the figures are 0 indeed.
     kpiFailure = k->code() != 4 && kpis.isEmpty() ? why : QString();
   } else {
+    // Read on a worker: a long history would hold the window. A load begun
+    // meanwhile wins over this one.
+    const int mine = ++_kpiReads;
+    QFuture<Kpis> work =
+        QtConcurrent::run(workers(), [reply = std::move(*k)]() mutable { return readKpis(std::move(reply)); });
+    Kpis read = co_await std::move(work);
+    if (!self || mine != _kpiReads) co_return;
     kpiFailure.clear();
-    applyKpis(QList<qcart::KPIInfo>(k->data().begin(), k->data().end()));
+    applyKpis(std::move(read));
   }
   update({QStringLiteral("dash")});
 

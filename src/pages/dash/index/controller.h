@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointF>
 #include <QString>
 
 #include <optional>
@@ -56,6 +57,9 @@ class DashController : public Controller {
 
   // The key-figure history as received; entry 0 is the latest.
   QList<qcart::KPIInfo> kpis;
+  // The trend's points through it, one list a figure (tile order): each
+  // entry's day and value, in the history's order.
+  QList<QList<QPointF>> trend;
   // The best sellers as received.
   QList<qshop::ProdItem> topProds;
   qint64 goodsNum = 0, usersNum = 0, requsNum = 0, starsNum = 0;
@@ -85,12 +89,23 @@ class DashController : public Controller {
   // GetKPI, then ProdTop; each rebuilds "dash" on success.
   Task<> getData();
   // Takes a key-figure history: the latest values and, from seven entries
-  // on, each rate against the seventh entry. No rebuild.
+  // on, each rate against the seventh entry; the trend through it. No rebuild.
   void applyKpis(QList<qcart::KPIInfo> list);
+  // A history and its trend, as a worker reads them from a GetKPI reply (the
+  // entries moved out of it: a long history is a stall of its own on the UI
+  // thread); applyKpis takes what it gives.
+  struct Kpis {
+    QList<qcart::KPIInfo> list;
+    QList<QList<QPointF>> trend;
+  };
+  static Kpis readKpis(qcart::GetKPIResp reply);
+  void applyKpis(Kpis read);
+  static QList<QList<QPointF>> trendOf(const QList<qcart::KPIInfo>& list);
 
  private:
   qint64* _num(int i);
   double* _rate(int i);
+  int _kpiReads = 0;  // loads of the history begun: a later one wins
 };
 
 }  // namespace qor

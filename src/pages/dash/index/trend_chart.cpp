@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -77,6 +78,24 @@ QList<QPointF> drawnPoints(const QList<QPointF>& pts, double minX, double maxX) 
   return out;
 }
 
+// `days` (sorted, each once) with the days of `pts` among them. A history
+// comes in order, latest first, and every line has the same days: in that
+// case this is linear, where one sort of all the lines' days was a stall.
+std::vector<double> withDays(std::vector<double> days, const QList<QPointF>& pts) {
+  std::vector<double> own;
+  own.reserve(std::size_t(pts.size()));
+  for (const auto& p : pts) own.push_back(p.x());
+  if (std::is_sorted(own.rbegin(), own.rend())) std::reverse(own.begin(), own.end());
+  else if (!std::is_sorted(own.begin(), own.end())) std::sort(own.begin(), own.end());
+  own.erase(std::unique(own.begin(), own.end()), own.end());
+  if (days.empty()) return own;
+  if (own == days) return days;
+  std::vector<double> all;
+  all.reserve(days.size() + own.size());
+  std::set_union(days.begin(), days.end(), own.begin(), own.end(), std::back_inserter(all));
+  return all;
+}
+
 }  // namespace
 
 QList<double> trendTicks(double max) {
@@ -106,13 +125,10 @@ TrendChart::TrendChart(QList<TrendLine> lines, QWidget* parent)
 
   double maxY = 0;
   std::vector<double> days;
-  for (const auto& l : _lines)
-    for (const auto& p : l.points) {
-      maxY = std::max(maxY, p.y());
-      days.push_back(p.x());
-    }
-  std::sort(days.begin(), days.end());
-  days.erase(std::unique(days.begin(), days.end()), days.end());
+  for (const auto& l : _lines) {
+    for (const auto& p : l.points) maxY = std::max(maxY, p.y());
+    days = withDays(std::move(days), l.points);
+  }
 
   auto* axisY = new QCategoryAxis;
   axisY->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);

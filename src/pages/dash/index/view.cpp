@@ -136,9 +136,7 @@ QWidget* DashPage::_buildTrend(DashController* c) {
   QList<TrendLine> lines;
   const auto& figs = DashController::figures();
   for (int i = 0; i < figs.size(); ++i) {
-    TrendLine l{figs.at(i).title, figs.at(i).color, {}};
-    for (const auto& k : c->kpis) l.points << QPointF(double(k.day()), double(DashController::figureOf(k, i)));
-    lines << l;
+    lines << TrendLine{figs.at(i).title, figs.at(i).color, c->trend.value(i)};
   }
   return new TrendChart(lines);
 }
