@@ -14,6 +14,7 @@
 #include "support/devhost.h"
 #include "user_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -59,30 +60,48 @@ class ItstUserAdd : public QObject {
   }
   void cleanup() { area.close(); }
 
-  // The checks, in order; the first that fails stops the save without a call.
+  // The checks, in order; the first that fails stops the save without a
+  // call, and focus goes to the field at fault: what is typed next lands there.
   void checks_data() {
     QTest::addColumn<QString>("acct");
     QTest::addColumn<QString>("pwd");
     QTest::addColumn<QString>("again");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("no account") << "" << "123456" << "123456" << "帐户格式不合格";
-    QTest::newRow("not an account") << "abc" << "" << "" << "帐户格式不合格";
-    QTest::newRow("no password") << "13900000777" << "" << "" << "密码为空/太短";
-    QTest::newRow("five characters") << "13900000777" << "12345" << "12345" << "密码为空/太短";
-    QTest::newRow("repeated differently") << "new@example.com" << "123456" << "123457" << "密码不一致";
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no account") << "" << "123456" << "123456" << "帐户格式不合格" << "UserAddAcct";
+    QTest::newRow("not an account") << "abc" << "" << "" << "帐户格式不合格" << "UserAddAcct";
+    QTest::newRow("no password") << "13900000777" << "" << "" << "密码为空/太短" << "UserAddPwd";
+    QTest::newRow("five characters") << "13900000777" << "12345" << "12345" << "密码为空/太短"
+                                     << "UserAddPwd";
+    QTest::newRow("repeated differently") << "new@example.com" << "123456" << "123457" << "密码不一致"
+                                          << "UserAddPwd2";
   }
   void checks() {
     QFETCH(QString, acct);
     QFETCH(QString, pwd);
     QFETCH(QString, again);
     QFETCH(QString, toast);
+    QFETCH(QString, fault);
     QVERIFY(openAdd());
     type("UserAddAcct", acct);
     type("UserAddPwd", pwd);
     type("UserAddPwd2", again);
     const int before = calls(kInvit).size();
-    save();
-    QCOMPARE(shell.toasts(), QStringList{toast});
+    // 保存 by its key, as a person at the keyboard presses it.
+    auto* button = area.find<ButtonWidget>("UserAddSave");
+    QVERIFY(button);
+    QApplication::setActiveWindow(button->window());
+    QVERIFY(QTest::qWaitForWindowActive(button->window()));
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(shell.toasts(), QStringList{toast});
+    QLineEdit* field = area.find<TitleInputWidget>(fault)->field()->lineEdit();
+    QVERIFY(field);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    const QString had = field->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(field->text(), had + QStringLiteral("7"));
     QTest::qWait(50);
     QCOMPARE(calls(kInvit).size(), before);
     QCOMPARE(area.screenName(), QString("UserAddPage"));
