@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -318,7 +319,12 @@ class ItstProdPub : public QObject {
     }
     type("PubStock", stock);
     QTRY_VERIFY(saveButton());
-    QTest::mouseClick(saveButton(), Qt::LeftButton);
+    // 保存 by its key: focus leaves the stock field for the button.
+    QApplication::setActiveWindow(page->window());
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    saveButton()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), saveButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
     QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
     QCOMPARE(hall.shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
@@ -326,6 +332,12 @@ class ItstProdPub : public QObject {
     QVERIFY(c()->dirty);
     QVERIFY(saveButton());
     QCOMPARE(field("PubStock")->text(), stock);
+    // A stock that is no whole number takes focus: the next key lands there.
+    if (toast.contains(QStringLiteral("整数"))) {
+      QTRY_COMPARE(QApplication::focusWidget(), field("PubStock"));
+      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+      QCOMPARE(field("PubStock")->text(), stock + QStringLiteral("9"));
+    }
   }
 };
 
