@@ -10,6 +10,7 @@
 #include "support/devhost.h"
 #include "user_fixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 using namespace qor;
@@ -177,30 +178,45 @@ class ItstUserPasswd : public QObject {
     QVERIFY(!ctl()->verified);
   }
 
-  // The new password's checks, in order, each without a call.
+  // The new password's checks, in order, each without a call; 保存 pressed by
+  // its key leaves focus in the field at fault, where the next key lands.
   void passwordChecks_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("empty") << "" << "" << "密码不一致";
-    QTest::newRow("blanks only") << "   " << "   " << "密码不一致";
-    QTest::newRow("different") << "abcdef" << "abcdeg" << "密码不一致";
-    QTest::newRow("five") << "abcde" << "abcde" << "密码不少于 6 位";
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("empty") << "" << "" << "密码不一致" << "PwdNew";
+    QTest::newRow("blanks only") << "   " << "   " << "密码不一致" << "PwdNew";
+    QTest::newRow("different") << "abcdef" << "abcdeg" << "密码不一致" << "PwdAgain";
+    QTest::newRow("five") << "abcde" << "abcde" << "密码不少于 6 位" << "PwdNew";
   }
   void passwordChecks() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, toast);
+    QFETCH(QString, fault);
     QVERIFY(open());
     toStep2();
     shell.displays.frames.clear();
     const int before = calls(kSetPasswd).size();
     type("PwdNew", first);
     type("PwdAgain", second);
-    click("PwdSave");
-    QCOMPARE(shell.toasts(), QStringList{toast});
+    shelltest::Shell::settle();
+    auto* save = shell.find<ButtonWidget>("PwdSave");
+    QVERIFY(save);
+    QApplication::setActiveWindow(save->window());
+    QVERIFY(QTest::qWaitForWindowActive(save->window()));
+    save->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), save);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(shell.toasts(), QStringList{toast});
     QCOMPARE(calls(kSetPasswd).size(), before);
     QVERIFY(ctl()->verified);
+    QLineEdit* edit = shell.find<TextFormWidget>(fault)->field()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    const QString had = edit->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QCOMPARE(edit->text(), had + QStringLiteral("7"));
   }
 
   // Saving: the user's id and the digest of the trimmed password; the new
