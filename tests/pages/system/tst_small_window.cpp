@@ -1,5 +1,5 @@
-// The console on a 1280 x 720 screen, the smallest it is made for, in either
-// theme: the exam-template editor keeps its item panel wide enough for the
+// The console on a 1280 x 720 screen, the smallest it is made for, and on
+// 1366 x 768 (QOR_TEST_SCREEN=1366), in either theme: the exam-template editor keeps its item panel wide enough for the
 // items' titles and the add buttons, and the member table fits the window
 // without a sideways scroll, every column showing whole (no backend: the
 // session is set up in place, the editor's topics are given by hand).
@@ -82,7 +82,8 @@ class TstSmallWindow : public QObject {
 
  private slots:
   void initTestCase() {
-    QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(1280, 720));
+    const QSize want = qgetenv("QOR_TEST_SCREEN") == "1366" ? QSize(1366, 768) : QSize(1280, 720);
+    QCOMPARE(QGuiApplication::primaryScreen()->size(), want);
     console.setUp();
     QMainWindow* w = WindowUtil::window();
     w->show();
@@ -190,7 +191,8 @@ class TstSmallWindow : public QObject {
 };
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QOR_SUPPORT_DIR "/screen-1280.json");
+  const QByteArray screen = qgetenv("QOR_TEST_SCREEN") == "1366" ? "1366" : "1280";
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QOR_SUPPORT_DIR "/screen-" + screen + ".json");
   QApplication app(argc, argv);
   TstSmallWindow t;
   return QTest::qExec(&t, argc, argv);
