@@ -15,6 +15,7 @@
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
 #include "support/dialog_clicks.h"
+#include "support/key_press.h"
 
 #include <QFileInfo>
 #include <QInputMethodEvent>
@@ -320,11 +321,7 @@ class ItstProdPub : public QObject {
     type("PubStock", stock);
     QTRY_VERIFY(saveButton());
     // 保存 by its key: focus leaves the stock field for the button.
-    QApplication::setActiveWindow(page->window());
-    QVERIFY(QTest::qWaitForWindowActive(page->window()));
-    saveButton()->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), saveButton());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(test::pressByKey(saveButton()));
     QTRY_VERIFY(!c()->save.running() && shelltest::Shell::quiet());
     QCOMPARE(calls(kSetProd).size(), before + (sent ? 1 : 0));
     QCOMPARE(hall.shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});

@@ -12,6 +12,7 @@
 #include "pages/user/index/controller.h"
 #include "pages/user/index/view.h"
 #include "support/devhost.h"
+#include "support/key_press.h"
 #include "user_fixture.h"
 
 #include <QApplication>
@@ -88,13 +89,7 @@ class ItstUserAdd : public QObject {
     type("UserAddPwd2", again);
     const int before = calls(kInvit).size();
     // 保存 by its key, as a person at the keyboard presses it.
-    auto* button = area.find<ButtonWidget>("UserAddSave");
-    QVERIFY(button);
-    QApplication::setActiveWindow(button->window());
-    QVERIFY(QTest::qWaitForWindowActive(button->window()));
-    button->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), button);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(test::pressByKey(area.find<ButtonWidget>("UserAddSave")));
     QTRY_COMPARE(shell.toasts(), QStringList{toast});
     QLineEdit* field = area.find<TitleInputWidget>(fault)->field()->lineEdit();
     QVERIFY(field);

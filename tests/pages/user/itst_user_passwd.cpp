@@ -8,6 +8,7 @@
 #include "pages/user/passwd/controller.h"
 #include "pages/user/passwd/view.h"
 #include "support/devhost.h"
+#include "support/key_press.h"
 #include "user_fixture.h"
 
 #include <QApplication>
@@ -202,13 +203,7 @@ class ItstUserPasswd : public QObject {
     type("PwdNew", first);
     type("PwdAgain", second);
     shelltest::Shell::settle();
-    auto* save = shell.find<ButtonWidget>("PwdSave");
-    QVERIFY(save);
-    QApplication::setActiveWindow(save->window());
-    QVERIFY(QTest::qWaitForWindowActive(save->window()));
-    save->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), save);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(test::pressByKey(shell.find<ButtonWidget>("PwdSave")));
     QTRY_COMPARE(shell.toasts(), QStringList{toast});
     QCOMPARE(calls(kSetPasswd).size(), before);
     QVERIFY(ctl()->verified);
