@@ -17,7 +17,6 @@
 #include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -61,17 +60,16 @@ std::pair<int, int> PictureColumn::_indices(const QRect& r) const {
 void PictureColumn::paintEvent(QPaintEvent* e) {
   // What is painted here is what has come into view: make its pictures, after
   // this paint (a widget made inside a paint is not painted by it).
+  if (_pending) return;
   const auto [first, last] = _indices(e->rect());
   for (int i = first; i <= last; ++i) {
     if (_made.contains(i)) continue;
-    if (!_pending) {
-      _pending = true;
-      QTimer::singleShot(0, this, [this] {
-        _pending = false;
-        _sync();
-      });
-    }
-    break;
+    _pending = true;
+    QTimer::singleShot(0, this, [this] {
+      _pending = false;
+      _sync();
+    });
+    return;
   }
 }
 
