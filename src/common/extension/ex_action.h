@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/frame/action.h"
+#include "common/frame/load_state.h"
 
 #include <QWidget>
 
@@ -16,5 +17,11 @@ namespace qor::ex {
 // Returns `control`.
 QWidget* offWhileRunning(QWidget* control, const Action& action, std::function<bool()> allowed = {},
                          qint64 key = Action::kWhole);
+
+// The same, and only while `state` shows its record as current: a record
+// still loading, never shown or shown before a reload that failed (it may
+// have moved on) is not acted on.
+QWidget* offWhileRunning(QWidget* control, const Action& action, const LoadState& state,
+                         std::function<bool()> allowed = {}, qint64 key = Action::kWhole);
 
 }  // namespace qor::ex

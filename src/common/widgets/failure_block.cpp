@@ -32,9 +32,10 @@ FailureBlock::FailureBlock(const QStringList& causes, std::function<void()> onRe
 }
 
 void FailureBlock::setCauses(const QStringList& causes) {
+  // Every cause is a line, also two loads that failed with the same words.
   QStringList lines;
   for (const QString& c : causes)
-    if (!c.isEmpty() && !lines.contains(c)) lines << c;
+    if (!c.isEmpty()) lines << c;
   const QString text = lines.join(QLatin1Char('\n'));
   if (text != _text->text()) {
     _text->setText(text);
