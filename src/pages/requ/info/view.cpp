@@ -25,6 +25,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/failure_block.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/divider_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/text_widget.h"
@@ -119,18 +120,21 @@ QWidget* RequInfoPage::_build() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* cards = new QWidget;
-  auto* row = new QHBoxLayout(cards);
-  row->setContentsMargins(10, 10, 10, 10);
-  row->setSpacing(10);
+  cards->setObjectName(QStringLiteral("RequInfoCards"));
   if (_c->requ) {
-    row->addWidget(_baseCard(), 0, Qt::AlignTop);
-    if (_c->due.user) row->addWidget(_userCard(), 0, Qt::AlignTop);
-    else if (_c->dueUnreadable) row->addWidget(_dueUnreadableCard(), 0, Qt::AlignTop);
-    if (!_c->userHD.isEmpty()) row->addWidget(_cardsCard(), 0, Qt::AlignTop);
+    // The cards keep their widths side by side while they fit; the ones
+    // that do not go on the next line, so nothing is cut or scrolls sideways.
+    auto* flow = new FlowLayout(cards, 10, 10);
+    flow->setContentsMargins(10, 10, 10, 10);
+    flow->addWidget(_baseCard());
+    if (_c->due.user) flow->addWidget(_userCard());
+    else if (_c->dueUnreadable) flow->addWidget(_dueUnreadableCard());
+    if (!_c->userHD.isEmpty()) flow->addWidget(_cardsCard());
   } else {
+    auto* row = new QHBoxLayout(cards);
+    row->setContentsMargins(10, 10, 10, 10);
     row->addWidget(_stateBlock(), 1, Qt::AlignTop);
   }
-  row->addStretch(1);
   scroll->setWidget(cards);
   lay->addWidget(scroll, 1);
   return root;
