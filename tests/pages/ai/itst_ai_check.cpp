@@ -2,6 +2,7 @@
 // rename, reorder and delete, saving, and what is refused; large templates
 // read and written on a worker.
 #include "ai_fixture.h"
+#include "common/extension/ex_focus.h"
 #include "common/widgets/button_awe_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
@@ -109,6 +110,32 @@ class ItstAiCheck : public QObject {
     QCOMPARE(titles().size(), 3);
     shelltest::callsLogged();
     QCOMPARE(aitest::count(kGet), g1 + 1);
+  }
+
+  // By keys: Tab reaches the list's "加载更多" as it reaches every control a
+  // mouse can press, and Enter on it asks for the next page.
+  void loadMoreByKeys() {
+    QVERIFY(open());
+    QApplication::setActiveWindow(page.get());
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    shelltest::callsLogged();
+    auto* footer = page->list()->footer();
+    QTRY_VERIFY(footer->isVisible());
+    QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kMoreText));
+    QWidget* first = ex::tabStops(page.get()).value(0);
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 80 && QApplication::focusWidget() != footer; ++i) {
+      seen << shelltest::describe(QApplication::focusWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY2(QApplication::focusWidget() == footer, qPrintable(seen.join("\n")));
+    const int g0 = aitest::count(kGet);
+    QTest::keyClick(footer, Qt::Key_Return);
+    QTRY_VERIFY(page->list()->atEnd());
+    QCOMPARE(aitest::count(kGet), g0 + 1);
+    QCOMPARE(aitest::requests(kGet, g0).first().value("Page").toString(), QString("2"));
   }
 
   // The item panel's title "题库" keeps its whole width beside the four add
