@@ -104,9 +104,9 @@ Task<std::optional<QString>> selectFile() {
   co_return co_await ui->openImage();
 }
 
-Task<QString> saveFile(QByteArray bytes, QString* error) {
+Task<QString> saveFile(QByteArray bytes, QString* error, QString proposed) {
   const auto ui = fileUi();
-  const std::optional<QString> path = co_await ui->saveAs(QStringLiteral("qrcode.png"));
+  const std::optional<QString> path = co_await ui->saveAs(proposed);
   if (!path || path->isEmpty()) co_return QString();
   if (const auto failure = writeFile(*path, bytes)) {
     if (error) *error = *failure;

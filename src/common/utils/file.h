@@ -41,12 +41,13 @@ std::shared_ptr<FileUi> fileUi();
 // Lets the user pick an image file; its path, or none when cancelled.
 Task<std::optional<QString>> selectFile();
 
-// Asks for a file name ("qrcode.png" proposed) and writes `bytes` there,
+// Asks for a file name (`proposed`, "qrcode.png" unless given) and writes `bytes` there,
 // replacing an existing file. Yields the path, or "" when cancelled, when no
 // path was given, or when writing failed; a failure sets *error (when given)
 // to the system's text, and nothing is left half written. `error` must
 // outlive the call.
-Task<QString> saveFile(QByteArray bytes, QString* error = nullptr);
+Task<QString> saveFile(QByteArray bytes, QString* error = nullptr,
+                       QString proposed = QStringLiteral("qrcode.png"));
 
 // Asks for a folder and downloads `url` into it as `name`, with its progress
 // in the overlay; the overlay is dismissed when the download has ended. True

@@ -391,6 +391,17 @@ PagedList::PagedList(Builder builder, QWidget* parent)
   _scroll->setWidget(_body);
   _body->setAutoFillBackground(false);
   _scroll->viewport()->installEventFilter(this);
+  // Tab onto a row or the footer brings it into view and asks for nothing,
+  // also when the footer comes into view with it: on the footer, Enter is
+  // the gesture that asks for the next page. (The same margins as the
+  // screen's own reveal, which then has nothing left to scroll.)
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now || !_body->isAncestorOf(now)) return;
+    ++_quiet;
+    _scroll->ensureWidgetVisible(now, 8, 8);
+    --_quiet;
+    _noteFooter();
+  });
   connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _onScrolled(); });
   connect(_body->retry, &QToolButton::clicked, this, [this] { refresh(); });
   detail::RowKeys::install();

@@ -2,11 +2,14 @@
 // rename, reorder and delete, saving, and what is refused; large templates
 // read and written on a worker.
 #include "ai_fixture.h"
+#include "common/extension/ex_focus.h"
 #include "common/widgets/button_awe_widget.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/text_widget.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
+#include "pages/ai/ai_nav_page.h"
+#include "pages/system/main/nav.h"
 #include "support/devhost.h"
 #include "support/global_pool_taken.h"
 #include "common/utils/workers.h"
@@ -109,6 +112,56 @@ class ItstAiCheck : public QObject {
     QCOMPARE(titles().size(), 3);
     shelltest::callsLogged();
     QCOMPARE(aitest::count(kGet), g1 + 1);
+  }
+
+  // By keys, in the console's window: Tab reaches the list's "加载更多" as
+  // it reaches every control a mouse can press, and Enter on it asks for
+  // the next page.
+  void loadMoreByKeys_data() {
+    QTest::addColumn<int>("templates");
+    QTest::newRow("three, the footer in view") << 3;
+    QTest::newRow("a full page, the footer below the view") << 25;
+  }
+  void loadMoreByKeys() {
+    QFETCH(int, templates);
+    for (int i = 3; i < templates; ++i) QVERIFY(aitest::addCard(2, i, QString("模板%1").arg(i), "") > 0);
+    QVERIFY(shelltest::enterAt(shell, "13366472024", 0, "平台", "/"));
+    QMainWindow* w = shell.window();
+    w->resize(1280, 720);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTRY_VERIFY(shell.find<NaviRail>("NaviRail"));
+    Navi* navi = shell.find<NaviRail>("NaviRail")->rail();
+    for (int i = 0; i < navi->count(); ++i)
+      if (navi->destination(i)->label() == QStringLiteral("健康助手")) navi->select(i);
+    QWidget* area = shell.find<NaviRail>("NaviRail")->pages()->currentWidget();
+    QTRY_VERIFY(area && area->findChild<AiNav*>());
+    area->findChild<AiNav*>()->select(1);
+    AiCheckPage* p = nullptr;
+    QTRY_VERIFY((p = area->findChild<AiCheckPage*>()) && p->isVisible() && !p->controller()->tpls.isEmpty());
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    shelltest::callsLogged();
+    auto* footer = p->list()->footer();
+    QTRY_VERIFY(footer->isVisible());
+    QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kMoreText));
+    p->findChild<QWidget*>("AiCheckSync")->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int i = 0; i < 4 * templates + 20 && QApplication::focusWidget() != footer; ++i) {
+      seen << shelltest::describe(QApplication::focusWidget()).section('/', -2) + (footer->isVisible() ? "" : " (footer hidden)") + " [" + footer->text() + "]";
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      test::drainEvents();
+    }
+    QVERIFY2(QApplication::focusWidget() == footer, qPrintable(seen.join(" > ")));
+    // Reaching it asked for nothing: the press does.
+    const int g0 = aitest::count(kGet);
+    QCOMPARE(footer->text(), QString::fromUtf8(PagedList::kMoreText));
+    QTest::keyClick(footer, Qt::Key_Return);
+    QTRY_COMPARE(aitest::count(kGet), g0 + 1);
+    QCOMPARE(aitest::requests(kGet, g0).first().value("Page").toString(), QString("2"));
+    // Page 2: the rest of a full page's list, or the end of a short one.
+    QTRY_COMPARE(p->list()->count(), templates);
+    QTRY_COMPARE(p->list()->atEnd(), templates <= 20);
   }
 
   // The item panel's title "题库" keeps its whole width beside the four add

@@ -17,6 +17,7 @@
 #include "support/dialog_clicks.h"
 #include "support/key_press.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QApplication>
@@ -40,8 +41,10 @@ const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
 class SaveTo : public FileUi {
  public:
   QStringList paths;
+  QStringList proposed;  // what each dialog proposed
   Task<std::optional<QString>> openImage() override { co_return std::nullopt; }
-  Task<std::optional<QString>> saveAs(QString) override {
+  Task<std::optional<QString>> saveAs(QString name) override {
+    proposed << name;
     if (paths.isEmpty()) co_return std::nullopt;
     co_return paths.takeFirst();
   }
@@ -143,6 +146,29 @@ class ItstProdPub : public QObject {
     // Fixed for the controller's life.
     QCOMPARE(c()->qrCode2(), code2);
     QVERIFY(hall.shell.toasts().isEmpty());
+    // Each code proposes its own name, and its save says where it went.
+    QCOMPARE(ui->proposed, (QStringList{"入职体检套餐-项目码.png", "入职体检套餐-签到码.png"}));
+    QTRY_COMPARE(hall.shell.successes(),
+                 (QStringList{"已保存: " + QDir::toNativeSeparators(dir.filePath("a.png")),
+                              "已保存: " + QDir::toNativeSeparators(dir.filePath("b.png"))}));
+  }
+
+  // A cancelled dialog writes and says nothing; a product without a name
+  // proposes the code's kind alone.
+  void qrCodeSaveCancelledOrUnnamed() {
+    QVERIFY(open("2003"));
+    auto ui = std::make_shared<SaveTo>();
+    setFileUi(ui);
+    test::await(c()->onSaveQrcode(2));
+    QTest::qWait(100);
+    QVERIFY(hall.shell.successes().isEmpty());
+    QVERIFY(hall.shell.toasts().isEmpty());
+    c()->prod.set_alias("  ");
+    test::await(c()->onSaveQrcode(1));
+    c()->prod.set_alias("体检/套餐");
+    test::await(c()->onSaveQrcode(1));
+    setFileUi(nullptr);
+    QCOMPARE(ui->proposed, (QStringList{"入职体检套餐-签到码.png", "项目码.png", "体检套餐-项目码.png"}));
   }
 
   // By keys alone: Tab stops at each code, which then wears the focus ring;
@@ -180,6 +206,8 @@ class ItstProdPub : public QObject {
     QCOMPARE(zbar(dir.filePath("a.png")), c()->qrCode1());
     QCOMPARE(zbar(dir.filePath("b.png")), c()->qrCode2());
     QVERIFY(hall.shell.toasts().isEmpty());
+    QCOMPARE(ui->proposed, (QStringList{"入职体检套餐-项目码.png", "入职体检套餐-签到码.png"}));
+    QTRY_COMPARE(hall.shell.successes().size(), 2);
   }
 
   // Hidden and shown again (its area left and entered), the tab keeps its

@@ -2,6 +2,7 @@
 // actions by status and organisation, the dialogs, the failure texts, the
 // applicant's data and health cards, and the archive download.
 #include "common/components/hd/hd_card_widget.h"
+#include "common/extension/ex_focus.h"
 #include "common/utils/url.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/input_widget.h"
@@ -215,6 +216,10 @@ class ItstRequInfo : public QObject {
     const qint64 next = *RequInfoController::nextOnApprove(q);
     const int at = requtest::callCount();
     RequInfoController* ctl = c();
+    QWidget* window = shell.window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    find("RequApprove")->setFocus(Qt::TabFocusReason);
     QVERIFY(click("RequApprove"));
     // While the call runs: the button is off, a second send refused.
     QVERIFY(ctl->act.running());
@@ -229,6 +234,11 @@ class ItstRequInfo : public QObject {
                                      {"Actor", "超级管理员"}, {"Next", QString::number(next)},
                                      {"Action", "审核"}, {"Info", "通过"}}));
     QCOMPARE(shell.toasts(), QStringList{"审核 通过 操作成功"});
+    // The keyboard goes on from the action that follows, not from the
+    // answers' picture.
+    QTRY_VERIFY2(QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "RequShip",
+                 qPrintable(shelltest::describe(QApplication::focusWidget())));
+    QVERIFY(ex::isTabStop(QApplication::focusWidget()));
   }
 
   // The platform's reject trims its reason and closes at once.
@@ -394,6 +404,59 @@ class ItstRequInfo : public QObject {
     QVERIFY(click("RequArchive"));
     QTRY_VERIFY_WITH_TIMEOUT(shell.toasts() == QStringList{"归档下载失败: " + name + "，文件不存在（HTTP 404）"}, 10000);
     QCOMPARE(QDir(empty.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  }
+
+  // By keys: after an action that leaves no action on the screen the
+  // keyboard goes on from its first control, "←" (after "同意" with "发货"
+  // to follow, see approve); never from a picture of the answers or from no
+  // control at all. (Runs last: it moves the applications on.)
+  void focusAfterAnAction_data() {
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("platform");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("platform's 拒绝") << qint64(5004) << true << "RequReject" << "RequRejectDialog"
+                                    << "RequInfoBack";
+    QTest::newRow("merchant's 同意, the platform next")
+        << qint64(5005) << false << "RequApprove" << "" << "RequInfoBack";
+    QTest::newRow("merchant's 拒绝") << qint64(5007) << false << "RequReject" << "RequRejectDialog"
+                                    << "RequInfoBack";
+    QTest::newRow("发货") << qint64(5008) << true << "RequShip" << "RequShipDialog" << "RequInfoBack";
+  }
+  void focusAfterAnAction() {
+    QFETCH(qint64, id);
+    QFETCH(bool, platform);
+    QFETCH(QString, press);
+    QFETCH(QString, dialog);
+    QFETCH(QString, then);
+    QVERIFY(openDetail(id, platform, 3));
+    QWidget* window = shell.window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const qint64 stat = c()->requ->stat();
+    QWidget* button = find(press);
+    QVERIFY(button);
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Return);
+    if (!dialog.isEmpty()) {
+      QTRY_VERIFY(this->dialog(dialog) && this->dialog(dialog)->isVisible());
+      QVERIFY(typeInto(QStringLiteral("键盘")));
+      auto* ok = this->dialog(dialog)->findChild<QPushButton*>("RequDialogOk");
+      ok->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(ok, Qt::Key_Return);
+    }
+    QTRY_VERIFY(c()->requ->stat() != stat && !c()->act.running());
+    QWidget* to = nullptr;
+    QTRY_VERIFY2((to = QApplication::focusWidget()) && to->objectName() == then,
+                 qPrintable(shelltest::describe(QApplication::focusWidget())));
+    // A control the keyboard can press, shown, with the ring.
+    QVERIFY(ex::isTabStop(to));
+    QVERIFY(page()->isAncestorOf(to));
+    // It stays there: nothing that follows takes it away.
+    QTest::qWait(100);
+    QCOMPARE(QApplication::focusWidget(), to);
   }
 };
 

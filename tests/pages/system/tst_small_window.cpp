@@ -1,8 +1,12 @@
 // The console on a 1280 x 720 screen, the smallest it is made for, and on
-// 1366 x 768 (QOR_TEST_SCREEN=1366), in either theme: the exam-template editor keeps its item panel wide enough for the
-// items' titles and the add buttons, and the member table fits the window
-// without a sideways scroll, every column showing whole (no backend: the
-// session is set up in place, the editor's topics are given by hand).
+// 1366 x 768 (QOR_TEST_SCREEN=1366), with the main rail collapsed and
+// extended: the exam-template editor keeps its item panel wide enough for the
+// items' titles and the add buttons; the publish tab, the application detail
+// and the member detail show every text whole and never scroll sideways; the
+// member table fits the window, every column showing whole. No backend
+// answers: the session is set up in place, and a listener on the backend's
+// address takes the calls and never replies, so every screen stays as it is
+// while its loads are under way, and the records it shows are given by hand.
 #include "common/components/awe/awe_editor_view.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
@@ -12,6 +16,18 @@
 #include "common/widgets/paged_list.h"
 #include "common/widgets/raised_button.h"
 #include "common/widgets/widgets.h"
+#include "common/build_config.h"
+#include "common/models/hd/hd_due.h"
+#include "common/widgets/radio_widget.h"
+#include "common/widgets/text_widget.h"
+#include "pages/prod/info/view.h"
+#include "pages/prod/pub/controller.h"
+#include "pages/prod/pub/view.h"
+#include "pages/requ/info/controller.h"
+#include "pages/requ/info/view.h"
+#include "pages/system/main/nav.h"
+#include "pages/user/info/controller.h"
+#include "pages/user/info/view.h"
 #include "pages/ai/ai_nav_page.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
@@ -20,6 +36,9 @@
 #include "support/testing.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
@@ -55,11 +74,99 @@ QString describe(const QRect& r) {
   return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Whether `w` shows across its whole width: not clipped at either side by
+// any widget around it, up to the window.
+bool wholeAcross(const QWidget* w) {
+  for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+    if (r.left() < 0 || r.right() > p->width() - 1) return false;
+    if (p->isWindow()) break;
+  }
+  return true;
+}
+
+// The texts shown below `root` that do not show whole: narrower than they
+// need, or clipped at a side; each with the width it has and needs.
+QStringList cutTexts(QWidget* root) {
+  QStringList out;
+  auto check = [&](QWidget* w, const QString& text, int need) {
+    if (!w->isVisible() || text.isEmpty()) return;
+    if (w->width() < need || !wholeAcross(w))
+      out << QString("%1 (%2 of %3, at %4)").arg(text).arg(w->width()).arg(need).arg(describe(inWindow(w)));
+  };
+  for (TextWidget* t : root->findChildren<TextWidget*>()) {
+    if (!t->softWrap()) {
+      check(t, t->text(), t->sizeHint().width());
+      continue;
+    }
+    // Wrapped: every character on its lines, and room for all of them.
+    if (!t->isVisible() || t->text().isEmpty()) continue;
+    const bool all = t->visibleLines().join(QString()) == QString(t->shownText()).remove('\n');
+    if (!all || t->height() < t->heightForWidth(t->width()) || !wholeAcross(t))
+      out << QString("%1 (lines %2, %3 high)").arg(t->text(), t->visibleLines().join('|')).arg(t->height());
+  }
+  for (QLabel* l : root->findChildren<QLabel*>())
+    if (!l->text().isEmpty()) check(l, l->text(), l->sizeHint().width());
+  for (ButtonAweWidget* b : root->findChildren<ButtonAweWidget*>()) {
+    auto* main = b->mainButton();
+    // The label beside its glyph, within the button's padding.
+    check(b, b->label(), 0);
+    if (b->isVisible() && main->width() < main->fontMetrics().horizontalAdvance(b->label()) + 24)
+      out << QString("%1 (button %2 wide)").arg(b->label()).arg(main->width());
+  }
+  return out;
+}
+
+// The scroll areas below `root` that scroll sideways.
+QStringList sidewaysScrolls(QWidget* root) {
+  QStringList out;
+  for (QScrollArea* a : root->findChildren<QScrollArea*>()) {
+    if (!a->isVisible()) continue;
+    if (a->horizontalScrollBar()->isVisible() ||
+        (a->widget() && a->widget()->width() > a->viewport()->width()))
+      out << a->objectName();
+  }
+  return out;
+}
+
+void railRows(bool themes = false) {
+  if (themes) QTest::addColumn<bool>("dark");
+  QTest::addColumn<bool>("railOpen");
+  for (bool dark : themes ? QList<bool>{false, true} : QList<bool>{false})
+    for (bool open : {false, true}) {
+      const QString name = QString(themes ? (dark ? "dark, " : "light, ") : "") +
+                           (open ? "rail extended" : "rail collapsed");
+      if (themes) QTest::newRow(qPrintable(name)) << dark << open;
+      else QTest::newRow(qPrintable(name)) << open;
+    }
+}
+
+// Takes the connections to the backend's address and never answers: the
+// screens' calls stay under way.
+class SilentBackend {
+ public:
+  bool listen() {
+    for (const QHostAddress& a : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+      auto* s = new QTcpServer;
+      QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+        while (QTcpSocket* c = s->nextPendingConnection()) c->setParent(s);
+      });
+      _servers.emplace_back(s);
+      if (!s->listen(a, quint16(build::kBackendPort)) && a == QHostAddress(QHostAddress::LocalHost)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::unique_ptr<QTcpServer>> _servers;
+};
+
 }  // namespace
 
 class TstSmallWindow : public QObject {
   Q_OBJECT
   test::OfflineConsole console;
+  SilentBackend backend;
 
   NaviRail* rail() const { return console.rail(); }
   // Opens the area of the rail labelled `label`; its page once shown.
@@ -75,6 +182,21 @@ class TstSmallWindow : public QObject {
       }
     return nullptr;
   }
+  // The main rail extended or collapsed.
+  void setRail(bool open) {
+    Navi* n = rail()->rail();
+    if (n->extended() != open) n->toggleExtended();
+    QCOMPARE(n->extended(), open);
+    test::drainEvents();
+  }
+  // Every text of `page` whole, no scroll area of it scrolling sideways.
+  static void showsWhole(QWidget* page) {
+    test::drainEvents();
+    const QStringList cut = cutTexts(page);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    const QStringList sideways = sidewaysScrolls(page);
+    QVERIFY2(sideways.isEmpty(), qPrintable("scrolls sideways: " + sideways.join(", ")));
+  }
   void theme(bool dark) {
     AppTheme::apply(dark);
     QCOMPARE(AppTheme::isDark(), dark);
@@ -84,6 +206,7 @@ class TstSmallWindow : public QObject {
   void initTestCase() {
     const QSize want = qgetenv("QOR_TEST_SCREEN") == "1366" ? QSize(1366, 768) : QSize(1280, 720);
     QCOMPARE(QGuiApplication::primaryScreen()->size(), want);
+    QVERIFY(backend.listen());
     console.setUp();
     QMainWindow* w = WindowUtil::window();
     w->show();
@@ -91,12 +214,14 @@ class TstSmallWindow : public QObject {
   }
   void cleanupTestCase() { AppTheme::apply(false); }
 
-  void examTemplateEditorShowsWhole_data() { bothThemes(); }
+  void examTemplateEditorShowsWhole_data() { railRows(true); }
   void examTemplateEditorShowsWhole() {
     QFETCH(bool, dark);
+    QFETCH(bool, railOpen);
     theme(dark);
     QWidget* area = openArea(QStringLiteral("健康助手"));
     QVERIFY(area);
+    setRail(railOpen);
     QTRY_VERIFY(area->findChild<AiNav*>());
     area->findChild<AiNav*>()->select(1);
     QTRY_VERIFY(area->findChild<AiCheckPage*>() && area->findChild<AiCheckPage*>()->isVisible());
@@ -108,7 +233,10 @@ class TstSmallWindow : public QObject {
     a.id = QStringLiteral("1");
     a.tp = 1;
     a.title = QStringLiteral("体重指数");
-    t.awes = {a};
+    AweModel b = a;
+    b.id = QStringLiteral("2");
+    b.title = QStringLiteral("收缩压测量值");  // six characters
+    t.awes = {a, b};
     c->tops = {t};
     c->topIndex = 0;
     c->aweIndex = 0;
@@ -122,6 +250,7 @@ class TstSmallWindow : public QObject {
       QVERIFY2(window.contains(inWindow(panel)), qPrintable(QString(name) + " " + describe(inWindow(panel))));
     }
     QWidget* awes = shown<QWidget>(page, "awes");
+    QVERIFY2(awes->width() >= 230, qPrintable(QString("the item panel is %1 wide").arg(awes->width())));
     // The add buttons: whole, inside the panel, on at most two lines.
     std::set<int> lines;
     for (int tp = 0; tp < 4; ++tp) {
@@ -133,15 +262,134 @@ class TstSmallWindow : public QObject {
       lines.insert(r.top());
     }
     QVERIFY2(lines.size() <= 2, qPrintable(QString("%1 lines").arg(lines.size())));
-    // The item shows its title whole.
-    ButtonAweWidget* item = nullptr;
+    // Both items show their titles whole, the editor its fields and notes.
+    QStringList titles;
     for (auto* w : awes->findChildren<ButtonAweWidget*>())
-      if (w->isVisible()) item = w;
-    QVERIFY(item);
-    QCOMPARE(item->label(), QStringLiteral("体重指数"));
-    auto* main = item->mainButton();
-    const int need = main->fontMetrics().horizontalAdvance(item->label());
-    QVERIFY2(main->width() >= need + 24, qPrintable(QString("%1 wide for a title of %2").arg(main->width()).arg(need)));
+      if (w->isVisible()) titles << w->label();
+    QCOMPARE(titles, (QStringList{"体重指数", "收缩压测量值"}));
+    QWidget* note = shown<QWidget>(shown<QWidget>(page, "cabEdit"), "titleField");
+    QVERIFY(note);
+    showsWhole(page);
+  }
+
+  // 发布: the stock row with the deadline set, and the two codes.
+  void publishTabShowsWhole_data() { railRows(); }
+  void publishTabShowsWhole() {
+    QFETCH(bool, railOpen);
+    QWidget* area = openArea(QStringLiteral("项目管理"));
+    QVERIFY(area);
+    setRail(railOpen);
+    (void)Nav::to(3, QStringLiteral("/info/2003/2"));
+    QTRY_VERIFY(shown<ProdInfoPage>(area, "ProdInfoPage"));
+    auto* editor = shown<ProdInfoPage>(area, "ProdInfoPage");
+    editor->showTab(int(ProdInfoPage::tabsFor("2003", "2").indexOf(QStringLiteral("发布"))));
+    QTRY_VERIFY(shown<ProdPubPage>(editor, "ProdPubPage"));
+    auto* page = shown<ProdPubPage>(editor, "ProdPubPage");
+    ProdPubController* c = page->controller();
+    QVERIFY(c);
+    QVERIFY(!c->loadFailed());
+    c->prod.set_sale(86);
+    c->prod.set_term(QDateTime(QDate(2027, 3, 18), QTime(19, 51, 0)).toSecsSinceEpoch());
+    c->hasTerm = true;
+    c->update({QStringLiteral("prod_pub")});
+    test::drainEvents();
+    for (const char* name : {"PubTermNone", "PubTermSet", "PubTermDate", "PubTermTime", "PubQr1", "PubQr2"})
+      QVERIFY2(shown<QWidget>(page, name), name);
+    QCOMPARE(shown<TextWidget>(page, "PubTermDate")->text(), QStringLiteral("2027年03月18日"));
+    showsWhole(page);
+  }
+
+  // The application detail: its three cards at their widths, side by side
+  // where they fit and on the next line where they do not.
+  void applicationDetailShowsWhole_data() { railRows(); }
+  void applicationDetailShowsWhole() {
+    QFETCH(bool, railOpen);
+    QWidget* area = openArea(QStringLiteral("申请管理"));
+    QVERIFY(area);
+    setRail(railOpen);
+    (void)Nav::to(8, QStringLiteral("/info"), QVariantMap{{"id", 5004}});
+    QTRY_VERIFY(shown<RequInfoPage>(area, "RequInfoPage"));
+    auto* page = shown<RequInfoPage>(area, "RequInfoPage");
+    RequInfoController* c = page->controller();
+    qcart::RequInfo q;
+    q.set_id(5004);
+    q.set_act(3);
+    q.set_exp(1);
+    q.set_stat(1);
+    q.set_sn("SN20245004");
+    q.set_buyer("刘梅");
+    q.set_shop("康宁健康管理中心");
+    q.set_addr("到店自提：康宁健康管理中心");
+    q.set_alias("中医推拿理疗");
+    q.set_tags("理疗,中医");
+    q.set_intro("资深理疗师一对一推拿，舒缓肩颈腰背");
+    q.set_createat(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)).toSecsSinceEpoch());
+    c->requ = q;
+    c->due = *HdDueModel::decode(QStringLiteral(
+        R"({"user":{"uid":107,"acct":"liu.mei@example.com","nick":"刘梅","ship":"本人","gender":2,)"
+        R"("birth":820454400,"name":"刘梅","idtp":1,"idno":"110101199010005004","addr":"北京市朝阳区光华路4号"},)"
+        R"("lib":[{"id":"2","tp":1,"title":"收缩压","unit":"mmHg","range":"90-140","data":["132"]},)"
+        R"({"id":"3","tp":2,"title":"主要症状","data":["偶有头痛，晨起明显"]}]})"));
+    QVERIFY(c->due.user);
+    c->userHD.clear();
+    for (int i = 0; i < 3; ++i) {
+      quser::CardInfo k;
+      k.set_id(900 + i);
+      k.set_btp(i);
+      k.set_author("张医生");
+      k.set_createat(q.createat());
+      c->userHD << k;
+    }
+    c->update({QStringLiteral("requ_info")});
+    test::drainEvents();
+    auto* scroll = shown<QScrollArea>(page, "RequInfoScroll");
+    QVERIFY(scroll);
+    const QRect view(scroll->viewport()->mapTo(scroll->window(), QPoint(0, 0)), scroll->viewport()->size());
+    int right = 0;
+    for (auto [name, width] : {std::pair{"RequBaseCard", 500}, std::pair{"RequUserCard", 500},
+                               std::pair{"RequHealthCards", 300}}) {
+      QWidget* card = shown<QWidget>(page, name);
+      QVERIFY2(card, name);
+      QCOMPARE(card->width(), width);
+      const QRect r = inWindow(card);
+      QVERIFY2(r.left() >= view.left() && r.right() <= view.right(),
+               qPrintable(QString(name) + " " + describe(r) + " in " + describe(view)));
+      right = std::max(right, r.right());
+    }
+    // Side by side when the row has the room, else wrapped.
+    const int room = view.width() - 20;
+    const bool oneLine = room >= 500 + 10 + 500 + 10 + 300;
+    QCOMPARE(inWindow(shown<QWidget>(page, "RequHealthCards")).top() ==
+                 inWindow(shown<QWidget>(page, "RequBaseCard")).top(),
+             oneLine);
+    showsWhole(page);
+  }
+
+  // The member detail: the profile with an e-mail account, beside the cards.
+  void memberDetailShowsWhole_data() { railRows(); }
+  void memberDetailShowsWhole() {
+    QFETCH(bool, railOpen);
+    QWidget* area = openArea(QStringLiteral("用户管理"));
+    QVERIFY(area);
+    setRail(railOpen);
+    (void)Nav::to(7, QStringLiteral("/info"), QVariantMap{{"id", 107}});
+    QTRY_VERIFY(shown<UserInfoPage>(area, "UserInfoPage"));
+    auto* page = shown<UserInfoPage>(area, "UserInfoPage");
+    UserInfoController* c = page->controller();
+    c->user.set_id(107);
+    c->user.set_qorid("Q10000107");
+    c->user.set_acct("liu.mei.health.records.department.chengdu@jinjiang-hospital.example.com");
+    c->user.set_nick("刘梅");
+    c->user.set_gender(2);
+    c->userInfo.name = QStringLiteral("刘梅");
+    c->userInfo.idno = QStringLiteral("510104199601010107");
+    c->userInfo.addr = QStringLiteral("四川省成都市锦江区春熙路一段108号");
+    c->update({QStringLiteral("user_info")});
+    test::drainEvents();
+    auto* acct = shown<TextWidget>(page, "UserInfoAcct");
+    QVERIFY(acct);
+    QCOMPARE(acct->text(), QStringLiteral("帐户: liu.mei.health.records.department.chengdu@jinjiang-hospital.example.com"));
+    showsWhole(page);
   }
 
   void memberTableFits_data() { bothThemes(); }

@@ -126,12 +126,18 @@ QWidget* flowHeader(const QString& title, const QColor& color, const QList<QWidg
 // side panels keep their widths while the item panel keeps at least its
 // floor (room for an item's title beside its buttons, and for the header's
 // add buttons on two lines); on a narrower row the topic panel, then the
-// preview column, give up width down to their floors.
+// preview column, give up width down to their floors. The preview column
+// never gives up what its editor needs to show its fields and notes whole;
+// where even the floors do not fit side by side, the topics stand above the
+// items in one column beside it.
 class PanelRow : public QWidget {
  public:
   static constexpr int kTopicFloor = 150;
   static constexpr int kInfoFloor = 240;
-  static constexpr int kAwesFloor = 230;
+  // Room for a title of seven characters beside the item's four buttons.
+  static constexpr int kAwesFloor = 250;
+  // The topics' share of the column they share with the items.
+  static constexpr double kTopicShare = 0.4;
 
   PanelRow(QWidget* topics, QWidget* awes, QWidget* info, const AweEditorLayout& l)
       : _topics(topics), _awes(awes), _info(info), _l(l) {
@@ -142,31 +148,51 @@ class PanelRow : public QWidget {
     return {_l.topicWidth + _l.infoWidth + 2 * _l.gap + _awes->sizeHint().width(), _height(false)};
   }
   QSize minimumSizeHint() const override {
-    return {std::min(_l.topicWidth, kTopicFloor) + std::min(_l.infoWidth, kInfoFloor) + 2 * _l.gap +
-                _awesMin(),
-            _height(true)};
+    return {std::max(_topicFloor(), _awesMin()) + _l.gap + _infoFloor(), _height(true)};
   }
+  // Whether the topics stand above the items (the row is too narrow for
+  // the three side by side).
+  bool stacked() const { return width() < _sideBySide(); }
 
  protected:
   void resizeEvent(QResizeEvent*) override {
-    int topic = _l.topicWidth;
+    const int h = height();
     int info = _l.infoWidth;
+    if (stacked()) {
+      const int short_ = std::max(_topicFloor(), _awesMin()) + _l.gap + info - width();
+      if (short_ > 0) info -= std::min(short_, std::max(0, info - _infoFloor()));
+      const int left = std::max(0, width() - info - _l.gap);
+      const int topicsHeight = std::max(0, int((h - _l.gap) * kTopicShare));
+      _topics->setGeometry(0, 0, left, topicsHeight);
+      _awes->setGeometry(0, topicsHeight + _l.gap, left, std::max(0, h - topicsHeight - _l.gap));
+      _info->setGeometry(left + _l.gap, 0, info, h);
+      return;
+    }
+    int topic = _l.topicWidth;
     int short_ = topic + info + 2 * _l.gap + _awesMin() - width();
     if (short_ > 0) {
-      const int give = std::min(short_, std::max(0, topic - kTopicFloor));
+      const int give = std::min(short_, std::max(0, topic - _topicFloor()));
       topic -= give;
       short_ -= give;
     }
-    if (short_ > 0) info -= std::min(short_, std::max(0, info - kInfoFloor));
+    if (short_ > 0) info -= std::min(short_, std::max(0, info - _infoFloor()));
     const int awes = std::max(0, width() - topic - info - 2 * _l.gap);
-    const int h = height();
     _topics->setGeometry(0, 0, topic, h);
     _awes->setGeometry(topic + _l.gap, 0, awes, h);
     _info->setGeometry(topic + _l.gap + awes + _l.gap, 0, info, h);
   }
 
  private:
+  int _topicFloor() const { return std::min(_l.topicWidth, kTopicFloor); }
   int _awesMin() const { return std::max(kAwesFloor, _awes->minimumSizeHint().width()); }
+  // The preview column's floor: what its editor needs, within its width.
+  int _infoFloor() const {
+    int need = kInfoFloor;
+    if (QWidget* edit = _info->findChild<QWidget*>(QStringLiteral("cabEdit")))
+      need = std::max(need, edit->sizeHint().width());
+    return std::min(_l.infoWidth, need);
+  }
+  int _sideBySide() const { return _topicFloor() + _awesMin() + _infoFloor() + 2 * _l.gap; }
   int _height(bool minimum) const {
     int h = 0;
     for (QWidget* w : {_topics, _awes, _info})

@@ -16,6 +16,8 @@
 #include "common/widgets/avatar_edit_widget.h"
 #include "common/widgets/qr_widget.h"
 
+#include <QDir>
+
 #include <QPointer>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
@@ -233,9 +235,18 @@ Task<> ProdPubController::onSaveQrcode(int key) {
   }
   QPointer<ProdPubController> self(this);
   auto error = std::make_shared<QString>();
-  const QString path = co_await saveFile(png, error.get());
+  const QString path = co_await saveFile(png, error.get(), qrFileName(key));
   if (!self) co_return;
   if (path.isEmpty() && !error->isEmpty()) Loading::toast(what + *error);
+  // Saved: where to find it.
+  else if (!path.isEmpty()) Loading::success(QStringLiteral("已保存: ") + QDir::toNativeSeparators(path));
+}
+
+QString ProdPubController::qrFileName(int key) const {
+  const QString kind = key == 2 ? QStringLiteral("签到码") : QStringLiteral("项目码");
+  const QString name = QString::fromStdString(prod.alias()).trimmed();
+  return safeFileName((name.isEmpty() ? kind : name + QLatin1Char('-') + kind) + QStringLiteral(".png"),
+                      kind + QStringLiteral(".png"));
 }
 
 // ---- Categories and promotion slots ----

@@ -77,6 +77,9 @@ class ProdPubController : public Controller {
   Task<> onSave();
   // Saves code 1 or 2 as a 180 x 180 PNG file.
   Task<> onSaveQrcode(int key);
+  // The file name proposed for code 1 or 2: the product's name and the
+  // code's kind ("<name>-项目码.png", "<name>-签到码.png").
+  QString qrFileName(int key) const;
 
   using DatePicker = std::function<Task<std::optional<QDate>>(QDate)>;
   using TimePicker = std::function<Task<std::optional<QTime>>(QTime)>;

@@ -11,6 +11,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/failure_block.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/qr_widget.h"
 #include "common/widgets/radio_widget.h"
 #include "common/widgets/tab_app_bar.h"
@@ -28,6 +29,12 @@ namespace {
 
 
 const QString kPart = QStringLiteral("prod_pub");
+
+// `t` never narrower than its text: a row too narrow for it wraps instead.
+TextWidget* whole(TextWidget* t) {
+  if (t) t->setMinimumWidth(t->sizeHint().width());
+  return t;
+}
 
 // A blue text that reports taps.
 TextWidget* tapText(const QString& text, std::function<void()> fn) {
@@ -80,13 +87,14 @@ QWidget* termPart(ProdPubController* c) {
   auto* h = new QHBoxLayout(w);
   h->setContentsMargins(0, 0, 0, 0);
   h->setSpacing(6);
-  h->addWidget(new TextWidget(QStringLiteral("期限"), TextWidget::labelStyle()));
+  h->addWidget(whole(new TextWidget(QStringLiteral("期限"), TextWidget::labelStyle())));
   for (auto [label, value] : {std::pair{QStringLiteral("不限"), false},
                               std::pair{QStringLiteral("设置期限"), true}}) {
     auto* r = new RadioWidget<bool>(label, value, c->hasTerm, [ctl](const bool& v) {
       if (ctl) ctl->onTerm(v);
     });
     r->setObjectName(value ? QStringLiteral("PubTermSet") : QStringLiteral("PubTermNone"));
+    whole(r->labelText());
     h->addWidget(r);
   }
   if (c->hasTerm) {
@@ -94,11 +102,11 @@ QWidget* termPart(ProdPubController* c) {
     auto* day = tapText(TimeUtil::getTime(term, QStringLiteral("yyyy年MM月dd日")),
                             [ctl] { if (ctl) ctl->onDatePicker(); });
     day->setObjectName(QStringLiteral("PubTermDate"));
-    h->addWidget(day);
+    h->addWidget(whole(day));
     auto* time = tapText(TimeUtil::getTime(term, QStringLiteral("HH:mm:ss")),
                              [ctl] { if (ctl) ctl->onTimePicker(); });
     time->setObjectName(QStringLiteral("PubTermTime"));
-    h->addWidget(time);
+    h->addWidget(whole(time));
   }
   h->addStretch(1);
   return w;
@@ -174,10 +182,10 @@ void ProdPubPage::_build() {
   col->setSpacing(5);
 
   // The stock row: the two inputs stay while the tab lives, so typing keeps its focus.
+  // Where the row is too narrow, the deadline goes to the next line whole.
   auto* stockRow = new QWidget;
-  auto* sr = new QHBoxLayout(stockRow);
-  sr->setContentsMargins(0, 0, 0, 0);
-  sr->setSpacing(12);
+  stockRow->setObjectName(QStringLiteral("PubStockRow"));
+  auto* sr = new FlowLayout(stockRow, 12, 5);
   auto* stock = new TitleInputWidget(
       QStringLiteral("库存"), 90, &c.stockCtl,
       {.note = QStringLiteral("已发 %1 份").arg(c.prod.sale()),
@@ -192,7 +200,7 @@ void ProdPubPage::_build() {
        .onChanged = [ctl](const QString& t) { if (ctl) ctl->onChanged(t); }});
   quota->setObjectName(QStringLiteral("PubQuota"));
   sr->addWidget(quota);
-  sr->addWidget(parts->box(kPart, [ctl] { return ctl ? termPart(ctl) : new QWidget; }), 1);
+  sr->addWidget(parts->box(kPart, [ctl] { return ctl ? termPart(ctl) : new QWidget; }));
   QPointer<TitleInputWidget> stockW(stock);
   parts->add(kPart, [stockW, ctl] {
     if (stockW && ctl && stockW->noteText())

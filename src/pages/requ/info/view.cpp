@@ -1,6 +1,7 @@
 #include "pages/requ/info/view.h"
 
 #include "common/extension/ex_action.h"
+#include "common/extension/ex_focus.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 
@@ -25,6 +26,7 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/dialogs.h"
 #include "common/widgets/failure_block.h"
+#include "common/widgets/flow_layout.h"
 #include "common/widgets/divider_widget.h"
 #include "common/widgets/input_widget.h"
 #include "common/widgets/text_widget.h"
@@ -38,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -105,6 +108,47 @@ RequInfoPage::RequInfoPage(QWidget* parent) : QWidget(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   auto* parts = new PartSet(this, _c);
   lay->addWidget(parts->box(QStringLiteral("requ_info"), [this] { return _build(); }));
+  // Once an action has ended and what followed shows, the keyboard goes on
+  // from the screen's next action: the pressed control has usually gone
+  // with the status it belonged to.
+  connect(&_c->act, &Action::changed, this, [this] {
+    if (!_c) return;
+    if (_c->act.running()) {
+      _afterAct = true;
+      return;
+    }
+    if (!_afterAct) return;
+    _afterAct = false;
+    // After the rebuilds that the end asks for have handed focus on (each
+    // does so once the event loop comes round), and after an awaited
+    // dialog has closed.
+    QPointer<RequInfoPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+      QTimer::singleShot(0, self, [self] {
+        if (self) self->_focusAfterAction();
+      });
+    });
+  });
+}
+
+void RequInfoPage::_focusAfterAction() {
+  if (!isVisible()) return;
+  QWidget* owner = ex::focusOwner();
+  // A dialog still open keeps it, and so does a control elsewhere that the
+  // user went to meanwhile (what holds it while the screen waits is none).
+  if (owner && owner->window() != window()) return;
+  if (owner && owner != this && !isAncestorOf(owner) && ex::isTabStop(owner)) return;
+  QList<QWidget*> actions;
+  for (const char* name : {"RequShip", "RequApprove", "RequReject", "RequArchive"})
+    for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(name)))
+      if (ex::isTabStop(w)) actions << w;
+  // An action that is still there (a refused one) keeps it.
+  if (owner && actions.contains(owner)) return;
+  // The next action ("发货" after "同意"), else the screen's first control.
+  QWidget* to = actions.value(0);
+  if (!to) to = ex::tabStops(this).value(0);
+  if (!to) return;
+  ex::refocus(owner, to);
 }
 
 QWidget* RequInfoPage::_build() {
@@ -119,18 +163,21 @@ QWidget* RequInfoPage::_build() {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   auto* cards = new QWidget;
-  auto* row = new QHBoxLayout(cards);
-  row->setContentsMargins(10, 10, 10, 10);
-  row->setSpacing(10);
+  cards->setObjectName(QStringLiteral("RequInfoCards"));
   if (_c->requ) {
-    row->addWidget(_baseCard(), 0, Qt::AlignTop);
-    if (_c->due.user) row->addWidget(_userCard(), 0, Qt::AlignTop);
-    else if (_c->dueUnreadable) row->addWidget(_dueUnreadableCard(), 0, Qt::AlignTop);
-    if (!_c->userHD.isEmpty()) row->addWidget(_cardsCard(), 0, Qt::AlignTop);
+    // The cards keep their widths side by side while they fit; the ones
+    // that do not go on the next line, so nothing is cut or scrolls sideways.
+    auto* flow = new FlowLayout(cards, 10, 10);
+    flow->setContentsMargins(10, 10, 10, 10);
+    flow->addWidget(_baseCard());
+    if (_c->due.user) flow->addWidget(_userCard());
+    else if (_c->dueUnreadable) flow->addWidget(_dueUnreadableCard());
+    if (!_c->userHD.isEmpty()) flow->addWidget(_cardsCard());
   } else {
+    auto* row = new QHBoxLayout(cards);
+    row->setContentsMargins(10, 10, 10, 10);
     row->addWidget(_stateBlock(), 1, Qt::AlignTop);
   }
-  row->addStretch(1);
   scroll->setWidget(cards);
   lay->addWidget(scroll, 1);
   return root;

@@ -26,9 +26,12 @@ class RequInfoPage : public QWidget {
   QWidget* _dueUnreadableCard();
   QWidget* _cardsCard();
   void _openDialog(int kind);
+  // Focus on the screen's next action, once an action has ended.
+  void _focusAfterAction();
 
   RequInfoController* _c = nullptr;
   QString _route;  // the route this screen was opened as
+  bool _afterAct = false;  // an action of the screen is under way
 };
 
 }  // namespace qor

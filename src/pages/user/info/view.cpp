@@ -32,6 +32,7 @@ namespace qor {
 namespace {
 
 constexpr int kQrSize = 120;
+constexpr int kAvatarSize = 120;
 constexpr int kIdPictureWidth = 150;
 
 TextStyle infoStyle() { return TextStyle::of(15, 500); }
@@ -39,6 +40,20 @@ TextStyle infoStyle() { return TextStyle::of(15, 500); }
 TextWidget* infoText(const QString& text, const QString& name) {
   auto* t = new TextWidget(text, infoStyle());
   t->setObjectName(name);
+  return t;
+}
+
+// The header's room for the texts beside the picture.
+constexpr int kHeaderWidth = 650;
+constexpr int kFactsWidth = kHeaderWidth - 30 - (kAvatarSize + 2 * 10);
+
+// A text of the header that may be longer than the header's room (an
+// e-mail address as the account): it goes on as many lines as it needs.
+TextWidget* wrappedInfoText(const QString& text, const QString& name) {
+  auto* t = new TextWidget(text, infoStyle(), {.maxLines = 0, .softWrap = true});
+  t->setObjectName(name);
+  t->setMaximumWidth(kFactsWidth);
+  t->setMinimumHeight(t->heightForWidth(kFactsWidth));
   return t;
 }
 
@@ -149,7 +164,7 @@ QWidget* UserInfoPage::_buildProfile(UserInfoController* c, const QImage& qrCode
   const UserInfo& info = c->userInfo;
 
   // The header: picture, then nick with the gender icon, QorID, account, age.
-  auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, u.id()), {.size = 120, .radius = 5});
+  auto* avatar = new AvatarWidget(LogoInfo(QorOss::user, u.id()), {.size = kAvatarSize, .radius = 5});
   avatar->setObjectName(QStringLiteral("UserInfoAvatar"));
   const bool male = u.gender() == 1;
   auto* gender = new IconWidget(
@@ -161,10 +176,10 @@ QWidget* UserInfoPage::_buildProfile(UserInfoController* c, const QImage& qrCode
   // A birth date never given (0) shows no age.
   const QString age = info.birth != 0 ? QString::number(TimeUtil::getAge(info.birth)) : QString();
   QWidget* facts = ex::toColumn(
-      {ex::toRow({gender, ex::space(10), infoText(QString::fromStdString(u.nick()), "UserInfoNick")},
+      {ex::toRow({gender, ex::space(10), wrappedInfoText(QString::fromStdString(u.nick()), "UserInfoNick")},
                  {.mainAxisSize = MainAxisSize::min}),
-       infoText(QStringLiteral("QorID: ") + QString::fromStdString(u.qorid()), "UserInfoQorId"),
-       infoText(QStringLiteral("帐户: ") + QString::fromStdString(u.acct()), "UserInfoAcct"),
+       wrappedInfoText(QStringLiteral("QorID: ") + QString::fromStdString(u.qorid()), "UserInfoQorId"),
+       wrappedInfoText(QStringLiteral("帐户: ") + QString::fromStdString(u.acct()), "UserInfoAcct"),
        infoText(QStringLiteral("年龄: ") + age, "UserInfoAge")},
       {.crossAxisAlignment = CrossAxis::start,
        .mainAxisSize = MainAxisSize::min,
@@ -173,7 +188,7 @@ QWidget* UserInfoPage::_buildProfile(UserInfoController* c, const QImage& qrCode
       ex::padding(ex::toRow({ex::padding(avatar, Pad::all(10)), facts},
                             {.mainAxisSize = MainAxisSize::min}),
                   {.left = 30}),
-      {.maxWidth = 650});
+      {.maxWidth = kHeaderWidth});
 
   auto* qr = new QLabel;
   qr->setObjectName(QStringLiteral("UserQrCode"));
