@@ -196,6 +196,8 @@ void KeptText::edit(const QString& now, int pos, int removed, int added, const s
   }
   if (removed == 0 && added == 0) return;
 
+  _dirtyFrom = pos;
+  _dirtyTo = pos + added;
   splice(now, pos, removed, added, written);
   _shown = now;
   anchorAround(pos, added);
@@ -233,6 +235,7 @@ void KeptText::anchorAround(int pos, int added) {
   int right = pos + added;
   while (right < n && _src[right] < 0) ++right;
   int s = left + 1, e = right;
+  touched(s, e);
   int s0 = left >= 0 ? _src[left] + 1 : 0;
   int e0 = right < n ? _src[right] : int(_readShown.size());
   while (s < e && s0 < e0 && _shown[s] == _readShown[s0]) _src[s++] = s0++;
@@ -254,6 +257,7 @@ void KeptText::anchorEnds() {
   int kept = 0;
   for (int k = 0; k < p; ++k) kept += _src[k] >= 0;
   if (kept < p) {
+    touched(0, p);
     for (int k = 0; k < p; ++k) _src[k] = k;
     for (int k = p; k < n; ++k) {
       if (_src[k] < 0) continue;
@@ -264,6 +268,7 @@ void KeptText::anchorEnds() {
   kept = 0;
   for (int k = n - s; k < n; ++k) kept += _src[k] >= 0;
   if (kept < s) {
+    touched(n - s, n);
     for (int j = 0; j < s; ++j) _src[n - s + j] = n0 - s + j;
     for (int k = n - s - 1; k >= 0; --k) {
       if (_src[k] < 0) continue;
@@ -276,6 +281,7 @@ void KeptText::anchorEnds() {
 int KeptText::demote(int k) {
   const int s = _src[k];
   if (s < 0) return s;
+  touched(k, k + 1);
   const QString bytes = bytesOf(k);
   if (bytes.size() == 1 && bytes[0] == _shown[k]) return _src[k] = kShown;
   _ownSpans.append({int(_own.size()), int(bytes.size())});
@@ -283,8 +289,38 @@ int KeptText::demote(int k) {
   return _src[k] = -2 - int(_ownSpans.size() - 1);
 }
 
+void KeptText::joinLineEnds() {
+  // A lone CR written before a line end that starts with LF would be read as
+  // one CR LF: one of the two is written as a CR LF, the one not read if any.
+  const int n = int(_shown.size());
+  auto endsInCr = [this](int k) {
+    const int s = _src[k];
+    if (s >= 0) return _read[readStart(s + 1) - 1] == QLatin1Char('\r');
+    if (s == kShown) return false;
+    const auto [from, size] = _ownSpans[-s - 2];
+    return size > 0 && _own[from + size - 1] == QLatin1Char('\r');
+  };
+  auto startsWithLf = [this](int k) {
+    const int s = _src[k];
+    if (s >= 0) return _read[readStart(s)] == QLatin1Char('\n');
+    if (s == kShown) return _shown[k] == QLatin1Char('\n');
+    const auto [from, size] = _ownSpans[-s - 2];
+    return size > 0 && _own[from] == QLatin1Char('\n');
+  };
+  const QChar lf = QLatin1Char('\n');
+  // Only where what a character stands for changed, and beside it.
+  for (int k = std::max(1, _dirtyFrom), last = std::min(n - 1, _dirtyTo); k <= last; ++k) {
+    if (_shown[k] != lf || _shown[k - 1] != lf || !endsInCr(k - 1) || !startsWithLf(k)) continue;
+    const int at = _src[k] < 0 || _src[k - 1] >= 0 ? k : k - 1;
+    _ownSpans.append({int(_own.size()), 2});
+    _own += QStringLiteral("\r\n");
+    _src[at] = -2 - int(_ownSpans.size() - 1);
+  }
+}
+
 void KeptText::rebuild() {
   const int n = int(_shown.size());
+  joinLineEnds();
   bool asRead = n == int(_readShown.size());
   QString out;
   out.reserve(std::max<qsizetype>(_read.size(), n) + 16);
