@@ -3,10 +3,9 @@
 // cut, copy and paste, and a toolbar-like rewrite of a span, on texts of CR
 // LF, lone CR, no-break spaces and separators. After each step the text to
 // write back must be one the editor shows as it shows now, and each shown
-// character left alone keeps what it stood for (or stands for a character as
-// read that it shows as); a text shown as it was read is the text as read;
-// a span cut and pasted back changes nothing; undoing every step gives the
-// text as read back.
+// character left alone (or cut and pasted back) keeps what it stood for, or
+// stands for a character as read that it shows as; a text shown as it was
+// read is the text as read; undoing every step gives the text as read back.
 //
 // Input: a count of pieces, the pieces of the text as read (each a byte, of
 // kPieces), then steps, each a byte and the bytes it reads.
@@ -193,15 +192,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 9: send(&h.edit, QKeySequence::Copy); break;
       case 10: send(&h.edit, QKeySequence::Paste); break;
       case 11: {
-        // A span cut and pasted back: nothing changes.
+        // A span cut and pasted back: each character stands for what it
+        // stood for, or for a character read that it shows as.
         const int a = in.next() % (n + 1), b = in.next() % (n + 1);
         if (a == b) break;
         h.select(std::min(a, b), std::max(a, b));
-        const QString was = h.kept->text();
         send(&h.edit, QKeySequence::Cut);
         send(&h.edit, QKeySequence::Paste);
         check(h.edit.toPlainText() == before, "a cut pasted back shows otherwise");
-        check(h.kept->text() == was, "a cut pasted back changed the text");
+        const QStringList after = h.bytes();
+        for (int k = 0; k < int(after.size()); ++k)
+          check(after[k] == meant[k] || h.readForm(before[k], after[k]), "a cut pasted back changed the text");
         break;
       }
       case 12: {

@@ -116,9 +116,12 @@ std::optional<std::vector<std::pair<int, int>>> commonPairs(QStringView a, QStri
   return std::nullopt;
 }
 
-// Bounds of the comparison of a changed span against the text as read.
+// Bounds of the comparison of a changed span against the text as read, so
+// that a key costs little even in a long text that was replaced: the span
+// and what was read in its place, the differences, the steps.
+constexpr int kMostCompared = 1 << 17;
 constexpr int kMostDifferences = 1000;
-constexpr qint64 kComparisonBudget = 20'000'000;
+constexpr qint64 kComparisonBudget = 4'000'000;
 
 }  // namespace
 
@@ -240,7 +243,7 @@ void KeptText::anchorAround(int pos, int added) {
   int e0 = right < n ? _src[right] : int(_readShown.size());
   while (s < e && s0 < e0 && _shown[s] == _readShown[s0]) _src[s++] = s0++;
   while (s < e && s0 < e0 && _shown[e - 1] == _readShown[e0 - 1]) _src[--e] = --e0;
-  if (s >= e || s0 >= e0) return;
+  if (s >= e || s0 >= e0 || (e - s) + (e0 - s0) > kMostCompared) return;
   const auto pairs = commonPairs(QStringView(_shown).mid(s, e - s), QStringView(_readShown).mid(s0, e0 - s0),
                                  kMostDifferences, kComparisonBudget);
   if (!pairs) return;

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -176,6 +178,33 @@ class TstKeptPlainText : public QObject {
     plain.setFocus();
     play(&plain, "paste");
     QCOMPARE(plain.toPlainText(), QString("\nb c\n"));
+  }
+
+  // The editor's menu cuts and pastes the same way as the keys: a span cut
+  // and pasted elsewhere keeps its no-break space.
+  void theMenuCutsAndPastesAsTheKeys() {
+    BareHost h(kMixed);
+    h.e.setFocus();
+    auto choose = [&](const QString& action) {
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), h.e.viewport()->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(h.e.viewport(), &menuEvent);
+      QMenu* menu = nullptr;
+      [&] { QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))); }();
+      if (!menu) return false;
+      QAction* a = nullptr;
+      for (QAction* each : menu->actions())
+        if (each->objectName() == action) a = each;
+      const bool found = a && a->isEnabled();
+      if (found) a->trigger();
+      menu->close();
+      return found;
+    };
+    caretAt(&h.e, 2, 5);
+    QVERIFY(choose("edit-cut"));
+    QCOMPARE(h.text(), QString::fromUtf8("a\r\n\u2028d\re"));
+    caretAt(&h.e, 6);
+    QVERIFY(choose("edit-paste"));
+    QCOMPARE(h.text(), QString::fromUtf8("a\r\n\u2028d\reb\u00a0c"));
   }
 
   // A clipboard whose plain text is not what the carried characters show
