@@ -79,6 +79,9 @@ struct Host {
   KeptPlainText* kept;
   QString read, readShown;
   bool applying = false;
+  // Where the document changed in the step at hand: from the first offset
+  // changed on, and the most characters after a change since.
+  int changedFrom = 0, unchangedTail = 0;
   // What each shown character of the text read stands for.
   QSet<QString> readForms[2];  // [0]: of blanks, [1]: of line ends
 
@@ -87,6 +90,10 @@ struct Host {
     readShown = edit.toPlainText();
     QObject::connect(&edit, &QPlainTextEdit::textChanged, &edit, [this] {
       if (!applying) kept->follow();
+    });
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, &edit, [this](int pos, int, int added) {
+      changedFrom = std::min(changedFrom, pos);
+      unchangedTail = std::min(unchangedTail, std::max(0, edit.document()->characterCount() - 1 - pos - added));
     });
     edit.resize(300, 200);
     edit.show();
@@ -116,6 +123,8 @@ struct Host {
     edit.setTextCursor(c);
   }
 
+  void beginStep() { changedFrom = unchangedTail = int(edit.toPlainText().size()); }
+
   // The invariants after a step, given the shown text and its characters'
   // meanings before it.
   void checkStep(const QString& before, const QStringList& meant) {
@@ -134,6 +143,9 @@ struct Host {
     while (head < most && before[head] == now[head]) ++head;
     int tail = 0;
     while (tail < most - head && before[before.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+    // Of repeated characters, the document tells which ones it changed.
+    head = std::min(head, changedFrom);
+    tail = std::min(tail, unchangedTail);
     const QStringList after = bytes();
     for (int k = 0; k < head; ++k)
       check(after[k] == meant[k] || readForm(now[k], after[k]), "a character before the change was rewritten");
@@ -157,7 +169,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void run(const std::uint8_t* data, std::size_t size) {
   Input in{data, size};
   QString given;
   for (int n = in.next() % 40; n > 0; --n) given += QString::fromUtf16(kPieces[in.next() % kPieceCount]);
@@ -169,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString before = h.edit.toPlainText();
     const QStringList meant = h.bytes();
     const int n = h.size();
+    h.beginStep();
     const int op = in.next() % 13;
     switch (op) {
       case 0: {
@@ -227,9 +242,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int k = 0; k < 400 && h.edit.document()->isUndoAvailable(); ++k) {
     const QString before = h.edit.toPlainText();
     const QStringList meant = h.bytes();
+    h.beginStep();
     send(&h.edit, QKeySequence::Undo);
     h.checkStep(before, meant);
   }
   if (h.edit.toPlainText() == h.readShown) check(h.kept->text() == given, "every step undone, not as read");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  run(data, size);
+  // What the editor left for the event loop (updates, deletions), so that
+  // inputs do not pile it up.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   return 0;
 }

@@ -294,7 +294,7 @@ int KeptText::demote(int k) {
 
 void KeptText::joinLineEnds() {
   // A lone CR written before a line end that starts with LF would be read as
-  // one CR LF: one of the two is written as a CR LF, the one not read if any.
+  // one CR LF: one of the two is written as a CR LF.
   const int n = int(_shown.size());
   auto endsInCr = [this](int k) {
     const int s = _src[k];
@@ -314,7 +314,11 @@ void KeptText::joinLineEnds() {
   // Only where what a character stands for changed, and beside it.
   for (int k = std::max(1, _dirtyFrom), last = std::min(n - 1, _dirtyTo); k <= last; ++k) {
     if (_shown[k] != lf || _shown[k - 1] != lf || !endsInCr(k - 1) || !startsWithLf(k)) continue;
-    const int at = _src[k] < 0 || _src[k - 1] >= 0 ? k : k - 1;
+    // The one the edit changed, else the one not read.
+    const bool changed = k < _dirtyTo, changedBefore = k - 1 >= _dirtyFrom;
+    int at = k;
+    if (changed != changedBefore) at = changed ? k : k - 1;
+    else if (_src[k] >= 0 && _src[k - 1] < 0) at = k - 1;
     _ownSpans.append({int(_own.size()), 2});
     _own += QStringLiteral("\r\n");
     _src[at] = -2 - int(_ownSpans.size() - 1);
