@@ -148,7 +148,8 @@ struct Host {
     tail = std::min(tail, unchangedTail);
     const QStringList after = bytes();
     for (int k = 0; k < head; ++k)
-      check(after[k] == meant[k] || readForm(now[k], after[k]), "a character before the change was rewritten");
+      check(after[k] == meant[k] || readForm(now[k], after[k]),
+            "a character before the change was rewritten");
     for (int j = 1; j <= tail; ++j)
       check(after[after.size() - j] == meant[meant.size() - j] ||
                 readForm(now[now.size() - j], after[after.size() - j]),

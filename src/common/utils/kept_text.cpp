@@ -116,6 +116,15 @@ std::optional<std::vector<std::pair<int, int>>> commonPairs(QStringView a, QStri
   return std::nullopt;
 }
 
+// Appends `piece` to `out`. A lone CR that comes to stand before a line end
+// starting with LF (what stood between them was deleted, a line end typed
+// after it) would be read with it as one CR LF: the LF is written as a CR LF.
+void appendJoined(QString& out, QStringView piece) {
+  if (!piece.isEmpty() && piece.front() == QLatin1Char('\n') && out.endsWith(QLatin1Char('\r')))
+    out += QLatin1Char('\r');
+  out.append(piece);
+}
+
 // Bounds of the comparison of a changed span against the text as read, so
 // that a key costs little even in a long text that was replaced: the span
 // and what was read in its place, the differences, the steps.
@@ -162,7 +171,7 @@ QString KeptText::slice(int from, int to) const {
     return _read.mid(a, readStart(to) - a);
   }
   QString out;
-  for (int k = from; k < to; ++k) out += bytesOf(k);
+  for (int k = from; k < to; ++k) appendJoined(out, bytesOf(k));
   return out;
 }
 
@@ -199,8 +208,6 @@ void KeptText::edit(const QString& now, int pos, int removed, int added, const s
   }
   if (removed == 0 && added == 0) return;
 
-  _dirtyFrom = pos;
-  _dirtyTo = pos + added;
   splice(now, pos, removed, added, written);
   _shown = now;
   anchorAround(pos, added);
@@ -238,7 +245,6 @@ void KeptText::anchorAround(int pos, int added) {
   int right = pos + added;
   while (right < n && _src[right] < 0) ++right;
   int s = left + 1, e = right;
-  touched(s, e);
   int s0 = left >= 0 ? _src[left] + 1 : 0;
   int e0 = right < n ? _src[right] : int(_readShown.size());
   while (s < e && s0 < e0 && _shown[s] == _readShown[s0]) _src[s++] = s0++;
@@ -260,7 +266,6 @@ void KeptText::anchorEnds() {
   int kept = 0;
   for (int k = 0; k < p; ++k) kept += _src[k] >= 0;
   if (kept < p) {
-    touched(0, p);
     for (int k = 0; k < p; ++k) _src[k] = k;
     for (int k = p; k < n; ++k) {
       if (_src[k] < 0) continue;
@@ -271,7 +276,6 @@ void KeptText::anchorEnds() {
   kept = 0;
   for (int k = n - s; k < n; ++k) kept += _src[k] >= 0;
   if (kept < s) {
-    touched(n - s, n);
     for (int j = 0; j < s; ++j) _src[n - s + j] = n0 - s + j;
     for (int k = n - s - 1; k >= 0; --k) {
       if (_src[k] < 0) continue;
@@ -284,7 +288,6 @@ void KeptText::anchorEnds() {
 int KeptText::demote(int k) {
   const int s = _src[k];
   if (s < 0) return s;
-  touched(k, k + 1);
   const QString bytes = bytesOf(k);
   if (bytes.size() == 1 && bytes[0] == _shown[k]) return _src[k] = kShown;
   _ownSpans.append({int(_own.size()), int(bytes.size())});
@@ -292,42 +295,8 @@ int KeptText::demote(int k) {
   return _src[k] = -2 - int(_ownSpans.size() - 1);
 }
 
-void KeptText::joinLineEnds() {
-  // A lone CR written before a line end that starts with LF would be read as
-  // one CR LF: one of the two is written as a CR LF.
-  const int n = int(_shown.size());
-  auto endsInCr = [this](int k) {
-    const int s = _src[k];
-    if (s >= 0) return _read[readStart(s + 1) - 1] == QLatin1Char('\r');
-    if (s == kShown) return false;
-    const auto [from, size] = _ownSpans[-s - 2];
-    return size > 0 && _own[from + size - 1] == QLatin1Char('\r');
-  };
-  auto startsWithLf = [this](int k) {
-    const int s = _src[k];
-    if (s >= 0) return _read[readStart(s)] == QLatin1Char('\n');
-    if (s == kShown) return _shown[k] == QLatin1Char('\n');
-    const auto [from, size] = _ownSpans[-s - 2];
-    return size > 0 && _own[from] == QLatin1Char('\n');
-  };
-  const QChar lf = QLatin1Char('\n');
-  // Only where what a character stands for changed, and beside it.
-  for (int k = std::max(1, _dirtyFrom), last = std::min(n - 1, _dirtyTo); k <= last; ++k) {
-    if (_shown[k] != lf || _shown[k - 1] != lf || !endsInCr(k - 1) || !startsWithLf(k)) continue;
-    // The one the edit changed, else the one not read.
-    const bool changed = k < _dirtyTo, changedBefore = k - 1 >= _dirtyFrom;
-    int at = k;
-    if (changed != changedBefore) at = changed ? k : k - 1;
-    else if (_src[k] >= 0 && _src[k - 1] < 0) at = k - 1;
-    _ownSpans.append({int(_own.size()), 2});
-    _own += QStringLiteral("\r\n");
-    _src[at] = -2 - int(_ownSpans.size() - 1);
-  }
-}
-
 void KeptText::rebuild() {
   const int n = int(_shown.size());
-  joinLineEnds();
   bool asRead = n == int(_readShown.size());
   QString out;
   out.reserve(std::max<qsizetype>(_read.size(), n) + 16);
@@ -338,15 +307,15 @@ void KeptText::rebuild() {
       while (j < n && _src[j] == _src[j - 1] + 1) ++j;
       asRead = asRead && s == k;
       const int from = readStart(s);
-      out.append(QStringView(_read).mid(from, readStart(_src[j - 1] + 1) - from));
+      appendJoined(out, QStringView(_read).mid(from, readStart(_src[j - 1] + 1) - from));
     } else if (s == kShown) {
       asRead = false;
       while (j < n && _src[j] == kShown) ++j;
-      out.append(QStringView(_shown).mid(k, j - k));
+      appendJoined(out, QStringView(_shown).mid(k, j - k));
     } else {
       asRead = false;
       const auto [from, size] = _ownSpans[-s - 2];
-      out.append(QStringView(_own).mid(from, size));
+      appendJoined(out, QStringView(_own).mid(from, size));
     }
     k = j;
   }

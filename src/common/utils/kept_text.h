@@ -17,7 +17,6 @@
 #include <QList>
 #include <QString>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -60,11 +59,6 @@ class KeptText {
   void anchorAround(int pos, int added);
   void anchorEnds();
   int demote(int k);
-  void joinLineEnds();
-  void touched(int from, int to) {
-    _dirtyFrom = std::min(_dirtyFrom, from);
-    _dirtyTo = std::max(_dirtyTo, to);
-  }
   void rebuild();
 
   QString _read;       // the text as read
@@ -85,8 +79,6 @@ class KeptText {
   // rewrite): their spans in _own.
   QString _own;
   QList<std::pair<int, int>> _ownSpans;
-  // The shown characters whose meaning the edit at hand changed.
-  int _dirtyFrom = 0, _dirtyTo = 0;
 };
 
 }  // namespace qor
