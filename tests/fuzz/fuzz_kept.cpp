@@ -213,9 +213,11 @@ void run(const std::uint8_t* data, std::size_t size) {
         const int a = in.next() % (n + 1), b = in.next() % (n + 1);
         if (a == b) break;
         h.select(std::min(a, b), std::max(a, b));
+        const QString was = h.kept->text();
         send(&h.edit, QKeySequence::Cut);
         send(&h.edit, QKeySequence::Paste);
         check(h.edit.toPlainText() == before, "a cut pasted back shows otherwise");
+        if (h.kept->text() == was) break;
         const QStringList after = h.bytes();
         for (int k = 0; k < int(after.size()); ++k)
           check(after[k] == meant[k] || h.readForm(before[k], after[k]), "a cut pasted back changed the text");

@@ -230,6 +230,11 @@ void KeptText::splice(const QString& now, int pos, int removed, int added,
   for (int k = 0; k < added; ++k) {
     const int from = (*at)[k], size = (*at)[k + 1] - from;
     if (size == 1 && (*written)[from] == shownPart[k]) continue;
+    // A LF written as CR LF after a lone CR (a text written out with the two
+    // joined) is a LF again: the writing joins them where they touch.
+    if (size == 2 && from > 0 && (*written)[from - 1] == QLatin1Char('\r') &&
+        QStringView(*written).mid(from, 2) == QLatin1String("\r\n"))
+      continue;
     _ownSpans.append({int(_own.size()), size});
     _own += QStringView(*written).mid(from, size);
     _src[pos + k] = -2 - int(_ownSpans.size() - 1);
