@@ -1,8 +1,12 @@
 // A text as it was read, shown in an editor that writes some characters its
 // own way (a text document shows CR LF and a lone CR as one line end, a line
 // or paragraph separator as a line end and a no-break space as a blank).
-// Each edit of the shown text is carried over onto the text as read, so what
-// the user did not touch stays as it was, character for character.
+// What is written back follows from what the editor shows now against what it
+// showed when the text was read: each shown character that is still the one
+// read stands for its characters as read, and only the spans that differ are
+// written as shown (or as given, for a pasted or rewritten span). Whatever
+// edits, undos and redos lead back to the text as shown when read give back
+// the text as read, character for character.
 //
 //   KeptText kept(stored, edit->toPlainText());
 //   ... the user types ...
@@ -14,6 +18,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace qor {
 
@@ -24,7 +29,7 @@ class KeptText {
   KeptText(QString stored, QString shown);
 
   // The text to write back.
-  const QString& text() const { return _stored; }
+  const QString& text() const { return _text; }
   // The text as the editor shows it.
   const QString& shown() const { return _shown; }
   // The characters of text() that the shown characters [from, to) stand for.
@@ -33,21 +38,47 @@ class KeptText {
   // The shown text became `now`: its characters [pos, pos + removed) were
   // replaced by the `added` characters at pos of `now`. A span that does not
   // fit the two texts (or none, pos < 0) is found by comparing them. The
-  // replacement goes in as `written` when given (what the editor shows of it
-  // must be its `added` characters), else as shown.
+  // replacement stands for `written` when given (what the editor shows of it
+  // must be its `added` characters), else for what is shown. Shown characters
+  // around the change that are again the ones read (an undo put them back)
+  // stand for their characters as read once more.
   void edit(const QString& now, int pos = -1, int removed = 0, int added = 0,
             const std::optional<QString>& written = std::nullopt);
 
- private:
-  int storedAt(int shownOffset) const;
+  // Whether an editor shows `stored` as `shown`.
+  static bool showsAs(const QString& stored, const QString& shown);
 
-  QString _stored;
-  QString _shown;
-  // Empty while both texts are the same; else the offset in _stored of
-  // every shown character, and _stored's length last.
-  QList<int> _at;
-  // The two texts could not be matched up: an edit writes the shown text.
-  bool _matched = true;
+ private:
+  // What one shown character stands for: >= 0 the read one of that offset
+  // in _readShown; kShown itself; below, an entry of _own.
+  static constexpr int kShown = -1;
+  QString bytesOf(int k) const;
+  int readStart(int i) const { return _readAt.isEmpty() ? i : _readAt[i]; }
+  void splice(const QString& now, int pos, int removed, int added,
+              const std::optional<QString>& written);
+  void anchorAround(int pos, int added);
+  void anchorEnds();
+  int demote(int k);
+  void rebuild();
+
+  QString _read;       // the text as read
+  QString _readShown;  // what the editor showed of it
+  // The offset in _read of every character of _readShown, and _read's length
+  // last; empty while the two are the same.
+  QList<int> _readAt;
+  // The text as read could not be matched up with what was shown: edits
+  // write what is shown, and the text as shown when read gives it back.
+  std::optional<QString> _unmatched;
+
+  QString _text;   // what to write back
+  QString _shown;  // what the editor shows now
+  // Per shown character, what it stands for (see kShown); empty while the
+  // text is the one read, untouched.
+  QList<int> _src;
+  // Characters written their own way (a pasted no-break space, a CR LF of a
+  // rewrite): their spans in _own.
+  QString _own;
+  QList<std::pair<int, int>> _ownSpans;
 };
 
 }  // namespace qor

@@ -109,6 +109,83 @@ class TstKeptText : public QObject {
     QCOMPARE(kept.slice(c.position(), c.position() + 1), QString::fromUtf8("\u00a0"));
   }
 
+  // Steps in a text document, each handed over as the document tells of it:
+  // whatever leads back to what was shown as read is the text as read, and
+  // the spans that differ are the only ones written as shown.
+  void whatIsShownAsReadIsWrittenAsRead_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("steps");  // "at N", "select N M", "type X", "del", "undo", "redo", "end"
+    QTest::addColumn<QString>("expected");
+    const QString m = kMixed;
+    QTest::newRow("a CR LF deleted, undone") << m << "select 1 2 del undo" << m;
+    QTest::newRow("a no-break space deleted, undone") << m << "select 3 4 del undo" << m;
+    QTest::newRow("the separator deleted, undone") << m << "select 5 6 del undo" << m;
+    QTest::newRow("everything typed over, undone") << m << "select 0 9 type x undo" << m;
+    QTest::newRow("everything typed over, undone, redone")
+        << m << "select 0 9 type x undo redo" << "x";
+    QTest::newRow("three deletes, the last two undone")
+        << m << "select 1 2 del select 2 3 del select 5 6 del undo undo" << "ab\\u00a0c\\u2028d\\re";
+    // Shown as read again by typing, not by an undo.
+    QTest::newRow("a blank deleted, typed again") << m << "select 3 4 del at 3 type \\s" << m;
+    QTest::newRow("a blank typed over") << m << "select 3 4 type _" << "a\\r\\nb_c\\u2028d\\re";
+    QTest::newRow("a line end deleted, typed again") << m << "select 1 2 del at 1 type \\n" << m;
+    QTest::newRow("everything deleted, typed again")
+        << "a\\u00a0b" << "select 0 3 del at 0 type a type \\s type b" << "a\\u00a0b";
+    // A lone CR kept before a line end that starts with LF is not written as
+    // one CR LF with it.
+    QTest::newRow("a line end typed after a lone CR") << "x\\ry" << "select 2 3 del end type \\n" << "x\\r\\r\\n";
+    QTest::newRow("what stood between a CR and a LF deleted") << "\\rX\\n" << "select 1 2 del" << "\\r\\r\\n";
+  }
+  void whatIsShownAsReadIsWrittenAsRead() {
+    QFETCH(QString, stored);
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+    // The rows' escapes: \r, \n, \s (a blank), \u00a0 and \u2028.
+    auto unescape = [](QString t) {
+      return t.replace(QStringLiteral("\\r"), QStringLiteral("\r"))
+          .replace(QStringLiteral("\\n"), QStringLiteral("\n"))
+          .replace(QStringLiteral("\\s"), QStringLiteral(" "))
+          .replace(QStringLiteral("\\u00a0"), QString(QChar::Nbsp))
+          .replace(QStringLiteral("\\u2028"), QString(QChar::LineSeparator));
+    };
+    stored = unescape(stored);
+    expected = unescape(expected);
+    QTextDocument doc;
+    doc.documentLayout();
+    doc.setPlainText(stored);
+    KeptText kept(stored, doc.toPlainText());
+    int changes = 0, pos = -1, removed = 0, added = 0;
+    connect(&doc, &QTextDocument::contentsChange, this, [&](int p, int r, int a) {
+      ++changes;
+      pos = p;
+      removed = r;
+      added = a;
+    });
+    auto follow = [&] {
+      if (changes == 1) kept.edit(doc.toPlainText(), pos, removed, added);
+      else if (changes > 1) kept.edit(doc.toPlainText());
+      changes = 0;
+    };
+    QTextCursor c(&doc);
+    const QStringList k = steps.split(' ');
+    for (int i = 0; i < k.size(); ++i) {
+      const QString& w = k[i];
+      if (w == "at") c.setPosition(k[++i].toInt());
+      else if (w == "end") c.movePosition(QTextCursor::End);
+      else if (w == "select") {
+        c.setPosition(k[++i].toInt());
+        c.setPosition(k[++i].toInt(), QTextCursor::KeepAnchor);
+      } else if (w == "type") c.insertText(unescape(k[++i]));
+      else if (w == "del") c.removeSelectedText();
+      else if (w == "undo") doc.undo(&c);
+      else if (w == "redo") doc.redo(&c);
+      else QFAIL(qPrintable("unknown step " + w));
+      follow();
+      QVERIFY2(KeptText::showsAs(kept.text(), doc.toPlainText()), qPrintable(w));
+    }
+    QCOMPARE(kept.text(), expected);
+  }
+
   // A shown text that is not what an editor makes of the text as read: the
   // text stays as read until an edit, which then writes the shown one.
   void anUnknownReadingFallsBackToTheShownText() {

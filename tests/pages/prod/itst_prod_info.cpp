@@ -303,6 +303,74 @@ class ItstProdInfo : public QObject {
     QCOMPARE(prodtest::getProd(2006).body(), expected.toStdString());
   }
 
+  // Keys in the body that lead back to what it showed as read (an undo, a
+  // cut pasted back) save the body as read; a span copied carries its
+  // no-break space and separator where it is pasted.
+  void bodyKeysGiveBackTheBodyAsRead_data() {
+    QTest::addColumn<QString>("keys");  // as in play() below
+    QTest::addColumn<QString>("expected");
+    // Shown "# 饮食\n\n少盐 少糖\n多蔬菜\n": the CR LFs at 4, 5 and 15, the
+    // no-break space at 8, the separator at 11.
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    QTest::newRow("a CR LF deleted, undone") << "at 4 del undo" << body;
+    QTest::newRow("a no-break space deleted, undone") << "at 8 del undo" << body;
+    QTest::newRow("everything typed over, undone") << "all type x undo" << body;
+    QTest::newRow("undone, redone, undone") << "at 15 del undo redo undo" << body;
+    QTest::newRow("cut, pasted back") << "select 4 12 cut paste" << body;
+    QTest::newRow("copied, pasted at the start")
+        << "select 6 12 copy at 0 paste" << QString::fromUtf8("少盐\u00a0少糖\u2028") + body;
+  }
+  void bodyKeysGiveBackTheBodyAsRead() {
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    const QString body = QString::fromUtf8("# 饮食\r\n\r\n少盐\u00a0少糖\u2028多蔬菜\r\n");
+    qshop::ProdInfo p = prodtest::getProd(2006);
+    p.set_alias("糖尿病饮食指南");
+    p.set_body(body.toStdString());
+    QCOMPARE(prodtest::setProd(p), qint64(0));
+    ProdInfoController* c = openEditor(2006, 1);
+    QVERIFY(c && c->isLoaded());
+    auto* input = area.find<MarkdownTextInput>("MarkdownTextInput");
+    QVERIFY(input);
+    QPlainTextEdit* edit = input->editor();
+    QTRY_COMPARE(input->text(), body);
+    edit->setFocus();
+    const QStringList k = keys.split(' ');
+    auto caretAt = [&](int at, int to = -1) {
+      QTextCursor cursor = edit->textCursor();
+      cursor.setPosition(at);
+      if (to >= 0) cursor.setPosition(to, QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+    };
+    for (int i = 0; i < k.size(); ++i) {
+      const QString& w = k[i];
+      if (w == "at") caretAt(k[++i].toInt());
+      else if (w == "select") {
+        const int from = k[++i].toInt();
+        caretAt(from, k[++i].toInt());
+      } else if (w == "del") QTest::keyClick(edit, Qt::Key_Delete);
+      else if (w == "type") prodtest::typeText(edit, k[++i]);
+      else if (w == "undo") QTest::keySequence(edit, QKeySequence::Undo);
+      else if (w == "redo") QTest::keySequence(edit, QKeySequence::Redo);
+      else if (w == "all") QTest::keySequence(edit, QKeySequence::SelectAll);
+      else if (w == "cut") QTest::keySequence(edit, QKeySequence::Cut);
+      else if (w == "copy") QTest::keySequence(edit, QKeySequence::Copy);
+      else if (w == "paste") QTest::keySequence(edit, QKeySequence::Paste);
+      else QFAIL(qPrintable("unknown key word " + w));
+    }
+    QLineEdit* name = area.find<TitleInputWidget>("ProdName")->field()->lineEdit();
+    name->setFocus();
+    name->end(false);
+    prodtest::typeText(name, QString::fromUtf8("版"));
+    QVERIFY(area.click("ProdSave"));
+    QTRY_VERIFY(shell.quiet());
+    QCOMPARE(shell.successes().size(), 1);
+    const QJsonObject sent = lastRequest(kSetProd);
+    QCOMPARE(sent.value("Alias").toString(), QString::fromUtf8("糖尿病饮食指南版"));
+    QCOMPARE(sent.value("Body").toString(), expected);
+    QCOMPARE(prodtest::getProd(2006).body(), expected.toStdString());
+  }
+
   // A carousel another client wrote, with keys of its own in each entry and
   // spaces of its own: unchanged it goes back as written; after one picture
   // is removed the other keeps every key, in its order.
