@@ -72,10 +72,10 @@ class ItstHallCata : public QObject {
       if (!a->isSeparator()) out << a->text();
     return out;
   }
-  // The page shown in an active window, the tree with focus, "0" selected and
-  // the keyboard's ring on `ring`.
+  // The page shown in a window of its own, active, the tree with focus,
+  // `selected` selected and the keyboard's ring on `ring`.
   void ringOn(const QString& ring, const QString& selected) {
-    if (!page || !page->isVisible()) page = hall.host_(new CataPage);
+    page = hall.host_(new CataPage);
     QVERIFY(QTest::qWaitFor([this] { return idle() && !c()->nodes.isEmpty(); }, 5000));
     QWidget* w = hall.window.get();
     QApplication::setActiveWindow(w);
