@@ -272,9 +272,10 @@ class TreeRows {
   // The nodes changed: the rows made show them, rows past the end go.
   void sync();
   // Rows for the part `y0` to `y1` of the column (its own coordinates),
-  // `h` high the view: made there, dropped far from it, also below the open
-  // rows in it. True when rows were made or dropped.
-  bool fill(int y0, int y1, int h);
+  // `h` high the view: made there and a little ahead, dropped far from it,
+  // also below the open rows in it; with `sightOnly` only those in the part
+  // are made, and none dropped. True when rows were made or dropped.
+  bool fill(int y0, int y1, int h, bool sightOnly = false);
   // The row of `key` shown in this run; with `outside`, made when its node
   // is not under the rows made.
   TreeNode* reveal(const QString& key, bool outside);
@@ -465,32 +466,37 @@ void TreeRows::sync() {
   place();
 }
 
-bool TreeRows::fill(int y0, int y1, int h) {
+bool TreeRows::fill(int y0, int y1, int h, bool sightOnly) {
   const qsizetype n = nodes().size();
   if (n == 0) return false;
   _column->activate();  // the rows' places as laid out
   const int rh = rowHeight();
   const int batch = _batch();
-  // Rows are kept two screens either side of the viewport.
-  const int keep = std::max(2 * h, batch * rh);
+  // Rows are kept a screen either side of the viewport, and made and
+  // dropped half a screen at a time: each laying out of the rows made costs
+  // their number, and a step of the event loop stays short.
+  const int keep = std::max(h, 16 * rh);
+  const int ahead = sightOnly ? 0 : keep / 2;
+  const qsizetype step = std::max<qsizetype>(8, h / std::max(1, 2 * rh));
   const int top = above->isVisible() ? above->geometry().bottom() + 1 : 0;
   const int bottom = rows.isEmpty() ? top : rows.last()->geometry().bottom() + 1;
   if (rows.isEmpty() || y1 < top - keep || y0 > bottom + keep) {
-    // Far from the rows made (a jump of the scroll bar, a page): rows made
-    // anew about the node at the viewport's top.
+    // Far from the rows made (a jump of the scroll bar): the rows made anew
+    // about the node at the viewport's top, a view of them; more follow.
     const qsizetype at = y0 >= bottom ? end() + (y0 - bottom) / rh : first - (top - y0 + rh - 1) / rh;
     drop(rows.size(), true);
-    first = std::clamp<qsizetype>(at - batch / 2, 0, n - 1);
-    makeTo(first + 2 * batch);
+    first = std::clamp<qsizetype>(at - 2, 0, n - 1);
+    makeTo(first + h / rh + 4);
     return true;  // trimmed and filled once laid out
   }
+  // Those wanted in sight now: all of them at once (one laying out).
   bool made = false;
-  if (first > 0 && top > y0 - keep / 2) {
-    makeFrom(first - batch);
+  if (first > 0 && top > y0 - ahead) {
+    makeFrom(first - (sightOnly ? (top - y0) / rh + 1 : step));
     made = true;
   }
-  if (end() < n && bottom < y1 + keep / 2) {
-    makeTo(end() + batch - 1);
+  if (end() < n && bottom < y1 + ahead) {
+    makeTo(end() + (sightOnly ? (y1 - bottom) / rh + 1 : step) - 1);
     made = true;
   }
   if (made) return true;
@@ -500,19 +506,20 @@ bool TreeRows::fill(int y0, int y1, int h) {
     return r->_anim->state() != QAbstractAnimation::Running && r->isOpen() == r->node().expanded;
   };
   qsizetype dropFirst = 0, dropLast = 0;
-  while (dropFirst < rows.size() - 2 * batch && settled(rows[dropFirst]) &&
+  while (dropFirst < rows.size() - batch && settled(rows[dropFirst]) &&
          rows[dropFirst]->geometry().bottom() < y0 - keep)
     ++dropFirst;
-  while (dropLast < rows.size() - dropFirst - 2 * batch && settled(rows[rows.size() - 1 - dropLast]) &&
+  while (dropLast < rows.size() - dropFirst - batch && settled(rows[rows.size() - 1 - dropLast]) &&
          rows[rows.size() - 1 - dropLast]->geometry().top() > y1 + keep)
     ++dropLast;
-  // Dropped in runs of a batch, not a row at a time.
+  // Dropped in runs, not a row at a time.
   bool changed = false;
-  if (dropFirst >= batch) {
+  if (sightOnly) dropFirst = dropLast = 0;
+  if (dropFirst >= step) {
     drop(dropFirst, true);
     changed = true;
   }
-  if (dropLast >= batch) {
+  if (dropLast >= step) {
     drop(dropLast, false);
     changed = true;
   }
@@ -525,7 +532,7 @@ bool TreeRows::fill(int y0, int y1, int h) {
     const QRect g = r->geometry();
     if (g.bottom() < y0 || g.top() > y1) continue;
     const int off = r->_inner->mapTo(host, QPoint(0, 0)).y();
-    if (r->_kids->fill(y0 - off, y1 - off, h)) changed = true;
+    if (r->_kids->fill(y0 - off, y1 - off, h, sightOnly)) changed = true;
   }
   return changed;
 }
@@ -903,31 +910,40 @@ qsizetype TreeView::pendingRows() const {
 }
 
 void TreeView::_askFill() {
-  if (_fillAsked) return;
-  _fillAsked = true;
-  QTimer::singleShot(0, this, [this] {
-    _fillAsked = false;
-    _fill();
-  });
+  // A timer of the event loop, not a posted call: between the steps of a
+  // fill the loop answers input and timers.
+  if (!_fillTimer) {
+    _fillTimer = new QTimer(this);
+    _fillTimer->setSingleShot(true);
+    _fillTimer->setInterval(0);
+    connect(_fillTimer, &QTimer::timeout, this, [this] { _fill(); });
+  }
+  if (!_fillTimer->isActive()) _fillTimer->start();
 }
 
-bool TreeView::_fillStep() {
-  if (_controller.children().isEmpty() || !isVisible()) return false;
-  // The rows' places as laid out: nested layouts settle a level at a time.
+void TreeView::_settleLayout() {
+  // Nested layouts settle a level at a time.
   for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  _column->activate();
+}
+
+bool TreeView::_fillStep(bool sightOnly) {
+  if (_controller.children().isEmpty() || !isVisible()) return false;
+  _settleLayout();  // the rows' places as laid out
   const int y0 = _scroll->verticalScrollBar()->value();
   const int h = std::max(1, _scroll->viewport()->height());
-  return _top->fill(y0, y0 + h, h);
+  return _top->fill(y0, y0 + h, h, sightOnly);
 }
 
 void TreeView::_fill() {
-  // A step at a time, each a batch of rows or two: the window keeps answering.
+  // A step at a time, each half a screen of rows: the window keeps answering.
   if (_fillStep()) _askFill();
 }
 
 void TreeView::_fillNow() {
-  for (int step = 0; step < 32 && _fillStep(); ++step) {
+  for (int step = 0; step < 32 && _fillStep(true); ++step) {
   }
+  _askFill();  // the rows ahead, from the event loop
 }
 
 TreeNode* TreeView::_reveal(const QString& key, bool makeTop) { return _top->reveal(key, makeTop); }
@@ -1212,12 +1228,19 @@ void TreeView::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TreeView::_page(TreeNode* row, bool down) {
+  QPointer<TreeNode> was(row);
+  _settleLayout();  // the rows a key just made in their places
+  if (!was) return;
   QScrollBar* bar = _scroll->verticalScrollBar();
   const int h = std::max(1, _scroll->viewport()->height());
   const int from = row->row()->mapTo(_content, QPoint(0, 0)).y();
   const int target = from + (down ? h : -h);
-  // The view a page on (as far as it goes), its rows made now.
-  bar->setValue(bar->value() + (down ? h : -h));
+  // The view goes a page on with the row (as far as it goes): the row
+  // reached stands where the keyboard's row stood in it, or at its edge when
+  // that row was out of sight. Its rows are made now.
+  int at = from - bar->value();
+  if (at < 0 || at >= h) at = down ? h - row->row()->height() : 0;
+  bar->setValue(target - at);
   _fillNow();
   // The row at a view's height from the keyboard's row; the first or the
   // last row shown when the tree ends before.

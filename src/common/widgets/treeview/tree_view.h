@@ -244,12 +244,14 @@ class TreeView : public QWidget {
   // How many rows a row that opens makes at first: about a screen of them.
   int _rowBatch() const;
   // Rows about the viewport are made, those far from it dropped: from the
-  // event loop, a step at a time (_fill), or now until they are (_fillNow).
+  // event loop, a step at a time (_fill); those in sight now (_fillNow).
   void _askFill();
   void _fill();
   void _fillNow();
-  // One step of it; false when the rows in sight were all made.
-  bool _fillStep();
+  // One step of it; false when nothing was left to make or drop.
+  bool _fillStep(bool sightOnly = false);
+  // The rows' places as laid out now.
+  void _settleLayout();
   // Page Up or Page Down from `row`: the view scrolls a view's height and
   // the row as far down (up) becomes the keyboard's row.
   void _page(TreeNode* row, bool down);
@@ -273,7 +275,7 @@ class TreeView : public QWidget {
   QWidget* _content = nullptr;
   QVBoxLayout* _column = nullptr;
   std::unique_ptr<detail::TreeRows> _top;  // the top rows
-  bool _fillAsked = false;
+  QTimer* _fillTimer = nullptr;
   QString _current;  // the key of the keyboard's row
   std::optional<QString> _selectedSeen;
   QPointer<detail::TreeFocusRing> _ring;
