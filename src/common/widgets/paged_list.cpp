@@ -104,11 +104,13 @@ class PagedBody : public QWidget {
     const int left = padding.left();
     const int w = std::max(0, vw - padding.left() - padding.right());
     int y = padding.top();
+    across = 1;
     if (grid) {
       const int cross = std::max(0, grid->crossSpacing);
       const int mainGap = std::max(0, grid->mainSpacing);
       const int maxTile = std::max(1, grid->maxTileWidth);
       const int cols = std::max(1, int(std::ceil(double(w) / double(maxTile + cross))));
+      across = cols;
       const double tileW = std::max(0.0, double(w - cross * (cols - 1)) / cols);
       const double ratio = grid->aspectRatio > 0 ? grid->aspectRatio : 1.0;
       const int tileH = int(std::lround(tileW / ratio));
@@ -197,6 +199,7 @@ class PagedBody : public QWidget {
   TextWidget* empty = nullptr;
   QToolButton* retry = nullptr;
   std::optional<PagedGrid> grid;
+  int across = 1;  // tiles across (1 for a list), as last laid out
   int spacing = 0;
   QMargins padding;
 
@@ -292,13 +295,22 @@ class RowKeys : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    if ((k->key() != Qt::Key_Up && k->key() != Qt::Key_Down) || (k->modifiers() & ~Qt::KeypadModifier))
-      return false;
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    PagedList::Step step;
+    switch (k->key()) {
+      case Qt::Key_Up: step = PagedList::Step::up; break;
+      case Qt::Key_Down: step = PagedList::Step::down; break;
+      case Qt::Key_Left: step = PagedList::Step::left; break;
+      case Qt::Key_Right: step = PagedList::Step::right; break;
+      case Qt::Key_Home: step = PagedList::Step::first; break;
+      case Qt::Key_End: step = PagedList::Step::last; break;
+      default: return false;
+    }
     auto* w = static_cast<QWidget*>(o);
     // Once, as the focused widget gets it; controls that use the arrows keep them.
     if (w != QApplication::focusWidget() || usesArrows(w)) return false;
     for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
-      if (auto* list = qobject_cast<PagedList*>(p)) return list->_stepRow(w, k->key() == Qt::Key_Down);
+      if (auto* list = qobject_cast<PagedList*>(p)) return list->_stepRow(w, step);
     return false;
   }
 
@@ -711,19 +723,33 @@ void PagedList::_fill(int budgetMs) {
   while (_fillWanted()) {
     // A few rows at a time, then a look at the time and the view.
     const int upTo = std::min<int>(_body->target, int(items.size()) + 8);
-    for (int i = int(items.size()); i < upTo; ++i) {
-      QWidget* w = _builder ? _builder(i) : nullptr;
-      if (!w) w = new QWidget;
-      _markRow(w, i);
-      w->setParent(_body);
-      w->show();
-      items.append(w);
-    }
+    for (int i = int(items.size()); i < upTo; ++i) _buildRow(i);
     _body->relayout();
     if (clock.elapsed() >= budgetMs) break;
   }
   --_quiet;
   if (_fillWanted()) _scheduleFill();
+  if (_body->complete() != wasComplete) _updateState();
+}
+
+void PagedList::_buildRow(int i) {
+  QWidget* w = _builder ? _builder(i) : nullptr;
+  if (!w) w = new QWidget;
+  _markRow(w, i);
+  w->setParent(_body);
+  w->show();
+  _body->items.append(w);
+}
+
+void PagedList::_buildTo(int last) {
+  auto& items = _body->items;
+  const int upTo = std::min<int>(_body->target, last + 1);
+  if (items.size() >= upTo) return;
+  const bool wasComplete = _body->complete();
+  ++_quiet;
+  for (int i = int(items.size()); i < upTo; ++i) _buildRow(i);
+  _body->relayout();
+  --_quiet;
   if (_body->complete() != wasComplete) _updateState();
 }
 
@@ -947,9 +973,14 @@ void PagedList::_markRow(QWidget* w, int index) const {
   if (_recordKey) w->setProperty(ex::kRecordKeyProperty, _keyOf(index));
 }
 
-bool PagedList::_stepRow(QWidget* from, bool down) {
+bool PagedList::_stepRow(QWidget* from, Step step) {
   if (_body->painted()) return false;
+  const bool grid = _body->grid.has_value();
+  // Left and Right move by tile in a grid; in a list they are the controls'.
+  if (!grid && (step == Step::left || step == Step::right)) return false;
   const QList<QWidget*>& items = _body->items;
+  const int n = _body->target;  // rows wanted: those below the view may be still to come
+  const int cols = grid ? std::max(1, _body->across) : 1;
   int at = -1;
   for (int i = 0; i < items.size() && at < 0; ++i)
     if (items[i] == from || items[i]->isAncestorOf(from)) at = i;
@@ -957,10 +988,22 @@ bool PagedList::_stepRow(QWidget* from, bool down) {
   int to = -1;
   if (at >= 0) {
     path = ex::namePath(items[at], from);
-    to = at + (down ? 1 : -1);
+    switch (step) {
+      case Step::up: to = at - cols; break;
+      case Step::left: to = at - 1; break;
+      case Step::right: to = at + 1 < n ? at + 1 : at; break;
+      case Step::first: to = 0; break;
+      case Step::last: to = n - 1; break;
+      case Step::down:
+        to = at + cols;
+        // Below a tile with none under it in a shorter last line: the last tile.
+        if (to >= n && (at / cols + 1) * cols < n) to = n - 1;
+        break;
+    }
   } else if (from == _body->footer) {
-    if (down) return true;
-    to = int(items.size()) - 1;
+    if (step == Step::down || step == Step::right) return true;
+    if (step == Step::left) return false;
+    to = step == Step::first ? 0 : n - 1;
   } else if (from == this || from == _scroll || from == _scroll->viewport() || from == _body) {
     // The list itself (after a click beside the rows): its first row in view.
     const int top = _scroll->verticalScrollBar()->value();
@@ -970,8 +1013,8 @@ bool PagedList::_stepRow(QWidget* from, bool down) {
     return false;
   }
   if (to < 0) return true;  // above the first row: focus stays
-  // Rows below the view are built ahead of it; the next may be still to come.
-  if (to >= items.size() && items.size() < _body->target) _fill(40);
+  // Rows below the view are built ahead of it; the one moved to may be still to come.
+  if (to >= items.size() && items.size() < n) _buildTo(to);
   QWidget* target = nullptr;
   QWidget* row = _body->footer;
   if (to < items.size()) {
@@ -982,7 +1025,8 @@ bool PagedList::_stepRow(QWidget* from, bool down) {
     target = _body->footer;  // moving onto it asks for nothing
   }
   if (!target) return true;
-  target->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  const bool forward = step == Step::down || step == Step::right || step == Step::last;
+  target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   // The whole row shows; a scroll made for the keyboard asks for no page.
   ++_quiet;
   ex::reveal(row);

@@ -43,7 +43,9 @@
 //
 // Built rows are used from the keyboard by their own controls: Up and Down
 // move focus to the same control of the row above or below (else to that
-// row's first stop), and the view follows.
+// row's first stop), Home and End to the first row and the last, and the
+// view follows. In a grid Left and Right move by tile, Up and Down by line of
+// tiles (Down under a shorter last line: its last tile).
 //
 // A list told the key of each row's record (setRowKey) finds the row of a
 // record again when its rows are made anew: focus that was in a row, and the
@@ -120,6 +122,8 @@ class PagedList : public QWidget {
   static constexpr const char* kFailText = "加载失败";
   // After the failure of a next page in the footer: a tap asks for it again.
   static constexpr const char* kRetryText = "，点击重试";
+  // A move of the keyboard among built rows (or tiles).
+  enum class Step { up, down, left, right, first, last };
 
   explicit PagedList(Builder builder = {}, QWidget* parent = nullptr);
   ~PagedList() override;
@@ -223,9 +227,13 @@ class PagedList : public QWidget {
   QString _keyOf(int index) const;
   // Marks built row `w` with the key of row `index`.
   void _markRow(QWidget* w, int index) const;
-  // Up or Down from `from` in built rows: focus to the row above or below.
-  // False when `from` is no row's.
-  bool _stepRow(QWidget* from, bool down);
+  // A move from `from` in built rows: focus to the row (tile) it reaches.
+  // False when `from` is no row's, or the move is not the list's.
+  bool _stepRow(QWidget* from, Step step);
+  // Builds row `i` (the next one) and adds it to the rows.
+  void _buildRow(int i);
+  // Builds the rows up to index `last` now, wherever the view is.
+  void _buildTo(int last);
 
   Builder _builder;
   Updater _updater;

@@ -123,6 +123,9 @@ class TstPagedList : public QObject {
   void tileFooterIsAFocusStop();
   void rowsAreBuiltOnceTheListIsInPlace();
   void arrowsMoveFocusRowByRow();
+  void keysMoveFocusTileByTile_data();
+  void keysMoveFocusTileByTile();
+  void homeAndEndReachTheFirstAndLastRow();
   void footerRingGoesRoundItsText_data();
   void footerRingGoesRoundItsText();
 };
@@ -725,6 +728,124 @@ void TstPagedList::arrowsMoveFocusRowByRow() {
   QCOMPARE(o.loadMores, 0);
   key(Qt::Key_Up);
   QCOMPARE(QApplication::focusWidget(), list.itemAt(19));
+}
+
+// Tiles: Left and Right move by tile (on into the next line), Up and Down by
+// line, Home and End to the first tile and the last (built first when it is
+// far below the view), and the view follows. Places are (line, column);
+// line -1 is the last tile, -2 the footer.
+void TstPagedList::keysMoveFocusTileByTile_data() {
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QPoint>("to");
+  using K = QList<int>;
+  const int last = -2000;  // the last column of a full line
+  QTest::newRow("right") << QPoint(0, 0) << K{Qt::Key_Right} << QPoint(0, 1);
+  QTest::newRow("right, right, left") << QPoint(0, 0) << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << QPoint(0, 1);
+  QTest::newRow("left at the first stays") << QPoint(0, 0) << K{Qt::Key_Left} << QPoint(0, 0);
+  QTest::newRow("right at a line's end: the next line") << QPoint(0, last) << K{Qt::Key_Right} << QPoint(1, 0);
+  QTest::newRow("left at a line's start: the line above") << QPoint(2, 0) << K{Qt::Key_Left} << QPoint(1, last);
+  QTest::newRow("down") << QPoint(0, 1) << K{Qt::Key_Down} << QPoint(1, 1);
+  QTest::newRow("down, down, up") << QPoint(0, 2) << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << QPoint(1, 2);
+  QTest::newRow("up at the top stays") << QPoint(0, 1) << K{Qt::Key_Up} << QPoint(0, 1);
+  QTest::newRow("home") << QPoint(3, 2) << K{Qt::Key_Home} << QPoint(0, 0);
+  QTest::newRow("end, far below the view") << QPoint(0, 1) << K{Qt::Key_End} << QPoint(-1, 0);
+  QTest::newRow("end, home") << QPoint(0, 1) << K{Qt::Key_End, Qt::Key_Home} << QPoint(0, 0);
+  QTest::newRow("end, up") << QPoint(0, 0) << K{Qt::Key_End, Qt::Key_Up} << QPoint(39, 1);
+  QTest::newRow("down into a shorter last line: its last tile") << QPoint(39, last) << K{Qt::Key_Down} << QPoint(-1, 0);
+  QTest::newRow("down from the last line: the footer") << QPoint(-1, 0) << K{Qt::Key_Down} << QPoint(-2, 0);
+  QTest::newRow("right at the last tile stays") << QPoint(-1, 0) << K{Qt::Key_Right} << QPoint(-1, 0);
+  QTest::newRow("up from the footer: the last tile") << QPoint(-1, 0) << K{Qt::Key_Down, Qt::Key_Up} << QPoint(-1, 0);
+}
+
+void TstPagedList::keysMoveFocusTileByTile() {
+  QFETCH(QPoint, from);
+  QFETCH(QList<int>, keys);
+  QFETCH(QPoint, to);
+  FakeOwner o;
+  PagedList list([](int i) {
+    auto* tile = new QWidget;
+    tile->setObjectName(QStringLiteral("Tile%1").arg(i));
+    tile->setFocusPolicy(Qt::TabFocus);
+    return tile;
+  });
+  list.setGrid(PagedGrid{.maxTileWidth = 100, .aspectRatio = 1.0});
+  QVERIFY(showLoaded(list, o, 420, 4));
+  int cols = 0;
+  while (cols < list.builtCount() && list.itemAt(cols)->y() == list.itemAt(0)->y()) ++cols;
+  QVERIFY2(cols >= 3 && cols < 4 + 1, qPrintable(QString::number(cols)));
+  // 40 full lines and a last of two: far more than the rows built at first.
+  const int n = 40 * cols + 2;
+  o.onRefresh();
+  o.reply(n);
+  list.sync(o.pager);
+  settle();
+  QVERIFY2(list.builtCount() < n, qPrintable(QString::number(list.builtCount())));
+  auto index = [&](QPoint p) {
+    if (p.x() == -1) return n - 1;
+    if (p.x() == -2) return -2;
+    return p.x() * cols + (p.y() == -2000 ? cols - 1 : p.y());
+  };
+  QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+  const int start = index(from);
+  if (start >= list.builtCount()) {
+    list.itemAt(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    settle();
+  }
+  list.itemAt(start)->setFocus(Qt::TabFocusReason);
+  for (int k : keys) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    settle();
+  }
+  QWidget* expected = index(to) == -2 ? static_cast<QWidget*>(list.footer()) : list.itemAt(index(to));
+  QVERIFY2(expected, qPrintable(QString("tile %1 of %2 not built").arg(index(to)).arg(n)));
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY2(focus == expected, qPrintable(QString("focus on %1, not %2").arg(focus ? focus->objectName() : "none",
+                                                                          expected->objectName())));
+  // The tile is scrolled into view.
+  const QRect r(expected->mapTo(list.scrollArea()->widget(), QPoint(0, 0)), expected->size());
+  QVERIFY2(r.top() >= bar->value() && r.bottom() < bar->value() + list.scrollArea()->viewport()->height(),
+           qPrintable(QString("tile at %1, view at %2").arg(r.top()).arg(bar->value())));
+  QCOMPARE(o.loadMores, 0);  // moving asks for no page
+}
+
+// Built rows: Home and End go to the first row and the last (built first when
+// it is far below), to the same control of it, and the view follows.
+void TstPagedList::homeAndEndReachTheFirstAndLastRow() {
+  FakeOwner o;
+  PagedList list([](int i) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("Row%1").arg(i));
+    row->setFixedHeight(50);
+    auto* act = new QToolButton(row);
+    act->setObjectName(QStringLiteral("Act"));
+    act->setText(QString::number(i));
+    act->move(200, 10);
+    return row;
+  });
+  list.setSpacing(8);
+  QVERIFY(showLoaded(list, o, 400, 500));
+  QVERIFY(list.builtCount() < 500);
+  QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+  auto inView = [&](QWidget* w) {
+    const QRect r(w->mapTo(list.scrollArea()->widget(), QPoint(0, 0)), w->size());
+    return r.top() >= bar->value() && r.bottom() < bar->value() + list.scrollArea()->viewport()->height();
+  };
+  auto act = [&](int i) { return list.itemAt(i) ? list.itemAt(i)->findChild<QToolButton*>("Act") : nullptr; };
+  act(3)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  settle();
+  QCOMPARE(list.builtCount(), 500);
+  QCOMPARE(QApplication::focusWidget(), act(499));
+  QVERIFY(inView(list.itemAt(499)));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QCOMPARE(QApplication::focusWidget(), act(498));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+  settle();
+  QCOMPARE(QApplication::focusWidget(), act(0));
+  QVERIFY(inView(list.itemAt(0)));
+  QCOMPARE(o.loadMores, 0);
 }
 
 // The footer's focus ring goes round its whole text, in painted and built

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QWindow>
 #include "common/widgets/check_widget.h"
 
 using namespace qor;
@@ -30,6 +31,7 @@ namespace {
 const QString kGetCata = QStringLiteral("/qcata.Cata/GetCata");
 const QString kGetAd = QStringLiteral("/qcata.Cata/GetAd");
 const QString kSetCata = QStringLiteral("/qcata.Cata/SetCata");
+const QString kAddCata = QStringLiteral("/qcata.Cata/AddCata");
 
 bool anyExpanded(const QList<Node>& nodes) {
   for (const Node& n : nodes)
@@ -57,6 +59,34 @@ class ItstHallCata : public QObject {
     for (QAction* a : m->actions())
       if (a->text() == item) a->trigger();
     m->deleteLater();
+  }
+  // The category menu on screen now, none when none shows.
+  QMenu* shownMenu() const {
+    for (QMenu* m : page->findChildren<QMenu*>("CataMenu"))
+      if (m->isVisible()) return m;
+    return nullptr;
+  }
+  static QStringList itemsOf(QMenu* m) {
+    QStringList out;
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) out << a->text();
+    return out;
+  }
+  // The page shown in a window of its own, active, the tree with focus,
+  // `selected` selected and the keyboard's ring on `ring`.
+  void ringOn(const QString& ring, const QString& selected) {
+    page = hall.host_(new CataPage);
+    QVERIFY(QTest::qWaitFor([this] { return idle() && !c()->nodes.isEmpty(); }, 5000));
+    QWidget* w = hall.window.get();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    tap(selected);
+    TreeView* tree = page->tree();
+    tree->setFocus(Qt::TabFocusReason);
+    tree->setCurrentKey(ring);
+    QVERIFY(tree->currentRow());
+    QCOMPARE(tree->currentRow()->node().key, ring);
+    QCOMPARE(c()->treeCtl.selectedKey(), selected);
   }
   bool idle() const { return c() && !c()->treeBusy() && !c()->pager.busy(); }
   void tap(const QString& key) {
@@ -414,6 +444,74 @@ class ItstHallCata : public QObject {
     QTest::keyClick(tree, Qt::Key_Space);
     QTRY_VERIFY(idle() && c()->cataId == next.toLongLong());
     QCOMPARE(lastRequest(kGetAd).value("CID").toString(), next);
+  }
+
+  // The Menu key and Shift+F10 open the menu of the row with the keyboard's
+  // ring, not of the row selected elsewhere: that row is selected first (the
+  // editor and the entries follow), the menu lists its items in their order,
+  // and "加子分类" adds under it.
+  void menuByKeyIsTheRingRowsMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("ring");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QStringList>("items");
+    const QStringList full{"加根分类", "加子分类", "删除", "刷新"};
+    QTest::newRow("Shift+F10, ring on a top category") << int(Qt::Key_F10) << "101" << "0" << full;
+    QTest::newRow("Menu key, ring on a top category") << int(Qt::Key_Menu) << "101" << "0" << full;
+    QTest::newRow("Shift+F10, ring on the root") << int(Qt::Key_F10) << "0" << "102" << QStringList{"加根分类", "刷新"};
+    QTest::newRow("Menu key, ring on the row selected") << int(Qt::Key_Menu) << "102" << "102" << full;
+  }
+  void menuByKeyIsTheRingRowsMenu() {
+    QFETCH(int, key);
+    QFETCH(QString, ring);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, items);
+    ringOn(ring, selected);
+    if (QTest::currentTestFailed()) return;
+    QWindow* win = hall.window->windowHandle();
+    QTest::keyClick(win, Qt::Key(key), key == Qt::Key_F10 ? Qt::ShiftModifier : Qt::NoModifier);
+    QTRY_VERIFY(shownMenu());
+    QMenu* menu = shownMenu();
+    QCOMPARE(itemsOf(menu), items);
+    QCOMPARE(c()->treeCtl.selectedKey(), ring);
+    QCOMPARE(c()->cataId, ring.toLongLong());
+    QVERIFY(page->tree()->rowOf(ring)->isSelected());
+    QTRY_VERIFY(idle());
+    QCOMPARE(lastRequest(kGetAd).value("CID").toString(), ring);
+    if (!items.contains("加子分类")) {
+      menu->close();
+      return;
+    }
+    const int added = int(calls(kAddCata).size());
+    QAction* child = menu->findChild<QAction*>("CataAddChild");
+    QVERIFY(child);
+    child->trigger();
+    QVERIFY(!menu->isVisible());
+    QTRY_COMPARE(int(calls(kAddCata).size()), added + 1);
+    QTRY_VERIFY(idle() && c()->cataId > 128);
+    QCOMPARE(lastRequest(kAddCata).value("ParentID").toString(), ring);
+    QCOMPARE(c()->treeCtl.getParent(QString::number(c()->cataId))->key, ring);
+    trigger("删除");  // the tree as it was
+    QTRY_VERIFY(idle() && c()->cataId == ring.toLongLong());
+    QVERIFY(hall.shell.toasts().isEmpty());
+  }
+
+  // A right click keeps to the row selected: the menu is that row's, and the
+  // row clicked is neither selected nor given the ring.
+  void rightClickKeepsTheSelectedRowsMenu() {
+    ringOn("101", "0");
+    if (QTest::currentTestFailed()) return;
+    TreeView* tree = page->tree();
+    QWidget* label = tree->rowOf("102")->labelPart();
+    QWindow* win = hall.window->windowHandle();
+    QTest::mouseClick(win, Qt::RightButton, {}, label->mapTo(hall.window.get(), label->rect().center()));
+    QTRY_VERIFY(shownMenu());
+    QMenu* menu = shownMenu();
+    QCOMPARE(itemsOf(menu), (QStringList{"加根分类", "刷新"}));
+    QCOMPARE(c()->treeCtl.selectedKey(), QString("0"));
+    QCOMPARE(c()->cataId, 0);
+    QCOMPARE(tree->currentRow()->node().key, QString("101"));
+    menu->close();
   }
 
   // A chain of categories as deep as a reply of megabytes holds: the tree is

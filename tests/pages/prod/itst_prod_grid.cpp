@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace qor;
@@ -227,6 +229,54 @@ class ItstProdGrid : public QObject {
     QTRY_VERIFY(ended);
     test::drainEvents();
     QCOMPARE(calls(kProdShop).size(), before);
+  }
+
+  // The tiles from the keyboard: Left and Right move by tile, Up and Down by
+  // line, Home and End to the first tile and the last; the tile reached has
+  // focus and shows whole. Places are tile indexes, `across` tiles to a line.
+  void keysMoveByTile_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("lines");  // the tile reached: so many lines down
+    QTest::addColumn<int>("offset");  // and so many tiles on (-1 with lines -1: the last tile)
+    using K = QList<int>;
+    QTest::newRow("right") << K{Qt::Key_Right} << 0 << 1;
+    QTest::newRow("right, down") << K{Qt::Key_Right, Qt::Key_Down} << 1 << 1;
+    QTest::newRow("down, left: the end of the first line") << K{Qt::Key_Down, Qt::Key_Left} << 0 << -1;
+    QTest::newRow("up and left at the first stay") << K{Qt::Key_Up, Qt::Key_Left} << 0 << 0;
+    QTest::newRow("end: the last tile") << K{Qt::Key_End} << -1 << -1;
+    QTest::newRow("end, up: the line above") << K{Qt::Key_End, Qt::Key_Up} << -2 << -1;
+    QTest::newRow("end, home") << K{Qt::Key_End, Qt::Key_Home} << 0 << 0;
+  }
+  void keysMoveByTile() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, lines);
+    QFETCH(int, offset);
+    QVERIFY(area.open("13366472024", 0, "平台"));
+    QTRY_COMPARE(area.grid().prods().size(), 12);
+    auto* grid = area.find<PagedList>("ProdGrid");
+    QVERIFY(grid);
+    QTRY_COMPARE(grid->builtCount(), 12);
+    QWidget* win = shell.window();
+    QApplication::setActiveWindow(win);
+    QVERIFY(QTest::qWaitForWindowActive(win));
+    test::drainEvents();
+    int across = 0;
+    while (across < 12 && grid->itemAt(across)->y() == grid->itemAt(0)->y()) ++across;
+    QVERIFY2(across >= 3 && across < 12, qPrintable(QString::number(across)));
+    int to = lines * across + (offset < 0 ? across - 1 : offset);
+    if (lines == -1) to = 11;
+    if (lines == -2) to = 11 - across;
+    grid->itemAt(0)->setFocus(Qt::TabFocusReason);
+    QVERIFY(grid->itemAt(0)->hasFocus());
+    for (int k : keys) QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    QWidget* tile = grid->itemAt(to);
+    QCOMPARE(QApplication::focusWidget(), tile);
+    QVERIFY(qobject_cast<ProdLogoWidget*>(tile));
+    QScrollArea* scroll = grid->scrollArea();
+    const QRect r(tile->mapTo(scroll->widget(), QPoint(0, 0)), tile->size());
+    const int top = scroll->verticalScrollBar()->value();
+    QVERIFY2(r.top() >= top && r.bottom() < top + scroll->viewport()->height(),
+             qPrintable(QString("tile at %1, view at %2").arg(r.top()).arg(top)));
   }
 
   // Page after page of 20; the end of the data leaves the grid as it was and

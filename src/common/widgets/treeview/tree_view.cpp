@@ -241,6 +241,63 @@ class TreeMoreRows : public QWidget {
   bool _asked = false;
 };
 
+// A run of rows for a list of nodes (the top nodes, or the children of a
+// row) in a column: a blank that stands in for the nodes before the rows
+// made, the rows made, a blank for the nodes after them. The rows made follow
+// the part in sight (fill), the keyboard or a selection (moveTo, reveal).
+class TreeRows {
+ public:
+  // `owner` none: the top rows.
+  TreeRows(TreeView* view, TreeNode* owner, QVBoxLayout* column);
+
+  const QList<Node>& nodes() const;
+  qsizetype end() const { return first + rows.size(); }
+  // Nodes after the rows made.
+  qsizetype after() const { return std::max<qsizetype>(0, nodes().size() - end()); }
+  // Rows are about as high as the first one made.
+  int rowHeight() const;
+  // Makes the rows up to index `last` after those made.
+  void makeTo(qsizetype last);
+  // Makes the rows from index `from` on before those made.
+  void makeFrom(qsizetype from);
+  // Drops `n` rows made, from the first or from the last.
+  void drop(qsizetype n, bool fromFirst);
+  // Makes the rows about node `at`: the rows made grow to it when it is near
+  // them, else they are dropped and made anew about it.
+  void moveTo(qsizetype at);
+  // The row of node `i`, made when it is not.
+  TreeNode* rowAt(qsizetype i);
+  // The blanks as high as the rows they stand in for.
+  void place();
+  // The nodes changed: the rows made show them, rows past the end go.
+  void sync();
+  // Rows for the part `y0` to `y1` of the column (its own coordinates),
+  // `h` high the view: made there and a little ahead, dropped far from it,
+  // also below the open rows in it; with `sightOnly` only those in the part
+  // are made, and none dropped. True when rows were made or dropped.
+  bool fill(int y0, int y1, int h, bool sightOnly = false);
+  // The row of `key` shown in this run; with `outside`, made when its node
+  // is not under the rows made.
+  TreeNode* reveal(const QString& key, bool outside);
+
+  QList<TreeNode*> rows;
+  qsizetype first = 0;  // the node of rows.first()
+  TreeMoreRows* above = nullptr;
+  TreeMoreRows* more = nullptr;
+  // Heights of dropped rows that were not one row high (open ones).
+  QHash<qsizetype, int> dropped;
+  int rowH = 0;  // the height of a closed row, once one was made
+
+ private:
+  int _batch() const;
+  int _depth() const;
+  TreeNode* _make(qsizetype i);
+
+  QPointer<TreeView> _view;
+  TreeNode* _owner;
+  QVBoxLayout* _column;
+};
+
 }  // namespace detail
 
 namespace {
@@ -249,6 +306,8 @@ namespace {
 // deepest level of rows), `n` being a row at `depth`. On a stack of its own:
 // the model may be far deeper than the rows.
 bool shownUnder(const Node& n, const QString& key, int depth) {
+  if (n.key == key) return true;
+  if (!n.expanded || n.children.isEmpty() || depth + 1 >= TreeView::kMaxDepth) return false;
   std::vector<std::pair<const Node*, int>> stack{{&n, depth}};
   while (!stack.empty()) {
     const auto [x, d] = stack.back();
@@ -267,6 +326,234 @@ QEasingCurve easeIn() {
 }
 
 }  // namespace
+
+// ---- TreeRows ----
+
+namespace detail {
+
+TreeRows::TreeRows(TreeView* view, TreeNode* owner, QVBoxLayout* column)
+    : _view(view), _owner(owner), _column(column) {
+  // A blank in sight asks for the rows there.
+  QPointer<TreeView> v(view);
+  auto ask = [v] {
+    if (v) v->_askFill();
+  };
+  above = new TreeMoreRows(ask);
+  above->hide();
+  column->addWidget(above);
+  more = new TreeMoreRows(ask);
+  more->hide();
+  column->addWidget(more);
+}
+
+const QList<Node>& TreeRows::nodes() const {
+  static const QList<Node> none;
+  if (_owner) return _owner->_node.children;
+  return _view ? _view->_controller.children() : none;
+}
+
+int TreeRows::_batch() const { return _view ? _view->_rowBatch() : 32; }
+
+int TreeRows::_depth() const { return _owner ? _owner->_depth + 1 : 0; }
+
+int TreeRows::rowHeight() const {
+  if (!rows.isEmpty()) return std::max(1, rows.first()->row()->sizeHint().height());
+  return rowH > 0 ? rowH : 26;
+}
+
+TreeNode* TreeRows::_make(qsizetype i) {
+  auto* row = new TreeNode(_view, nodes()[i], _depth(), nullptr);
+  dropped.remove(i);
+  return row;
+}
+
+void TreeRows::makeTo(qsizetype last) {
+  const qsizetype n = nodes().size();
+  const qsizetype stop = last < 0 ? n : std::min(n, last + 1);
+  for (qsizetype i = end(); i < stop; ++i) {
+    TreeNode* row = _make(i);
+    _column->insertWidget(int(1 + rows.size()), row);
+    row->show();  // at once: the keyboard walks it
+    rows.append(row);
+  }
+  if (!rows.isEmpty()) rowH = std::max(1, rows.first()->row()->sizeHint().height());
+  place();
+}
+
+void TreeRows::makeFrom(qsizetype from) {
+  from = std::clamp<qsizetype>(from, 0, first);
+  while (first > from) {
+    TreeNode* row = _make(--first);
+    _column->insertWidget(1, row);
+    row->show();
+    rows.prepend(row);
+  }
+  place();
+}
+
+void TreeRows::drop(qsizetype n, bool fromFirst) {
+  n = std::min(n, rows.size());
+  const int rh = rowHeight();
+  for (qsizetype k = 0; k < n; ++k) {
+    TreeNode* gone = fromFirst ? rows.takeFirst() : rows.takeLast();
+    const qsizetype at = fromFirst ? first++ : first + rows.size();
+    // An open row keeps its height in the blank that stands in for it.
+    const int h = gone->height();
+    if (gone->testAttribute(Qt::WA_WState_Visible) && h > 0 && h != rh) dropped.insert(at, h);
+    if (_view && _view->_ring && gone->isAncestorOf(_view->_ring))
+      static_cast<TreeFocusRing*>(_view->_ring.data())->park(_view->_content);
+    _column->removeWidget(gone);
+    gone->hide();
+    gone->deleteLater();  // it may be the row whose callback led here
+  }
+  place();
+}
+
+void TreeRows::moveTo(qsizetype at) {
+  const qsizetype n = nodes().size();
+  if (n == 0) return;
+  at = std::clamp<qsizetype>(at, 0, n - 1);
+  const int batch = _batch();
+  if (!rows.isEmpty() && at >= first - batch && at < end() + batch) {
+    if (at < first) makeFrom(at - batch / 2);
+    else if (at >= end()) makeTo(at + batch / 2);
+    return;
+  }
+  drop(rows.size(), true);
+  first = std::max<qsizetype>(0, at - batch / 2);
+  makeTo(at + batch);
+}
+
+TreeNode* TreeRows::rowAt(qsizetype i) {
+  moveTo(i);
+  return i >= first && i < end() ? rows[i - first] : nullptr;
+}
+
+void TreeRows::place() {
+  const qsizetype n = nodes().size();
+  const qsizetype later = std::max<qsizetype>(0, n - end());
+  // Rows are about as high as the first one; dropped open rows as they were.
+  const int rh = rowHeight();
+  qint64 before = qint64(first) * rh, below = qint64(later) * rh;
+  for (auto it = dropped.cbegin(); it != dropped.cend(); ++it) {
+    if (it.key() < first) before += it.value() - rh;
+    else if (it.key() >= end() && it.key() < n) below += it.value() - rh;
+  }
+  auto put = [](QWidget* blank, qsizetype count, qint64 h) {
+    if (count == 0) {
+      blank->hide();
+      return;
+    }
+    blank->setFixedHeight(int(std::clamp<qint64>(h, 1, QWIDGETSIZE_MAX / 2)));
+    blank->show();
+  };
+  put(above, first, before);
+  put(more, later, below);
+}
+
+void TreeRows::sync() {
+  const QList<Node>& list = nodes();
+  if (end() > list.size()) {
+    // A shorter list: the rows past its end go.
+    drop(std::min(end() - list.size(), rows.size()), false);
+    if (first > list.size()) first = list.size();
+    dropped.clear();
+  }
+  if (rows.isEmpty()) first = std::max<qsizetype>(0, std::min(first, list.size() - _batch()));
+  for (qsizetype i = 0; i < rows.size(); ++i) rows[i]->setNode(list[first + i]);
+  // About a screen of rows first, the others as they come into sight.
+  makeTo(first + std::max<qsizetype>(rows.size(), _batch()) - 1);
+  place();
+}
+
+bool TreeRows::fill(int y0, int y1, int h, bool sightOnly) {
+  const qsizetype n = nodes().size();
+  if (n == 0) return false;
+  _column->activate();  // the rows' places as laid out
+  const int rh = rowHeight();
+  const int batch = _batch();
+  // Rows are kept a screen either side of the viewport, and made and
+  // dropped half a screen at a time: each laying out of the rows made costs
+  // their number, and a step of the event loop stays short.
+  const int keep = std::max(h, 16 * rh);
+  const int ahead = sightOnly ? 0 : keep / 2;
+  const qsizetype step = std::max<qsizetype>(8, h / std::max(1, 2 * rh));
+  const int top = above->isVisible() ? above->geometry().bottom() + 1 : 0;
+  const int bottom = rows.isEmpty() ? top : rows.last()->geometry().bottom() + 1;
+  if (rows.isEmpty() || y1 < top - keep || y0 > bottom + keep) {
+    // Far from the rows made (a jump of the scroll bar): the rows made anew
+    // about the node at the viewport's top, a view of them; more follow.
+    const qsizetype at = y0 >= bottom ? end() + (y0 - bottom) / rh : first - (top - y0 + rh - 1) / rh;
+    drop(rows.size(), true);
+    first = std::clamp<qsizetype>(at - 2, 0, n - 1);
+    makeTo(first + h / rh + 4);
+    return true;  // trimmed and filled once laid out
+  }
+  // Those wanted in sight now: all of them at once (one laying out).
+  bool made = false;
+  if (first > 0 && top > y0 - ahead) {
+    makeFrom(first - (sightOnly ? (top - y0) / rh + 1 : step));
+    made = true;
+  }
+  if (end() < n && bottom < y1 + ahead) {
+    makeTo(end() + (sightOnly ? (y1 - bottom) / rh + 1 : step) - 1);
+    made = true;
+  }
+  if (made) return true;
+  // Rows far out of sight go; an animating row, or one whose own open flag
+  // the owner has not answered yet, stays until it has settled.
+  auto settled = [](TreeNode* r) {
+    return r->_anim->state() != QAbstractAnimation::Running && r->isOpen() == r->node().expanded;
+  };
+  qsizetype dropFirst = 0, dropLast = 0;
+  while (dropFirst < rows.size() - batch && settled(rows[dropFirst]) &&
+         rows[dropFirst]->geometry().bottom() < y0 - keep)
+    ++dropFirst;
+  while (dropLast < rows.size() - dropFirst - batch && settled(rows[rows.size() - 1 - dropLast]) &&
+         rows[rows.size() - 1 - dropLast]->geometry().top() > y1 + keep)
+    ++dropLast;
+  // Dropped in runs, not a row at a time.
+  bool changed = false;
+  if (sightOnly) dropFirst = dropLast = 0;
+  if (dropFirst >= step) {
+    drop(dropFirst, true);
+    changed = true;
+  }
+  if (dropLast >= step) {
+    drop(dropLast, false);
+    changed = true;
+  }
+  if (changed) return true;
+  // The children of the open rows in sight.
+  QWidget* host = _column->parentWidget();
+  const QList<TreeNode*> shown = rows;
+  for (TreeNode* r : shown) {
+    if (!r->_kids || !r->_clip || r->_clip->isHidden()) continue;
+    const QRect g = r->geometry();
+    if (g.bottom() < y0 || g.top() > y1) continue;
+    const int off = r->_inner->mapTo(host, QPoint(0, 0)).y();
+    if (r->_kids->fill(y0 - off, y1 - off, h, sightOnly)) changed = true;
+  }
+  return changed;
+}
+
+TreeNode* TreeRows::reveal(const QString& key, bool outside) {
+  for (TreeNode* r : std::as_const(rows))
+    if (TreeNode* found = r->_reveal(key)) return found;
+  if (!outside) return nullptr;
+  const QList<Node>& list = nodes();
+  const int depth = _depth();
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    if (i == first) i += rows.size();
+    if (i >= list.size()) break;
+    if (!shownUnder(list[i], key, depth)) continue;
+    TreeNode* row = rowAt(i);
+    return row ? row->_reveal(key) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace detail
 
 // ---- TreeNode ----
 
@@ -342,6 +629,7 @@ void TreeNode::_makeChildArea() {
   _innerLayout = new QVBoxLayout(_inner);
   _innerLayout->setContentsMargins(std::max(0, theme.iconTheme.size), 0, 0, 0);
   _innerLayout->setSpacing(0);
+  _kids = std::make_unique<detail::TreeRows>(_view, this, _innerLayout);
   _clip = new detail::TreeClipBox(_inner);
   _clip->setFactor(heightFactor());
   _clip->setVisible(false);
@@ -408,74 +696,25 @@ void TreeNode::_syncChildren() {
   // first opens, so a large closed tree costs one row per visible node. An
   // open row makes about a screen of them; the others as they come into sight.
   if (!_open && !_kidsMade) return;
-  const QList<Node>& kids = _node.children;
-  if (kids.isEmpty() && _childRows.isEmpty()) return;
+  if (_node.children.isEmpty() && (!_kids || _kids->rows.isEmpty())) return;
   _kidsMade = true;
   _makeChildArea();
-  const qsizetype kept = std::min(kids.size(), _childRows.size());
-  for (qsizetype i = 0; i < kept; ++i) _childRows[i]->setNode(kids[i]);
-  while (_childRows.size() > kids.size()) {
-    TreeNode* gone = _childRows.takeLast();
-    _innerLayout->removeWidget(gone);
-    gone->hide();
-    gone->deleteLater();  // it may be the row whose callback led here
-  }
-  const int batch = _view ? _view->_rowBatch() : 32;
-  _makeRows(std::max<qsizetype>(_childRows.size(), batch) - 1);
-  _placeMore();
+  _kids->sync();
 }
+
+QList<TreeNode*> TreeNode::childRows() const { return _kids ? _kids->rows : QList<TreeNode*>(); }
+
+qsizetype TreeNode::firstChildRow() const { return _kids ? _kids->first : 0; }
 
 qsizetype TreeNode::pendingRows() const {
-  return _kidsMade ? std::max<qsizetype>(0, _node.children.size() - _childRows.size()) : 0;
-}
-
-void TreeNode::_makeRows(qsizetype last) {
-  const QList<Node>& kids = _node.children;
-  const qsizetype end = last < 0 ? kids.size() : std::min(kids.size(), last + 1);
-  if (end <= _childRows.size()) return;
-  _kidsMade = true;
-  _makeChildArea();
-  for (qsizetype i = _childRows.size(); i < end; ++i) {
-    auto* row = new TreeNode(_view, kids[i], _depth + 1, nullptr);
-    _innerLayout->insertWidget(int(i), row);
-    row->show();  // shown with its parent (at once: the keyboard walks it)
-    _childRows.append(row);
-  }
-  _placeMore();
-}
-
-void TreeNode::_placeMore() {
-  const qsizetype pending = pendingRows();
-  if (pending == 0) {
-    if (_more) _more->hide();
-    return;
-  }
-  if (!_more) {
-    _more = new detail::TreeMoreRows([this] {
-      const int batch = _view ? _view->_rowBatch() : 32;
-      _makeRows(_childRows.size() + batch - 1);
-    });
-    _innerLayout->addWidget(_more);
-  }
-  // Rows are about as high as the first one.
-  const int rowHeight =
-      _childRows.isEmpty() ? 26 : std::max(1, _childRows.first()->row()->sizeHint().height());
-  _more->setFixedHeight(int(std::min<qsizetype>(pending * rowHeight, QWIDGETSIZE_MAX / 2)));
-  _more->show();
+  if (!_kidsMade || !_kids) return 0;
+  return std::max<qsizetype>(0, _node.children.size() - _kids->rows.size());
 }
 
 TreeNode* TreeNode::_reveal(const QString& key) {
   if (_node.key == key) return this;
-  if (!_open || !_kidsMade) return nullptr;
-  for (TreeNode* r : std::as_const(_childRows))
-    if (TreeNode* found = r->_reveal(key)) return found;
-  const QList<Node>& kids = _node.children;
-  for (qsizetype i = _childRows.size(); i < kids.size(); ++i) {
-    if (!shownUnder(kids[i], key, _depth + 1)) continue;
-    _makeRows(i);
-    return i < _childRows.size() ? _childRows[i]->_reveal(key) : nullptr;
-  }
-  return nullptr;
+  if (!_open || !_kidsMade || !_kids) return nullptr;
+  return _kids->reveal(key, true);
 }
 
 bool TreeNode::isSelected() const {
@@ -580,12 +819,7 @@ TreeView::TreeView(TreeViewController controller, ExpansionFn onExpansionChanged
   _column->setContentsMargins(0, 0, 0, 0);
   _column->setSpacing(0);
   // [blank for the rows before] rows made [blank for the rows after] stretch
-  _above = new detail::TreeMoreRows([this] { _askFill(); });
-  _above->hide();
-  _column->addWidget(_above);
-  _more = new detail::TreeMoreRows([this] { _askFill(); });
-  _more->hide();
-  _column->addWidget(_more);
+  _top = std::make_unique<detail::TreeRows>(this, nullptr, _column);
   _column->addStretch(1);
   _scroll->setWidget(_content);
   v->addWidget(_scroll);
@@ -604,6 +838,10 @@ TreeView* TreeView::of(const QWidget* w) {
   return nullptr;
 }
 
+QList<TreeNode*> TreeView::rows() const { return _top->rows; }
+
+qsizetype TreeView::firstRow() const { return _top->first; }
+
 void TreeView::setController(TreeViewController controller) {
   _controller = std::move(controller);
   _sync();
@@ -613,34 +851,24 @@ void TreeView::setTheme(const TreeViewTheme& theme) {
   if (theme == _theme) return;
   _theme = theme;
   // Sizes are fixed when a row is made: make them all anew.
-  const qsizetype first = _first;
-  _dropTopRows(_rows.size(), true);
-  _dropped.clear();
-  _rowH = 0;
-  _first = first;
+  const qsizetype first = _top->first;
+  _top->drop(_top->rows.size(), true);
+  _top->dropped.clear();
+  _top->rowH = 0;
+  _top->first = first;
   _sync();
 }
 
 void TreeView::_sync() {
-  const QList<Node>& top = _controller.children();
-  if (_first + _rows.size() > top.size()) {
-    // A shorter model: the rows past its end go.
-    const qsizetype past = _first + _rows.size() - top.size();
-    _dropTopRows(std::min(past, _rows.size()), false);
-    if (_first > top.size()) _first = top.size();
-    _dropped.clear();
-  }
-  if (_rows.isEmpty()) _first = std::max<qsizetype>(0, std::min(_first, top.size() - _rowBatch()));
-  for (qsizetype i = 0; i < _rows.size(); ++i) _rows[i]->setNode(top[_first + i]);
   // The top rows as the children of an open row: about a screen of them
   // first, the others as they come into sight.
-  _makeTopRows(_first + std::max<qsizetype>(_rows.size(), _rowBatch()) - 1);
+  _top->sync();
   // The selected row is made when its parents are open, under a top row made:
   // a selection far down a long top list waits to come into sight.
   if (const auto& s = _controller.selectedKey(); s && !s->isEmpty()) _reveal(*s, false);
-  _placeMore();
+  _top->place();
   // A tree with rows is what its screen focuses first.
-  setProperty(ex::kTapTargetProperty, !_rows.isEmpty());
+  setProperty(ex::kTapTargetProperty, !_top->rows.isEmpty());
   // A new selection (a tap, the owner's choice) takes the keyboard's row along.
   const std::optional<QString>& sel = _controller.selectedKey();
   if (sel != _selectedSeen) {
@@ -652,7 +880,7 @@ void TreeView::_sync() {
 
 QList<TreeNode*> TreeView::visibleRows() const {
   QList<TreeNode*> out;
-  QList<TreeNode*> stack(_rows.rbegin(), _rows.rend());
+  QList<TreeNode*> stack(_top->rows.rbegin(), _top->rows.rend());
   while (!stack.isEmpty()) {
     TreeNode* r = stack.takeLast();
     if (r->isHidden()) continue;
@@ -678,172 +906,47 @@ int TreeView::_rowBatch() const {
 }
 
 qsizetype TreeView::pendingRows() const {
-  return std::max<qsizetype>(0, _controller.children().size() - _rows.size());
-}
-
-int TreeView::_topRowHeight() const {
-  if (!_rows.isEmpty()) return std::max(1, _rows.first()->row()->sizeHint().height());
-  return _rowH > 0 ? _rowH : 26;
-}
-
-void TreeView::_makeTopRows(qsizetype last) {
-  const QList<Node>& top = _controller.children();
-  const qsizetype end = last < 0 ? top.size() : std::min(top.size(), last + 1);
-  for (qsizetype i = _first + _rows.size(); i < end; ++i) {
-    auto* row = new TreeNode(this, top[i]);
-    _column->insertWidget(int(1 + _rows.size()), row);
-    row->show();  // at once: the keyboard walks it
-    _rows.append(row);
-    _dropped.remove(i);
-  }
-  if (!_rows.isEmpty()) _rowH = std::max(1, _rows.first()->row()->sizeHint().height());
-  _placeMore();
-}
-
-void TreeView::_makeTopRowsFrom(qsizetype from) {
-  const QList<Node>& top = _controller.children();
-  from = std::clamp<qsizetype>(from, 0, _first);
-  while (_first > from) {
-    const qsizetype i = --_first;
-    auto* row = new TreeNode(this, top[i]);
-    _column->insertWidget(1, row);
-    row->show();
-    _rows.prepend(row);
-    _dropped.remove(i);
-  }
-  _placeMore();
-}
-
-void TreeView::_dropTopRows(qsizetype n, bool fromFirst) {
-  n = std::min(n, _rows.size());
-  for (qsizetype k = 0; k < n; ++k) {
-    TreeNode* gone = fromFirst ? _rows.takeFirst() : _rows.takeLast();
-    const qsizetype at = fromFirst ? _first++ : _first + _rows.size();
-    // An open row keeps its height in the blank that stands in for it.
-    const int h = gone->height();
-    if (gone->testAttribute(Qt::WA_WState_Visible) && h > 0 && h != _topRowHeight()) _dropped.insert(at, h);
-    if (_ring && gone->isAncestorOf(_ring)) static_cast<detail::TreeFocusRing*>(_ring.data())->park(_content);
-    _column->removeWidget(gone);
-    gone->hide();
-    gone->deleteLater();  // it may be the row whose callback led here
-  }
-  _placeMore();
-}
-
-void TreeView::_moveRowsTo(qsizetype at) {
-  const qsizetype n = _controller.children().size();
-  if (n == 0) return;
-  at = std::clamp<qsizetype>(at, 0, n - 1);
-  const int batch = _rowBatch();
-  if (!_rows.isEmpty() && at >= _first - batch && at < _first + _rows.size() + batch) {
-    if (at < _first) _makeTopRowsFrom(at - batch / 2);
-    else if (at >= _first + _rows.size()) _makeTopRows(at + batch / 2);
-    return;
-  }
-  _dropTopRows(_rows.size(), true);
-  _first = std::max<qsizetype>(0, at - batch / 2);
-  _makeTopRows(at + batch);
-}
-
-void TreeView::_placeMore() {
-  const qsizetype n = _controller.children().size();
-  const qsizetype after = std::max<qsizetype>(0, n - _first - _rows.size());
-  // Rows are about as high as the first one; dropped open rows as they were.
-  const int rh = _topRowHeight();
-  qint64 above = qint64(_first) * rh, below = qint64(after) * rh;
-  for (auto it = _dropped.cbegin(); it != _dropped.cend(); ++it) {
-    if (it.key() < _first) above += it.value() - rh;
-    else if (it.key() >= _first + _rows.size() && it.key() < n) below += it.value() - rh;
-  }
-  auto place = [](QWidget* blank, qsizetype count, qint64 h) {
-    if (count == 0) {
-      blank->hide();
-      return;
-    }
-    blank->setFixedHeight(int(std::clamp<qint64>(h, 1, QWIDGETSIZE_MAX / 2)));
-    blank->show();
-  };
-  place(_above, _first, above);
-  place(_more, after, below);
+  return std::max<qsizetype>(0, _controller.children().size() - _top->rows.size());
 }
 
 void TreeView::_askFill() {
-  if (_fillAsked) return;
-  _fillAsked = true;
-  QTimer::singleShot(0, this, [this] {
-    _fillAsked = false;
-    _fill();
-  });
+  // A timer of the event loop, not a posted call: between the steps of a
+  // fill the loop answers input and timers.
+  if (!_fillTimer) {
+    _fillTimer = new QTimer(this);
+    _fillTimer->setSingleShot(true);
+    _fillTimer->setInterval(0);
+    connect(_fillTimer, &QTimer::timeout, this, [this] { _fill(); });
+  }
+  if (!_fillTimer->isActive()) _fillTimer->start();
+}
+
+void TreeView::_settleLayout() {
+  // Nested layouts settle a level at a time.
+  for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  _column->activate();
+}
+
+bool TreeView::_fillStep(bool sightOnly) {
+  if (_controller.children().isEmpty() || !isVisible()) return false;
+  _settleLayout();  // the rows' places as laid out
+  const int y0 = _scroll->verticalScrollBar()->value();
+  const int h = std::max(1, _scroll->viewport()->height());
+  return _top->fill(y0, y0 + h, h, sightOnly);
 }
 
 void TreeView::_fill() {
-  const qsizetype n = _controller.children().size();
-  if (n == 0 || !isVisible()) return;
-  _column->activate();  // the rows' places as laid out
-  const int y0 = _scroll->verticalScrollBar()->value();
-  const int h = std::max(1, _scroll->viewport()->height());
-  const int y1 = y0 + h;
-  const int rh = _topRowHeight();
-  const int batch = _rowBatch();
-  // Rows are kept two screens either side of the viewport.
-  const int keep = std::max(2 * h, batch * rh);
-  const int top = _above->isVisible() ? _above->geometry().bottom() + 1 : 0;
-  const int bottom = _rows.isEmpty() ? top : _rows.last()->geometry().bottom() + 1;
-  if (_rows.isEmpty() || y1 < top - keep || y0 > bottom + keep) {
-    // Far from the rows made (a jump of the scroll bar): rows made anew
-    // about the node at the viewport's top.
-    const qsizetype at = y0 >= bottom ? _first + _rows.size() + (y0 - bottom) / rh
-                                      : _first - (top - y0 + rh - 1) / rh;
-    _dropTopRows(_rows.size(), true);
-    _first = std::clamp<qsizetype>(at - batch / 2, 0, n - 1);
-    _makeTopRows(_first + 2 * batch);
-    _askFill();  // trimmed and filled once laid out
-    return;
-  }
-  bool more = false;
-  if (_first > 0 && top > y0 - keep / 2) {
-    _makeTopRowsFrom(_first - batch);
-    more = true;
-  }
-  if (_first + _rows.size() < n && bottom < y1 + keep / 2) {
-    _makeTopRows(_first + _rows.size() + batch - 1);
-    more = true;
-  }
-  if (more) {
-    _askFill();
-    return;
-  }
-  // Rows far out of sight go; an animating row, or one whose own open flag
-  // the owner has not answered yet, stays until it has settled.
-  auto settled = [](TreeNode* r) {
-    return r->_anim->state() != QAbstractAnimation::Running && r->isOpen() == r->node().expanded;
-  };
-  qsizetype dropFirst = 0, dropLast = 0;
-  while (dropFirst < _rows.size() - 2 * batch && settled(_rows[dropFirst]) &&
-         _rows[dropFirst]->geometry().bottom() < y0 - keep)
-    ++dropFirst;
-  while (dropLast < _rows.size() - dropFirst - 2 * batch && settled(_rows[_rows.size() - 1 - dropLast]) &&
-         _rows[_rows.size() - 1 - dropLast]->geometry().top() > y1 + keep)
-    ++dropLast;
-  // Dropped in runs of a batch, not a row at a time.
-  if (dropFirst >= batch) _dropTopRows(dropFirst, true);
-  if (dropLast >= batch) _dropTopRows(dropLast, false);
+  // A step at a time, each half a screen of rows: the window keeps answering.
+  if (_fillStep()) _askFill();
 }
 
-TreeNode* TreeView::_reveal(const QString& key, bool makeTop) {
-  for (TreeNode* r : std::as_const(_rows))
-    if (TreeNode* found = r->_reveal(key)) return found;
-  if (!makeTop) return nullptr;
-  const QList<Node>& top = _controller.children();
-  for (qsizetype i = 0; i < top.size(); ++i) {
-    if (i == _first) i += _rows.size();
-    if (i >= top.size()) break;
-    if (!shownUnder(top[i], key, 0)) continue;
-    _moveRowsTo(i);
-    return i >= _first && i < _first + _rows.size() ? _rows[i - _first]->_reveal(key) : nullptr;
+void TreeView::_fillNow() {
+  for (int step = 0; step < 32 && _fillStep(true); ++step) {
   }
-  return nullptr;
+  _askFill();  // the rows ahead, from the event loop
 }
+
+TreeNode* TreeView::_reveal(const QString& key, bool makeTop) { return _top->reveal(key, makeTop); }
 
 void TreeView::_revealCurrent() {
   if (_current.isNull() || currentRow()) return;
@@ -851,10 +954,14 @@ void TreeView::_revealCurrent() {
 }
 
 TreeNode* TreeView::_lastShown(TreeNode* row) {
-  while (row->isOpen() && row->node().isParent()) {
-    if (row->pendingRows() > 0) row->_makeRows(-1);
+  // Down an open row to its last child: the rows made there, not every row
+  // before them.
+  while (row->isOpen() && row->node().isParent() && row->_kids) {
+    const qsizetype n = row->_kids->nodes().size();
+    if (n == 0) break;
+    row->_kids->moveTo(n - 1);
     TreeNode* last = nullptr;
-    for (TreeNode* k : std::as_const(row->_childRows))
+    for (TreeNode* k : std::as_const(row->_kids->rows))
       if (!k->isHidden()) last = k;
     if (!last) break;
     row = last;
@@ -897,7 +1004,7 @@ void TreeView::_placeRing() {
       return;
     }
   }
-  if (!r && !_rows.isEmpty() && (!_current.isNull() || hasFocus())) {
+  if (!r && !_top->rows.isEmpty() && (!_current.isNull() || hasFocus())) {
     // The row went (its parent closed, the model changed), or the tree took
     // focus before it had rows: the selected row when it shows, else the first.
     const auto& sel = _controller.selectedKey();
@@ -910,7 +1017,7 @@ void TreeView::_placeRing() {
     if (_ring) _ring->hide();
     // Rows just made show once the event loop has come round: the ring
     // goes on the first of them then.
-    if (hasFocus() && !_rows.isEmpty() && _current.isNull())
+    if (hasFocus() && !_top->rows.isEmpty() && _current.isNull())
       QTimer::singleShot(0, this, [this] {
         if (hasFocus() && _current.isNull() && !visibleRows().isEmpty()) _placeRing();
       });
@@ -973,21 +1080,26 @@ TreeNode* parentRow(TreeNode* row) {
 }  // namespace
 
 void TreeView::_makeNext(TreeNode* row) {
-  // An open row with rows shown goes on with its first child.
-  if (row->isOpen() && row->node().isParent() && !row->childRows().isEmpty()) return;
+  // An open row with children goes on with its first child, made when the
+  // rows made there start further down.
+  if (row->isOpen() && row->node().isParent() && row->_kids && !row->_kids->nodes().isEmpty()) {
+    if (row->_kids->rows.isEmpty() || row->_kids->first > 0) row->_kids->moveTo(0);
+    return;
+  }
   // Else the row after it is the next child of the first parent up whose last
   // row made it ends: made now when it is not yet.
   TreeNode* x = row;
   for (TreeNode* p = parentRow(x); p; x = p, p = parentRow(x)) {
-    if (p->_childRows.isEmpty() || p->_childRows.last() != x) return;
-    if (p->pendingRows() > 0) {
-      p->_makeRows(p->_childRows.size() + _rowBatch() - 1);
+    detail::TreeRows* k = p->_kids.get();
+    if (!k || k->rows.isEmpty() || k->rows.last() != x) return;
+    if (k->after() > 0) {
+      k->makeTo(k->end() + _rowBatch() - 1);
       return;
     }
   }
   // The last top row made: the next top rows.
-  if (!_rows.isEmpty() && _rows.last() == x && _first + _rows.size() < _controller.children().size())
-    _makeTopRows(_first + _rows.size() + _rowBatch() - 1);
+  if (!_top->rows.isEmpty() && _top->rows.last() == x && _top->after() > 0)
+    _top->makeTo(_top->end() + _rowBatch() - 1);
 }
 
 QRect TreeView::_currentRowRect() const {
@@ -1032,10 +1144,12 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Down) {
       _makeNext(r);
     } else if (e->key() == Qt::Key_Home) {
-      if (_first > 0) _moveRowsTo(0);
+      if (_top->first > 0) _top->moveTo(0);
     } else if (e->key() == Qt::Key_End) {
-      _moveRowsTo(_controller.children().size() - 1);
-      for (auto it = _rows.rbegin(); it != _rows.rend(); ++it)
+      // The last row shown: the rows about it, not every row before it.
+      _top->moveTo(_controller.children().size() - 1);
+      const QList<TreeNode*> top = _top->rows;
+      for (auto it = top.rbegin(); it != top.rend(); ++it)
         if (!(*it)->isHidden()) {
           _lastShown(*it);
           break;
@@ -1043,8 +1157,10 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     } else if (e->key() == Qt::Key_Up) {
       // The row above: the parent, or the last row shown under the sibling before.
       TreeNode* p = parentRow(r);
-      if (!p && !_rows.isEmpty() && _rows.first() == r && _first > 0) _makeTopRowsFrom(_first - _rowBatch());
-      const QList<TreeNode*> siblings = p ? p->childRows() : _rows;
+      detail::TreeRows* run = p ? p->_kids.get() : _top.get();
+      if (run && !run->rows.isEmpty() && run->rows.first() == r && run->first > 0)
+        run->makeFrom(run->first - _rowBatch());
+      const QList<TreeNode*> siblings = run ? run->rows : QList<TreeNode*>();
       for (qsizetype i = siblings.indexOf(r) - 1; i >= 0; --i)
         if (!siblings.at(i)->isHidden()) {
           _lastShown(siblings.at(i));
@@ -1079,12 +1195,14 @@ void TreeView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Down: moveTo(at + 1); return;
     case Qt::Key_Home: moveTo(0); return;
     case Qt::Key_End: moveTo(int(shown.size()) - 1); return;
+    case Qt::Key_PageDown: _page(r, true); return;
+    case Qt::Key_PageUp: _page(r, false); return;
     case Qt::Key_Right:
       if (!r->node().isParent()) return;
       if (!r->isOpen()) {
         r->_handleExpand();
-      } else if (!r->childRows().isEmpty()) {
-        setCurrentKey(r->childRows().first()->node().key);
+      } else if (r->_kids && !r->_kids->nodes().isEmpty()) {
+        if (TreeNode* first = r->_kids->rowAt(0)) setCurrentKey(first->node().key);
       }
       return;
     case Qt::Key_Left:
@@ -1109,8 +1227,32 @@ void TreeView::keyReleaseEvent(QKeyEvent* e) {
   QWidget::keyReleaseEvent(e);
 }
 
+void TreeView::_page(TreeNode* row, bool down) {
+  QPointer<TreeNode> was(row);
+  _settleLayout();  // the rows a key just made in their places
+  if (!was) return;
+  QScrollBar* bar = _scroll->verticalScrollBar();
+  const int h = std::max(1, _scroll->viewport()->height());
+  const int from = row->row()->mapTo(_content, QPoint(0, 0)).y();
+  const int target = from + (down ? h : -h);
+  // The view goes a page on with the row (as far as it goes): the row
+  // reached stands where the keyboard's row stood in it, or at its edge when
+  // that row was out of sight. Its rows are made now.
+  int at = from - bar->value();
+  if (at < 0 || at >= h) at = down ? h - row->row()->height() : 0;
+  bar->setValue(target - at);
+  _fillNow();
+  // The row at a view's height from the keyboard's row; the first or the
+  // last row shown when the tree ends before.
+  const QList<TreeNode*> shown = visibleRows();
+  TreeNode* to = shown.isEmpty() ? nullptr : shown.first();
+  for (TreeNode* r : shown)
+    if (r->row()->mapTo(_content, QPoint(0, 0)).y() <= target) to = r;
+  if (to) setCurrentKey(to->node().key);
+}
+
 TreeNode* TreeView::rowOf(const QString& key) const {
-  QList<TreeNode*> stack(_rows.rbegin(), _rows.rend());
+  QList<TreeNode*> stack(_top->rows.rbegin(), _top->rows.rend());
   while (!stack.isEmpty()) {
     TreeNode* r = stack.takeLast();
     if (r->node().key == key) return r;

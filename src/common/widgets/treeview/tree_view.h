@@ -31,9 +31,11 @@
 // its top rows, and a row that opens about one screen of its children; a
 // blank of the others' height stands in for the rest until it is scrolled
 // into view (or the keyboard, the selection or setCurrentKey() reaches one of
-// them). Top rows a few screens out of sight are dropped again (a blank of
-// their height takes their place), so a long top list scrolled through, or
-// jumped to its end, keeps a few screens of rows, not one for every node.
+// them). Rows a few screens out of sight are dropped again (a blank of their
+// height takes their place), at the top and below an open row alike, so a
+// long list scrolled through, jumped to its end by End or by the scroll bar,
+// or paged through, keeps a few screens of rows, not one for every node: a
+// row of 100,000 children makes the ones in sight, wherever they are.
 // rows(), rowOf() and childRows() answer the rows made.
 //
 // Rows nest at most TreeView::kMaxDepth levels (a row's subtree is widgets
@@ -44,7 +46,8 @@
 //
 // From the keyboard: the tree takes focus with Tab (or a click) and rings its
 // current row (the selected one, else the top one). Up and Down move
-// it through the rows shown, Home and End to the first and last; Right opens a
+// it through the rows shown, Home and End to the first and last, Page Up and
+// Page Down by a view of rows (the view scrolls with it); Right opens a
 // closed parent or goes to its first child, Left closes an open parent or goes
 // to the row's parent. Enter and Space do what a single tap on the label does,
 // at once. The Menu key and Shift+F10 ask for the context menu at the
@@ -60,6 +63,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QScrollArea;
@@ -79,6 +83,7 @@ class TreeExpander;
 class TreeFocusRing;
 class TreeLabelPart;
 class TreeMoreRows;
+class TreeRows;
 }  // namespace detail
 
 // Designated initialisers must follow this order of fields.
@@ -112,10 +117,11 @@ class TreeNode : public QWidget {
   QWidget* labelPart() const;
   QWidget* expander() const;  // none for a leaf
   TextWidget* labelText() const { return _label; }
-  // The rows of the children made so far: from the first, as many as have
-  // come into sight since the row first opened.
-  QList<TreeNode*> childRows() const { return _childRows; }
-  // Children whose rows are not made yet.
+  // The rows of the children made now: a run of them about the part in
+  // sight, from the child firstChildRow().
+  QList<TreeNode*> childRows() const;
+  qsizetype firstChildRow() const;
+  // Children whose rows are not made now (before and after those made).
   qsizetype pendingRows() const;
 
   // A new node for this row (the owner's new model).
@@ -125,6 +131,7 @@ class TreeNode : public QWidget {
   friend class detail::TreeLabelPart;
   friend class detail::TreeExpander;
   friend class detail::TreeMoreRows;
+  friend class detail::TreeRows;
   friend class TreeView;
 
   TreeNode(TreeView* view, const Node& node, int depth, QWidget* parent);
@@ -139,9 +146,6 @@ class TreeNode : public QWidget {
   void _handleExpand();
   void _tap();
   void _doubleTap();
-  // Makes the rows of the children up to index `last` (all: -1).
-  void _makeRows(qsizetype last);
-  void _placeMore();
   // The row of `key` in this subtree as shown (below open rows), made when
   // it is not yet; none when it is not shown.
   TreeNode* _reveal(const QString& key);
@@ -162,8 +166,7 @@ class TreeNode : public QWidget {
   detail::TreeClipBox* _clip = nullptr;
   QWidget* _inner = nullptr;
   QVBoxLayout* _innerLayout = nullptr;
-  QList<TreeNode*> _childRows;
-  QWidget* _more = nullptr;  // stands in for the rows not made yet
+  std::unique_ptr<detail::TreeRows> _kids;  // the children's rows, with the child area
   bool _kidsMade = false;  // the child rows exist (the row has been open)
   // What the row shows now, so that an unchanged row keeps its widgets.
   bool _looked = false;
@@ -201,9 +204,9 @@ class TreeView : public QWidget {
 
   // The top-level rows made (a run of the top nodes, from firstRow()), and
   // the first row of a key (depth first); none when no row shows it.
-  QList<TreeNode*> rows() const { return _rows; }
+  QList<TreeNode*> rows() const;
   // The index among the top nodes of rows().first().
-  qsizetype firstRow() const { return _first; }
+  qsizetype firstRow() const;
   // Top-level nodes whose rows are not made yet.
   qsizetype pendingRows() const;
   TreeNode* rowOf(const QString& key) const;
@@ -228,6 +231,7 @@ class TreeView : public QWidget {
   friend class detail::TreeExpander;
   friend class detail::TreeLabelPart;
   friend class detail::TreeMoreRows;
+  friend class detail::TreeRows;
   void _setCurrent(TreeNode* row);
   // The part in sight of the keyboard's row, in the tree's coordinates.
   QRect _currentRowRect() const;
@@ -239,20 +243,18 @@ class TreeView : public QWidget {
   void _reportExpansion(const QString& key, bool open);
   // How many rows a row that opens makes at first: about a screen of them.
   int _rowBatch() const;
-  // Makes the top rows up to index `last` (all: -1), after those made.
-  void _makeTopRows(qsizetype last);
-  // Makes the top rows from index `from` on, before those made.
-  void _makeTopRowsFrom(qsizetype from);
-  // Drops `n` top rows made, from the first or from the last.
-  void _dropTopRows(qsizetype n, bool fromFirst);
-  // Makes the rows about top node `at`: the rows made grow to it when it is
-  // near them, else they are dropped and made anew about it.
-  void _moveRowsTo(qsizetype at);
-  // Rows about the viewport are made, those far from it dropped.
+  // Rows about the viewport are made, those far from it dropped: from the
+  // event loop, a step at a time (_fill); those in sight now (_fillNow).
   void _askFill();
   void _fill();
-  int _topRowHeight() const;
-  void _placeMore();
+  void _fillNow();
+  // One step of it; false when nothing was left to make or drop.
+  bool _fillStep(bool sightOnly = false);
+  // The rows' places as laid out now.
+  void _settleLayout();
+  // Page Up or Page Down from `row`: the view scrolls a view's height and
+  // the row as far down (up) becomes the keyboard's row.
+  void _page(TreeNode* row, bool down);
   // The keyboard's row made when its node shows but its row was dropped.
   void _revealCurrent();
   // The row of `key`, made when its parents are open but it is not made yet;
@@ -272,14 +274,8 @@ class TreeView : public QWidget {
   QScrollArea* _scroll = nullptr;
   QWidget* _content = nullptr;
   QVBoxLayout* _column = nullptr;
-  QList<TreeNode*> _rows;
-  qsizetype _first = 0;  // the top node of _rows.first()
-  QWidget* _above = nullptr;  // stands in for the top rows before those made
-  QWidget* _more = nullptr;  // stands in for the top rows after those made
-  // Heights of dropped top rows that were not one row high (open ones).
-  QHash<qsizetype, int> _dropped;
-  int _rowH = 0;  // the height of a closed top row, once one was made
-  bool _fillAsked = false;
+  std::unique_ptr<detail::TreeRows> _top;  // the top rows
+  QTimer* _fillTimer = nullptr;
   QString _current;  // the key of the keyboard's row
   std::optional<QString> _selectedSeen;
   QPointer<detail::TreeFocusRing> _ring;

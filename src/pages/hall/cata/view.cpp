@@ -158,6 +158,13 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
 bool CataPage::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::ContextMenu) {
     auto* ce = static_cast<QContextMenuEvent*>(e);
+    // Asked for by key (the Menu key, Shift+F10): the menu of the row with
+    // the keyboard's ring, which is selected first, as a tap would. A right
+    // click keeps to the row selected.
+    if (ce->reason() == QContextMenuEvent::Keyboard && _c) {
+      if (TreeNode* r = _tree->currentRow(); r && _c->treeCtl.selectedKey() != r->node().key)
+        _c->onCataTap(r->node().key);
+    }
     QMenu* menu = makeMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(ce->globalPos());

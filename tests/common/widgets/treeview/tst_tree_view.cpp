@@ -54,6 +54,19 @@ QList<Node> tall(int count = 500) {
 
 QList<Node> chain(int depth) { return nodeChain(depth, "d"); }
 
+// The leaf "0", then "1", open, with `count` leaves "k0" to "k<count - 1>"
+// labelled "叶子<i>".
+QList<Node> crowd(int count) {
+  const Glyph g = icons::glyph("widgets");
+  Node big{.key = "1", .label = "服务", .icon = g, .expanded = true, .data = 1};
+  QList<Node> kids;
+  kids.reserve(count);
+  for (int i = 0; i < count; ++i)
+    kids << Node{.key = QStringLiteral("k%1").arg(i), .label = QStringLiteral("叶子%1").arg(i), .icon = g, .data = 2};
+  big.children = std::move(kids);
+  return {Node{.key = "0", .label = "其他", .icon = g, .data = 1}, big};
+}
+
 // An owner that keeps the model and rebuilds, as the screens do.
 struct Owner {
   TreeViewController ctl{sample()};
@@ -123,6 +136,8 @@ class TstTreeView : public QObject {
   void deepChainStopsAtTheDeepestRow();
   void menuByKeyOpensAtTheRow_data();
   void menuByKeyOpensAtTheRow();
+  void crowdedNodeMakesTheRowsInSightOnly_data();
+  void crowdedNodeMakesTheRowsInSightOnly();
 };
 
 void TstTreeView::taps_data() {
@@ -374,17 +389,21 @@ void TstTreeView::openingMakesRowsInSightOnly() {
   QVERIFY(!t.view->rowOf("k199"));
   QScrollBar* bar = t.view->scrollArea()->verticalScrollBar();
   QTRY_VERIFY(bar->maximum() >= 190 * 22);  // the scroll range is the whole list's (rows of 22 px or more)
-  // Scrolled to the end, rows are made as they come into sight, down to the last.
+  // Scrolled to the end, rows are made as they come into sight, down to the
+  // last; those far above go again.
   QTRY_VERIFY_WITH_TIMEOUT(
       [&] {
         bar->setValue(bar->maximum());
-        return top->pendingRows() == 0;
+        return t.view->rowOf("k199") != nullptr;
       }(),
       10000);
   TreeNode* last = t.view->rowOf("k199");
   QVERIFY(last);
   QTRY_VERIFY(!last->visibleRegion().isEmpty());
   QCOMPARE(last->node().label, QString("叶子199"));
+  QTRY_VERIFY(top->firstChildRow() > 0);
+  QVERIFY(!t.view->rowOf("k0"));
+  QCOMPARE(top->pendingRows(), 200 - top->childRows().size());
 }
 
 void TstTreeView::keysReachRowsNotMadeYet_data() {
@@ -723,6 +742,104 @@ void TstTreeView::menuByKeyOpensAtTheRow() {
   QVERIFY(owner.menu && owner.menu->isVisible());
   QVERIFY(inSight.contains(owner.menu->pos()));
   owner.menu->close();
+}
+
+// A node of 100,000 children: End, Page Down and Page Up, and the scroll bar
+// dragged, make the rows in sight, not every row before them; the row reached
+// shows its own text. Page keys move the keyboard's row by a view of rows.
+void TstTreeView::crowdedNodeMakesTheRowsInSightOnly_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<int>("bar");    // the bar dragged to: -1 none, else per mille of its range
+  QTest::addColumn<int>("child");  // the child reached (by key, or at the view's foot)
+  QTest::addColumn<int>("pages");  // else: the child about so many views of rows down
+  using K = QList<int>;
+  QTest::newRow("end: the last child") << K{Qt::Key_End} << -1 << 99999 << 0;
+  QTest::newRow("end, up") << K{Qt::Key_End, Qt::Key_Up} << -1 << 99998 << 0;
+  QTest::newRow("end, page up") << K{Qt::Key_End, Qt::Key_PageUp} << -1 << -1 << -1;
+  QTest::newRow("page down") << K{Qt::Key_PageDown} << -1 << -1 << 1;
+  QTest::newRow("page down x4, page up") << K{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageDown,
+                                               Qt::Key_PageDown, Qt::Key_PageUp}
+                                         << -1 << -1 << 3;
+  QTest::newRow("bar to the end") << K{} << 1000 << 99999 << 0;
+  QTest::newRow("bar to the middle") << K{} << 500 << 50000 << 0;
+  QTest::newRow("end, page down stays") << K{Qt::Key_End, Qt::Key_PageDown} << -1 << 99999 << 0;
+}
+
+void TstTreeView::crowdedNodeMakesTheRowsInSightOnly() {
+  QFETCH(QList<int>, keys);
+  QFETCH(int, bar);
+  QFETCH(int, child);
+  QFETCH(int, pages);
+  constexpr int kCount = 100000;
+  KeyedTree t({}, crowd(kCount));
+  QVERIFY(QTest::qWaitForWindowActive(&t.window));
+  TreeNode* big = t.view->rowOf("1");
+  QVERIFY(big && big->isOpen());
+  QScrollBar* scroll = t.view->scrollArea()->verticalScrollBar();
+  QTRY_VERIFY(scroll->maximum() >= (kCount - 10) * 22);  // the range is the whole list's
+  const int viewH = t.view->scrollArea()->viewport()->height();
+  const int rowH = t.view->rowOf("k0")->height();
+  t.view->setFocus(Qt::TabFocusReason);
+  QCOMPARE(t.current(), QString("0"));
+  const int startTop = t.view->rowOf("0")->mapTo(t.view->scrollArea()->widget(), QPoint()).y();
+  auto index = [](const QString& key) { return key.startsWith('k') ? key.mid(1).toInt() : -1; };
+  if (bar >= 0) {
+    scroll->setValue(int(qint64(scroll->maximum()) * bar / 1000));
+    // The rows in sight come from the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+          for (TreeNode* r : t.view->visibleRows())
+            if (r->node().key.startsWith('k') && !r->visibleRegion().isEmpty()) return true;
+          return false;
+        }(),
+        10000);
+  }
+  for (int k : keys) QTest::keyClick(t.view, Qt::Key(k));
+  QString reached;
+  if (!keys.isEmpty()) {
+    reached = t.current();
+    QVERIFY(t.view->rowOf(reached));
+    QTRY_VERIFY(!t.view->rowOf(reached)->row()->visibleRegion().isEmpty());  // scrolled to
+    QCOMPARE(t.ring()->parentWidget(), t.view->rowOf(reached)->row());
+  } else {
+    // The child at the foot of the view, once the rows in sight are made.
+    QTRY_VERIFY([&] {
+      const int top = scroll->value();
+      for (TreeNode* r : t.view->visibleRows()) {
+        const QRect g(r->row()->mapTo(t.view->scrollArea()->widget(), QPoint()), r->row()->size());
+        if (r->node().key.startsWith('k') && g.bottom() >= top + viewH - rowH) {
+          reached = r->node().key;
+          return true;
+        }
+      }
+      return false;
+    }());
+  }
+  TreeNode* row = t.view->rowOf(reached);
+  QVERIFY(row);
+  const int at = index(reached);
+  QVERIFY2(at >= 0, qPrintable(reached));
+  QCOMPARE(row->node().label, QStringLiteral("叶子%1").arg(at));
+  QCOMPARE(row->labelText()->text(), QStringLiteral("叶子%1").arg(at));
+  if (child >= 0) {
+    // By the bar the rows are placed as their estimate says: near the child.
+    if (keys.isEmpty() && bar < 1000) QVERIFY2(std::abs(at - child) < kCount / 50, qPrintable(reached));
+    else QCOMPARE(at, child);
+  } else if (pages > 0) {
+    // A view of rows down from the top row "0" ("1" is the second row).
+    const int top = row->mapTo(t.view->scrollArea()->widget(), QPoint()).y();
+    const int moved = top - startTop;
+    // Each page lands on the row at a view's height, less than a row from it.
+    QVERIFY2(std::abs(moved - pages * viewH) <= int(keys.size()) * rowH,
+             qPrintable(QString("moved %1 px for %2 views of %3 px").arg(moved).arg(pages).arg(viewH)));
+  } else if (pages < 0) {
+    QVERIFY2(at < kCount - 1 && at > kCount - 1 - 2 * viewH / rowH, qPrintable(reached));
+  }
+  // Only about the rows in sight were made, not every row before them.
+  test::drainEvents();
+  QVERIFY2(big->childRows().size() < 300, qPrintable(QString::number(big->childRows().size())));
+  QVERIFY2(t.view->findChildren<TreeNode*>().size() < 400,
+           qPrintable(QString::number(t.view->findChildren<TreeNode*>().size())));
 }
 
 QTEST_MAIN(TstTreeView)
