@@ -216,7 +216,9 @@ class ItstPeopleRecords : public QObject {
         if (QTest::currentTestFailed()) return false;
         break;
     }
-    return QTest::qWaitFor([&] { return enabledNamed(c.steps.first()); }, 10000);
+    if (!QTest::qWaitFor([&] { return enabledNamed(c.steps.first()); }, 10000)) return false;
+    shelltest::callsLogged();  // what the opening asked for has come
+    return true;
   }
   // Leaves the screen of `w` by its back control, and opens it again.
   bool reopenWrite(Write w) {
@@ -226,22 +228,17 @@ class ItstPeopleRecords : public QObject {
         if (!QTest::qWaitFor([this] { return shownNamed("RequApprove") == nullptr; }, 5000)) return false;
         (void)Nav::to(8, QStringLiteral("/info"), QVariantMap{{"id", 5002}});
         // The application shows (its first load came) before it is pressed.
-        return QTest::qWaitFor([this] { return shownNamed("RequBaseCard") != nullptr; }, 10000);
+        if (!QTest::qWaitFor([this] { return shownNamed("RequBaseCard") != nullptr; }, 10000)) return false;
+        test::drainEvents();
+        return true;
       case Write::aclSave:
         if (!tap("ActorAclBack")) return false;
         if (!QTest::qWaitFor([this] { return shownNamed("ActorAclSave") == nullptr; }, 5000)) return false;
-        return tap("ActorItemWidget") &&
-               QTest::qWaitFor([this] { return shownNamed("ActorAclSave") != nullptr; }, 10000);
-      case Write::invite:
-        if (!tap("UserBack")) return false;
-        if (!QTest::qWaitFor([this] { return shownNamed("UserAddSave") == nullptr; }, 5000)) return false;
-        if (!tap("UserAdd") ||
-            !QTest::qWaitFor([this] { return shownNamed("UserAddSave") != nullptr; }, 10000))
+        if (!tap("ActorItemWidget") ||
+            !QTest::qWaitFor([this] { return shownNamed("ActorAclSave") != nullptr; }, 10000))
           return false;
-        type("UserAddAcct", "13900000999");
-        type("UserAddPwd", "123456");
-        type("UserAddPwd2", "123456");
-        return !QTest::currentTestFailed();
+        test::drainEvents();
+        return true;
       default:
         return false;
     }
@@ -467,11 +464,11 @@ class ItstPeopleRecords : public QObject {
     const int writes = count(c.write);
     const int said = int((shell.toasts() + shell.errors()).size());
     press(c.steps);
-    // The result shows: its toast (or error).
+    // The result shows: its toast (or error), and input is free again.
     QTRY_VERIFY_WITH_TIMEOUT(int((shell.toasts() + shell.errors()).size()) > said, 10000);
     QElapsedTimer t;
     t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(enabledNamed(c.steps.first()), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(enabledNamed(c.steps.first()) && shelltest::Shell::quiet(), 1000);
     press(c.steps);
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(count(c.write) - writes, 2, 5000);
@@ -484,7 +481,8 @@ class ItstPeopleRecords : public QObject {
     QTest::addColumn<Write>("write");
     QTest::newRow("application 同意") << Write::requApprove;
     QTest::newRow("rights save") << Write::aclSave;
-    QTest::newRow("invitation") << Write::invite;
+    // (The invitation cannot be left while it is unanswered: its overlay
+    // holds the window.)
   }
   void reopenedWhileUnansweredWritesOnce() {
     QFETCH(Write, write);
