@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
       if (!QTest::qWaitFor(
               [&] {
                 DashController* c = Registry::tryFind<DashController>();
-                if (c && !c->kpiFailure.isEmpty()) return refused = true;
+                if (c && c->kpiState.failed()) return refused = true;
                 return c && !c->topProds.isEmpty() && (t = chartWith(page, entries)) != nullptr;
               },
               600000)) {
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
         const auto [total, worst] = watch.stop();
         std::printf("round %d, backend: %lld entries refused (%s), %lld ms, worst stall %lld ms\n",
                     round + 1, qlonglong(entries),
-                    qPrintable(Registry::tryFind<DashController>()->kpiFailure), qlonglong(total),
+                    qPrintable(Registry::tryFind<DashController>()->kpiState.causes().join(" | ")), qlonglong(total),
                     qlonglong(worst));
         backend.stalls.push_back(worst);
         backend.totals.push_back(total);

@@ -141,6 +141,17 @@ class Pager : public PagerBase {
     return true;
   }
 
+  // A reply of one record that is the whole list (no next page): the rows
+  // become that record, and the data ends. Returns false, and changes
+  // nothing, for a stale reply.
+  bool appendLast(quint64 generation, T row) {
+    if (!_acceptEnd(generation)) return false;
+    _keeping = false;
+    _items.clear();
+    _items.append(std::move(row));
+    return true;
+  }
+
   // Any other reply: the end of the data; the rows stay (those of an earlier
   // load kept by reload() go). Returns false, and changes nothing, for a
   // stale reply.
@@ -186,7 +197,8 @@ struct PageLoad {
 // One load of `pager`, held by `owner`: afresh with `reset` (page 1, the rows
 // emptied, `what.part` rebuilt at once), else the next page (none while a load
 // runs or after the end). `call(page)` starts the request for that page and
-// returns the awaitable call. A code-0 reply's rows (its `data`) are added; any
+// returns the awaitable call. A code-0 reply's rows (its `data`) are added (a
+// reply whose `data` is one record is the whole list, and ends it); any
 // other code ends the data and toasts `what.refused` with the code and the
 // reply's text; a call that failed on its way is the list's failure (its
 // footer's, for a next page), without a toast, and the page is asked for
@@ -207,8 +219,10 @@ Task<bool> loadPage(Controller* owner, Pager<T>& pager, bool reset, PageLoad wha
   } else if (r->code() != 0) {
     pager.end(*gen);
     Loading::toast(errText(what.refused, *r));
-  } else {
+  } else if constexpr (requires { r->mutable_data()->begin(); }) {
     added = pager.append(*gen, std::move(*r->mutable_data()));
+  } else {
+    added = pager.appendLast(*gen, std::move(*r->mutable_data()));
   }
   self->update({what.part});
   co_return added;

@@ -195,6 +195,15 @@ bool isPhone(const QString& text) {
   return re && search(*re, units(text));
 }
 
+std::optional<QString> phoneDigits(const QString& text) {
+  QString compact;
+  compact.reserve(text.size());
+  for (const QChar ch : text)
+    if (!ch.isSpace()) compact.append(ch);
+  if (!isPhone(compact)) return std::nullopt;
+  return compact;
+}
+
 bool isEmail(const QString& text) {
   const auto& re = emailRegex();
   return re && search(*re, units(text));

@@ -41,6 +41,11 @@ Validator valRequired(int max, LengthRule rule = {});
 bool isPhone(const QString& text);
 // name@domain.suffix (the character before the suffix may be any character).
 bool isEmail(const QString& text);
+// An account typed as a phone number, as it is sent and looked up: without
+// the blanks around and inside it (" 139 0000 0197 " is "13900000197");
+// none when the text without its blanks is no phone number (an e-mail
+// address, say), which then goes as the caller takes it.
+std::optional<QString> phoneDigits(const QString& text);
 // Looks like one JSON object with braces nested at most three deep, with only
 // white space around it on its lines. Does not parse the JSON.
 bool isJson(const QString& text);

@@ -218,20 +218,26 @@ class ItstActor : public QObject {
   // What a search shows, by the replies of HasAcct and GetACL.
   void searchResults_data() {
     QTest::addColumn<QString>("acct");
+    QTest::addColumn<QString>("sent");  // the account as the request carries it
     QTest::addColumn<QString>("toast");
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("verdict");
     QTest::addColumn<bool>("canAdd");
-    QTest::newRow("no such user") << "13999999999" << "无此用户" << QString() << QString() << false;
-    QTest::newRow("refused account") << " 13900000101" << "获取数据失败:(5)帐号格式错误" << QString()
-                                     << QString() << false;
-    QTest::newRow("already staff") << "13800000002" << QString() << "李强" << "该用户已添加过！"
-                                   << false;
-    QTest::newRow("may be added") << "13900000101" << QString() << "张伟" << "该用户可添加！"
-                                  << true;
+    QTest::newRow("no such user") << "13999999999" << "13999999999" << "无此用户" << QString() << QString()
+                                  << false;
+    QTest::newRow("refused account") << " li@example.com" << " li@example.com"
+                                     << "获取数据失败:(5)帐号格式错误" << QString() << QString() << false;
+    QTest::newRow("already staff") << "13800000002" << "13800000002" << QString() << "李强"
+                                   << "该用户已添加过！" << false;
+    QTest::newRow("may be added") << "13900000101" << "13900000101" << QString() << "张伟"
+                                  << "该用户可添加！" << true;
+    // A phone number goes as its digits, without the blanks around and in it.
+    QTest::newRow("spaced phone") << " 139 0000 0101 " << "13900000101" << QString() << "张伟"
+                                  << "该用户可添加！" << true;
   }
   void searchResults() {
     QFETCH(QString, acct);
+    QFETCH(QString, sent);
     QFETCH(QString, toast);
     QFETCH(QString, nick);
     QFETCH(QString, verdict);
@@ -242,7 +248,7 @@ class ItstActor : public QObject {
     type(acct);
     click(onTop<ButtonWidget>("ActorSearch"));
     QTRY_COMPARE(calls("/quser.User/HasAcct").size(), before + 1);
-    QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(), acct);
+    QCOMPARE(calls("/quser.User/HasAcct").last()["request"].toObject()["Acct"].toString(), sent);
     if (nick.isEmpty()) {
       QTRY_COMPARE(shell.toasts(), QStringList{toast});
       QTRY_COMPARE(resultText("ActorHint"), QString("请输入已注册账户"));

@@ -192,6 +192,11 @@ class ItstKeyboardTasks : public QObject {
     press(Qt::Key_Return);
     QTRY_COMPARE(Nav::stack(), (QStringList{"/login", "/passwd"}));
     QTRY_VERIFY2(within(focused(), "PwdCode"), qPrintable(describe(focused())));
+    // Its account is known: a code can be sent.
+    QTRY_VERIFY([] {
+      auto* send = shelltest::shown<QWidget>(shelltest::Shell::window(), "PwdSend");
+      return send && send->isEnabled();
+    }());
     QStringList order;
     for (int i = 0; i < 4; ++i) {
       press(Qt::Key_Tab);

@@ -199,9 +199,10 @@ class ItstUserInfo : public QObject {
 
   // The QR code holds the prefix and the member's id in decimal.
   void qrCodeReadsBack() {
-    QVERIFY(openInfo(42));
-    QCOMPARE(info()->controller()->qrCode(), QString("app:qordoc/me/my_qrcode/myqrcode?id=42"));
-    auto* qr = info()->findChild<QLabel*>("UserQrCode");
+    QVERIFY(openInfo(101));
+    QCOMPARE(info()->controller()->qrCode(), QString("app:qordoc/me/my_qrcode/myqrcode?id=101"));
+    QLabel* qr = nullptr;
+    QTRY_VERIFY((qr = shelltest::shown<QLabel>(info(), "UserQrCode")) != nullptr);
     QVERIFY(qr);
     QCOMPARE(qr->size(), QSize(120, 120));
     QTemporaryDir dir;
@@ -213,9 +214,16 @@ class ItstUserInfo : public QObject {
     QVERIFY2(zbar.waitForFinished(20000), "zbarimg did not finish");
     QCOMPARE(zbar.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(),
-             QString("app:qordoc/me/my_qrcode/myqrcode?id=42"));
-    // Member 42 does not exist: the profile's error toast; the screen stays.
+             QString("app:qordoc/me/my_qrcode/myqrcode?id=101"));
+  }
+
+  // A member who does not exist: the profile's error toast, and the page
+  // says it in place of an empty profile (no QR code of nobody).
+  void missingMemberSaysSo() {
+    QVERIFY(openInfo(42));
     QTRY_VERIFY(shell.errors().contains("服务器开小差儿了:(4)用户不存在"));
+    QTRY_VERIFY(shelltest::shown<QWidget>(info(), "UserInfoLoadFailed"));
+    QVERIFY(!shelltest::shown<QLabel>(info(), "UserQrCode"));
     QCOMPARE(area.screenName(), QString("UserInfoPage"));
   }
 

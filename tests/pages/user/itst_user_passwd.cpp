@@ -245,15 +245,17 @@ class ItstUserPasswd : public QObject {
     QTRY_VERIFY(ctl()->isReady());
     QVERIFY(ctl()->hasLogin());
     QVERIFY(!ctl()->uid());
-    ctl()->verified = true;
-    ctl()->update({"my_passwd"});
-    QVERIFY(shell.find<QWidget>("PwdStep2"));
-    type("PwdNew", "abcdef");
-    type("PwdAgain", "abcdef");
+    // The page says the account is not known, and offers no step.
+    QTRY_VERIFY(shell.find<QWidget>("PwdLoadFailed"));
+    shelltest::Shell::settle();
+    QVERIFY(!shelltest::shown<QWidget>(page(), "PwdStep1") && !shelltest::shown<QWidget>(page(), "PwdStep2"));
     const int before = calls(kSetPasswd).size();
-    click("PwdSave");
-    QTRY_COMPARE(shell.errors(), QStringList{"保存失败:帐号未确认"});
+    ctl()->verified = true;
+    ctl()->pwdCtl.set("abcdef");
+    ctl()->pwd2Ctl.set("abcdef");
+    (void)ctl()->onSetPwd();
     QTRY_VERIFY(shelltest::Shell::quiet());
+    shelltest::callsLogged();
     QCOMPARE(calls(kSetPasswd).size(), before);
     QCOMPARE(Nav::current(), QString("/passwd"));
   }

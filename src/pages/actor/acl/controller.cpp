@@ -17,7 +17,26 @@ namespace {
 const QString kPart = QStringLiteral("acl");
 }
 
-ActorAclController::ActorAclController(qshop::ActorItem item) : _item(std::move(item)) {}
+ActorAclController::ActorAclController(qshop::ActorItem item) : _item(std::move(item)) {
+  connect(&save, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == _item.id()) (void)_reread();
+  });
+}
+
+Task<> ActorAclController::_reread() {
+  auto* list = Registry::tryFind<ActorIndexController>();
+  if (!list) co_return;
+  QPointer<ActorAclController> self(this);
+  QPointer<ActorIndexController> guard(list);
+  co_await list->initData();
+  if (!self || !guard || save.running(_item.id())) co_return;
+  for (const qshop::ActorItem& a : guard->actors)
+    if (a.id() == _item.id()) {
+      _item = a;
+      initData();
+      co_return;
+    }
+}
 
 QList<AclOption> ActorAclController::optionsFor(const QString& acl) { return QorAcl::options(acl); }
 
@@ -37,6 +56,7 @@ void ActorAclController::initData() {
 }
 
 void ActorAclController::onCheck(QorMods mod) {
+  if (save.running(_item.id())) return;  // what is being saved stays as it is
   for (auto& o : aclList)
     if (o.mod == mod) o.granted = !o.granted;
   update({kPart});
@@ -49,7 +69,7 @@ bool ActorAclController::hasUnsavedEdits() const {
 Task<> ActorAclController::onSave() {
   // Before the controller is ready there are no rows: nothing to write.
   if (aclList.size() != kQorModsCount) co_return;
-  const Action::Run run = save.start();
+  const Action::Run run = save.start(_item.id());
   if (!run) co_return;
   QPointer<ActorAclController> self(this);
   const QString acl = aclString(aclList);
@@ -71,12 +91,9 @@ Task<> ActorAclController::onSave() {
   if (Session* session = Registry::tryFind<Session>(); session && _item.uid() == session->uid())
     session->setAcl(acl);
   Loading::toast(QStringLiteral("保存成功"));
-  if (auto* list = Registry::tryFind<ActorIndexController>()) {
-    QPointer<ActorIndexController> guard(list);
-    co_await list->initData();
-    if (!self || !guard) co_return;
-  }
-  if (NestedNav* nav = Nav::nested(kActorNav)) nav->off(QStringLiteral("/index"));
+  co_await ActorIndexController::reloadThen(self.data(), [] {
+    if (NestedNav* nav = Nav::nested(kActorNav)) nav->off(QStringLiteral("/index"));
+  });
 }
 
 }  // namespace qor

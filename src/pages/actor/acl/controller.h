@@ -36,12 +36,17 @@ class ActorAclController : public Controller {
   // Flips the row of `mod`.
   void onCheck(QorMods mod);
   Task<> onSave();
-  // The save, from the press until the list shows again.
-  Action save;
+  // The save of this record's rights (keyed by the staff record's id), from
+  // the press until the list shows again; the rows are off meanwhile, so no
+  // box flipped during the save is dropped unsaid.
+  Action save{this, {}, QStringLiteral("actor.acl")};
   // A row was flipped since the rights were read or saved.
   bool hasUnsavedEdits() const override;
 
  private:
+  // The save of this record that another editor ran has ended: the rights
+  // are read again from the reloaded staff list.
+  Task<> _reread();
   qshop::ActorItem _item;
   QString _saved;  // the rights string shown as read or last saved
 };

@@ -77,6 +77,8 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
     row->setObjectName(QStringLiteral("AclRow_") + modName(mod));
     row->setCheckedColor(QColor(swatch::strongBlue), QColor(Qt::white));  // blue when checked
     row->setContentsMargins(10, 0, 0, 0);
+    // Off while the save runs: a box flipped then would be dropped unsaid.
+    ex::offWhileRunning(row, c->save, {}, item.id());
     col->addWidget(row, 0, Qt::AlignLeft);
   }
 
@@ -88,7 +90,7 @@ QWidget* ActorAclPage::_buildBody(ActorAclController* c) {
        .width = 100,
        .height = 30});
   save->setObjectName(QStringLiteral("ActorAclSave"));
-  ex::offWhileRunning(save, c->save);
+  ex::offWhileRunning(save, c->save, {}, item.id());
   col->addWidget(save, 0, Qt::AlignLeft);
   col->addStretch(1);
   return body;

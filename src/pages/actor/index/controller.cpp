@@ -44,30 +44,37 @@ Task<bool> ActorIndexController::getData(bool afterDelete) {
   const quint64 load = _loads.take();
   qshop::GetActorsReq req;
   req.set_sid(Session::currentSid());
+  state.begin();
   auto r = co_await QorShop::to().getActors(req);
   // A later load has been asked for: its reply decides.
   if (!self || !_loads.current(load)) co_return false;
   if (!r) {
-    // Failed on its way: the rows shown stay, and the list says why. With
-    // rows in view the empty list's text cannot show, so a toast says it.
-    failure = failCause(r.status());
+    // Failed on its way: the rows shown before may have moved on (a delete
+    // or an add was the reason for this load), so they go, and the list
+    // says why, with "刷新".
     if (!actors.isEmpty()) Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    actors.clear();
+    state.fail(failCause(r.status()));
     co_return false;
   }
-  failure.clear();
   if (afterDelete && r->code() == 4) {
     // The last record is gone: nothing to show, nothing failed.
     actors.clear();
+    state.succeed();
     co_return true;
   }
   if (r->code() != 0) {
-    Loading::toast(codeText(trKey(QStringLiteral("err_server")), r->code()));
+    const QString why = codeText(trKey(QStringLiteral("err_server")), r->code());
+    Loading::toast(why);
+    actors.clear();
+    state.fail(why);
     co_return false;
   }
   // Moved out of the reply: a long list costs no copy of its fields.
   auto& rows = *r->mutable_data();
   actors = QList<qshop::ActorItem>(std::make_move_iterator(rows.begin()),
                                    std::make_move_iterator(rows.end()));
+  state.succeed();
   co_return true;
 }
 
@@ -95,6 +102,15 @@ Task<> ActorIndexController::onDelOpa(qint64 id) {
   co_await getData(/*afterDelete=*/true);
   if (!self) co_return;
   update({QStringLiteral("actor_list")});
+}
+
+Task<> ActorIndexController::reloadThen(QPointer<QObject> caller, std::function<void()> moveOn) {
+  if (auto* list = Registry::tryFind<ActorIndexController>()) {
+    QPointer<ActorIndexController> guard(list);
+    co_await list->initData();
+    if (!caller || !guard) co_return;
+  }
+  if (caller && moveOn) moveOn();
 }
 
 void ActorIndexController::addActor() { (void)Nav::to(kActorNav, QStringLiteral("/opa")); }

@@ -6,12 +6,15 @@
 #include "common/frame/action.h"
 #include "common/frame/controller.h"
 #include "common/frame/latest_only.h"
+#include "common/frame/load_state.h"
 #include "common/frame/task.h"
 #include "qorshop.pb.h"
 
 #include <QList>
 #include <QSet>
 #include <QVariant>
+
+#include <functional>
 
 namespace qor {
 
@@ -32,8 +35,9 @@ class ActorIndexController : public Controller {
   static qshop::ActorItem actorFromArgument(const QVariant& value);
 
   QList<qshop::ActorItem> actors;
-  // Why the last load failed on its way; empty after a reply.
-  QString failure;
+  // The load of the list: once one failed, the rows shown before (which may
+  // have moved on) go, and the list says why, with "刷新".
+  LoadState state{this};
 
   void onReady() override;
 
@@ -50,9 +54,14 @@ class ActorIndexController : public Controller {
   // Opens the add-staff screen.
   void addActor();
 
+  // What a write of another staff screen does once it is stored: the list
+  // reloaded (when there is one), then `moveOn`, unless `caller` has gone
+  // meanwhile. The write runs until then.
+  static Task<> reloadThen(QPointer<QObject> caller, std::function<void()> moveOn);
+
   // The delete of a record (keyed by its id), from the press until the
   // reloaded list shows.
-  Action del;
+  Action del{this, {}, QStringLiteral("actor.del")};
 
  private:
   LatestOnly _loads;  // the latest load; older replies are dropped

@@ -150,7 +150,7 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
     auto* row = new ActorItemWidget(
         item, [ctl, item] { if (ctl) ctl->onActorTap(item); },
         [ctl, id] { if (ctl) ctl->onDelOpa(id); });
-    ex::offWhileRunning(row->deleteButton(), ctl->del, {}, id);
+    ex::offWhileRunning(row->deleteButton(), ctl->del, ctl->state, {}, id);
     return row;
   });
   _list->setObjectName(QStringLiteral("ActorList"));
@@ -172,7 +172,7 @@ ActorIndexPage::ActorIndexPage(QWidget* parent) : QWidget(parent) {
 void ActorIndexPage::_sync() {
   if (!_c) return;
   _list->setCount(int(_c->actors.size()));
-  _list->setFailure(_c->failure);
+  _list->setFailure(_c->state.failed() ? _c->state.causes().join(QLatin1Char('\n')) : QString());
   _list->finishRefresh();
 }
 

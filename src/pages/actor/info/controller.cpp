@@ -36,7 +36,10 @@ Task<> ActorInfoController::onSearch() {
   QPointer<ActorInfoController> self(this);
   const quint64 search = _searches.take();
   quser::AcctReq req;
-  req.set_acct(acctCtl().toStdString());  // as typed
+  // As typed, but a phone number without its blanks: an account is sent as
+  // its digits.
+  const QString typed = acctCtl();
+  req.set_acct(phoneDigits(typed).value_or(typed).toStdString());
   auto r = co_await QorUser::to().hasAcct(req);
   if (!self || !_searches.current(search)) co_return;
   if (!r) {
@@ -80,7 +83,7 @@ Task<> ActorInfoController::onSearch() {
 Task<> ActorInfoController::onAdd() {
   if (!canAdd) co_return;
   // Until the staff list shows it.
-  const Action::Run run = add.start();
+  const Action::Run run = add.start(userId);
   if (!run) co_return;
   QPointer<ActorInfoController> self(this);
   qshop::AddActorReq req;
@@ -97,12 +100,7 @@ Task<> ActorInfoController::onAdd() {
   // The user is staff now: a second add would only be refused.
   canAdd = false;
   update({kPart});
-  if (auto* list = Registry::tryFind<ActorIndexController>()) {
-    QPointer<ActorIndexController> guard(list);
-    co_await list->initData();
-    if (!self || !guard) co_return;
-  }
-  (void)Nav::to(kActorNav, QStringLiteral("/list"));
+  co_await ActorIndexController::reloadThen(self.data(), [] { (void)Nav::to(kActorNav, QStringLiteral("/list")); });
 }
 
 }  // namespace qor

@@ -39,8 +39,9 @@ class ActorInfoController : public Controller {
   Task<> onSearch();
   Task<> onAdd();
 
-  // The add, from the press until the staff list shows.
-  Action add{this, {QStringLiteral("opa")}};
+  // The add of the found user (keyed by the user's id), from the press
+  // until the staff list shows.
+  Action add{this, {QStringLiteral("opa")}, QStringLiteral("actor.add")};
 
  private:
   // An edit of the account: the last result no longer belongs to the field.

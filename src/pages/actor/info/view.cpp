@@ -108,7 +108,7 @@ QWidget* ActorPage::_buildResult(ActorInfoController* c) {
     col->addWidget(verdict);
   }
 
-  const bool enabled = c->canAdd && !c->add.running();
+  const bool enabled = c->canAdd && !c->add.running(c->userId);
   auto* add = new ButtonWidget(
       ButtonWidgetType::primary,
       {.onPressed = enabled ? std::function<void()>([ctl] { if (ctl) ctl->onAdd(); })

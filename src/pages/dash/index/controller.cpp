@@ -144,25 +144,26 @@ DashController::Kpis DashController::readKpis(qcart::GetKPIResp reply) {
 void DashController::onReady() { getData(); }
 
 Task<> DashController::getData() {
+  if (kpiState.loading() || topState.loading()) co_return;
   QPointer<DashController> self(this);
   qcart::TopReq kreq;
+  kpiState.begin();
   auto k = co_await QorDash::to().getKPI(kreq);
   if (!self) co_return;
-  // A failed call is not a reply: the figures stay as they were, the toast
-  // says why, and the best sellers wait for another load.
+  // A failed call is not a reply: the toast and the page say why, and the
+  // best sellers wait for another load.
   if (!k) {
-    Loading::toast(failText(QStringLiteral("获取KPI数据出错"), k.status()));
-    if (kpis.isEmpty()) {
-      kpiFailure = failText(QStringLiteral("获取KPI数据出错"), k.status());
-      update({QStringLiteral("dash")});
-    }
+    const QString why = failText(QStringLiteral("获取KPI数据出错"), k.status());
+    Loading::toast(why);
+    kpiState.fail(why);
     co_return;
   }
   if (k->code() != 0) {
     const QString why = errText(QStringLiteral("获取KPI数据出错"), k->code(), k->msg());
     Loading::toast(why);
     // Code 4 is no data: the figures are 0 indeed.
-    kpiFailure = k->code() != 4 && kpis.isEmpty() ? why : QString();
+    if (k->code() != 4) kpiState.fail(why);
+    else kpiState.succeed();
   } else {
     // Read on a worker: a long history would hold the window. A load begun
     // meanwhile wins over this one.
@@ -171,28 +172,24 @@ Task<> DashController::getData() {
         QtConcurrent::run(workers(), [reply = std::move(*k)]() mutable { return readKpis(std::move(reply)); });
     Kpis read = co_await std::move(work);
     if (!self || mine != _kpiReads) co_return;
-    kpiFailure.clear();
     applyKpis(std::move(read));
+    kpiState.succeed();
   }
-  update({QStringLiteral("dash")});
-
   qshop::TopProdReq preq;
   preq.set_topn(dash::kTopN);
+  topState.begin();
   auto p = co_await QorProd::to().prodTop(preq);
   if (!self) co_return;
   if (!p || p->code() != 0) {
     const QString why = !p ? failText(QStringLiteral("获取TopN数据出错"), p.status())
                            : errText(QStringLiteral("获取TopN数据出错"), p->code(), p->msg());
     Loading::toast(why);
-    if (topProds.isEmpty() && (!p || p->code() != 4)) {
-      topFailure = why;
-      update({QStringLiteral("dash")});
-    }
+    if (!p || p->code() != 4) topState.fail(why);
+    else topState.succeed();  // none sold: an empty ring indeed
     co_return;
   }
-  topFailure.clear();
   topProds = QList<qshop::ProdItem>(p->data().begin(), p->data().end());
-  update({QStringLiteral("dash")});
+  topState.succeed();
 }
 
 }  // namespace qor

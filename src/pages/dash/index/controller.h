@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/task.h"
 #include "qorcart.pb.h"
 #include "qorshop.pb.h"
@@ -65,12 +66,12 @@ class DashController : public Controller {
   qint64 goodsNum = 0, usersNum = 0, requsNum = 0, starsNum = 0;
   double goodsRate = kInitialRate, usersRate = kInitialRate, requsRate = kInitialRate,
          starsRate = kInitialRate;
-  // Why the key figures could not be loaded (a call that failed on its way,
-  // or a refusal other than "no data", before any came), as its toast reads;
-  // empty once they came. The page then shows it, with "刷新", and no figure.
-  QString kpiFailure;
-  // The same for the best sellers: the ring's column shows it.
-  QString topFailure;
+  // The load of the key figures: once it failed (a call that failed on its
+  // way, or a refusal other than "no data") the page says why, with "刷新",
+  // and shows no figure.
+  LoadState kpiState{this, {QStringLiteral("dash")}};
+  // The same for the best sellers: the ring's column says it.
+  LoadState topState{this, {QStringLiteral("dash")}};
   // The ring chart's and legend's colours, by position.
   const QList<QColor> colors;
 

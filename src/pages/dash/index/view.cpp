@@ -96,15 +96,23 @@ QWidget* DashPage::_build(DashController* c) {
   auto retry = [ctl] {
     if (ctl) (void)ctl->getData();
   };
-  if (!c->kpiFailure.isEmpty()) {
+  if (c->kpiState.failed()) {
     // No figure came: the page says why, and shows none.
-    auto* failed = new FailureBlock({c->kpiFailure}, retry);
+    auto* failed = new FailureBlock(c->kpiState.causes(), retry);
     failed->setNames(QStringLiteral("DashLoadFailed"), QStringLiteral("DashLoadRetry"));
     return named(failed, QStringLiteral("DashBody"));
   }
+  if (!c->kpiState.everShown()) {
+    // Until the first figures come (also while "刷新" loads them again):
+    // no tile reads 0 for a figure not known.
+    auto* text = new TextWidget(QStringLiteral("加载中..."), TextWidget::labelStyle(AppColors::outline()));
+    text->setObjectName(QStringLiteral("DashLoading"));
+    text->setAlignment(Qt::AlignHCenter);
+    return named(ex::padding(text, Pad::symmetric(0, 60)), QStringLiteral("DashBody"));
+  }
   QWidget* ring = nullptr;
-  if (!c->topFailure.isEmpty()) {
-    auto* failed = new FailureBlock({c->topFailure}, retry);
+  if (c->topState.failed()) {
+    auto* failed = new FailureBlock(c->topState.causes(), retry);
     failed->setNames(QStringLiteral("DashTopFailed"), QStringLiteral("DashTopRetry"));
     ring = failed;
   } else {

@@ -141,6 +141,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
     _snapDates = dates;
     gen = pager.refresh();
     for (auto& t : tabRows) t.clear();
+    listState.begin();
     update(listIds());
   } else {
     gen = kind == Load::again ? pager.loadAgain() : pager.loadMore();
@@ -155,10 +156,16 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
   if (!self) co_return Outcome{.stale = true};
   if (!pager.isCurrent(*gen)) co_return Outcome{.stale = true};
   emit pageArrived();
+  // Only a fresh load's outcome decides the counts; a next page that fails
+  // leaves the rows (and counts) of the pages that came.
+  auto failed = [&](const QString& why) {
+    if (kind == Load::fresh) listState.fail(why);
+  };
   if (!r) {
     // A failed call shows no toast here; the load ends, and an empty list
     // says that it failed.
     pager.fail(*gen, failCause(r.status()));
+    failed(failCause(r.status()));
     update(listIds());
     co_return Outcome{.failure = failCause(r.status())};
   }
@@ -166,12 +173,14 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
     const QString text = errText(QStringLiteral("获取数据失败"), *r);
     Loading::toast(text);
     pager.end(*gen);
+    failed(text);
     update(listIds());
     co_return Outcome{.failure = text};
   }
   if (r->code() == 4 || r->data().empty()) {
     if (kind == Load::fresh) Loading::toast(QStringLiteral("无申请单"));
     pager.end(*gen);
+    if (kind == Load::fresh) listState.succeed();  // nothing waiting, truly
     update(listIds());
     co_return Outcome{};
   }
@@ -180,6 +189,7 @@ Task<RequIndexController::Outcome> RequIndexController::_load(Load kind) {
   const auto& items = pager.items();
   for (int i = first; i < items.size(); ++i)
     if (const int t = tabOf(items.at(i)); t >= 0) tabRows[size_t(t)].append(i);
+  if (kind == Load::fresh) listState.succeed();
   update(listIds());
   co_return Outcome{.added = true};
 }

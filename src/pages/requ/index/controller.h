@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/frame/pager.h"
 #include "common/frame/task.h"
@@ -62,7 +63,13 @@ class RequIndexController : public Controller {
   std::array<QDateTime, 2> dates;
   std::optional<QList<qshop::ProdItem>> prods;
 
+  // The fresh load of the list's first page: the tabs' counts are those of
+  // a load that succeeded, never the zeros of one that failed.
+  LoadState listState{this, {QStringLiteral("requ_tab")}};
+
   int tabCount(int tab) const;
+  // Whether the tabs show their counts: the last fresh load came.
+  bool countsShown() const { return listState.shown(); }
   const qcart::RequInfo& tabRow(int tab, int k) const;
 
   // The query of the filters as they stand now (Page and PageSize not set).

@@ -258,7 +258,8 @@ void RequView::_syncTabs() {
   const QColor onPrimary = AppColors::onPrimary();
   for (int i = 0; i < RequIndexController::kTabs; ++i) {
     QString text = labels.at(i);
-    if (i < 4) text += QStringLiteral("(%1)").arg(_c->tabCount(i));
+    // A count only from a load that came: a failed one is no "(0)".
+    if (i < 4 && _c->countsShown()) text += QStringLiteral("(%1)").arg(_c->tabCount(i));
     QPushButton* b = _tabs[size_t(i)];
     if (b->text() != text) b->setText(text);
     const bool on = i == _c->tabIndex;

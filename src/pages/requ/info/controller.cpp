@@ -20,7 +20,13 @@ const QString kInfo = QStringLiteral("requ_info");
 
 }  // namespace
 
-RequInfoController::RequInfoController(qint64 requId) : id(requId) {}
+RequInfoController::RequInfoController(qint64 requId) : id(requId) {
+  // An action on this application that another screen ran has moved it on:
+  // what shows here is no longer current.
+  connect(&act, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == id) (void)getData();
+  });
+}
 
 std::optional<qint64> RequInfoController::nextOnApprove(const qcart::RequInfo& q) {
   const qint64 shipped = q.exp() == 0 ? 10 : 20;
@@ -42,7 +48,7 @@ QString RequInfoController::archiveUrl(const std::string& sn) {
 void RequInfoController::onReady() { _ready(); }
 
 void RequInfoController::reload() {
-  if (loading) return;
+  if (state.loading()) return;
   _ready();
 }
 
@@ -61,28 +67,26 @@ Task<bool> RequInfoController::getData() {
   QPointer<RequInfoController> self(this);
   qcart::IDReq req;
   req.set_id(id);
-  loading = true;
-  if (!requ) update({kInfo});
+  const quint64 load = _loads.take();
+  state.begin();
   auto r = co_await QorRequ::to().getRequ(req);
-  if (!self) co_return false;
-  loading = false;
+  if (!self || !_loads.current(load)) co_return false;  // a newer load decides
   if (!r || r->code() != 0) {
-    // The toast, and while nothing is shown the page says it too, with "刷新".
+    // The toast, and the page says it too, with "刷新": an application shown
+    // before may have moved on, so it is not acted on any more.
     const QString why = r ? errText(QStringLiteral("获取数据失败"), *r)
                           : failText(QStringLiteral("获取数据失败"), r.status());
     Loading::toast(why);
-    loadFailure = why;
-    update({kInfo});
+    state.fail(why);
     co_return false;
   }
-  loadFailure.clear();
   requ = r->data();
   // A Due that cannot be read shows the application without its applicant,
   // and says why it is missing.
   const std::optional<HdDueModel> read = HdDueModel::decode(QString::fromStdString(requ->due()));
   dueUnreadable = !read.has_value();
   due = read.value_or(HdDueModel{});
-  update({kInfo});
+  state.succeed();
   co_return true;
 }
 
@@ -130,10 +134,10 @@ Task<> RequInfoController::_getUserHD() {
 
 Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) {
   QPointer<RequInfoController> self(this);
-  if (!requ) co_return false;
-  // Until the reloaded application shows: a second press would act on a
-  // status that has moved on.
-  const Action::Run run = act.start();
+  if (!requ || !state.shown()) co_return false;
+  // Until the reloaded application shows: a second press, here or on this
+  // application opened again, would act on a status that has moved on.
+  const Action::Run run = act.start(id);
   if (!run) co_return false;
   const Session* session = Registry::tryFind<Session>();
   qcart::ActInfo req;
@@ -154,6 +158,8 @@ Task<bool> RequInfoController::onAct(qint64 next, QString action, QString info) 
     co_return r.ok();
   }
   Loading::toast(action + QLatin1Char(' ') + info + QStringLiteral(" 操作成功"));
+  // Part of the action: it ends once the reloaded application (or the
+  // failure of its load) shows.
   co_await getData();
   co_return true;
 }

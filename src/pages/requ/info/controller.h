@@ -4,6 +4,8 @@
 
 #include "common/frame/action.h"
 #include "common/frame/controller.h"
+#include "common/frame/latest_only.h"
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "common/models/hd/hd_due.h"
@@ -32,14 +34,14 @@ class RequInfoController : public Controller {
   QList<quser::CardInfo> userHD;
   // The text of the reject and ship dialogs (one for both, never cleared).
   Obs<QString> infoCtl;
-  // The review and ship actions, from the press until the reloaded
-  // application shows: the actions are disabled meanwhile.
-  Action act;
-  // The first load of the application is under way.
-  bool loading = false;
-  // Why the application could not be loaded, while it is not shown: the
-  // refusal or the failed call, as its toast reads.
-  QString loadFailure;
+  // The load of the application: while it is not shown and current (its
+  // first load, a failed one, a reload after an action that failed) it is
+  // not acted on, and a failed one is said in the page, with "刷新".
+  LoadState state{this, {QStringLiteral("requ_info")}};
+  // The review and ship actions of this application, from the press until
+  // the reloaded application shows, on this screen or another one opened on
+  // it: the actions are off meanwhile. Keyed by the application's id.
+  Action act{this, {QStringLiteral("requ_info")}, QStringLiteral("requ.act")};
 
   // The status that "同意" moves an application to; none for a status and
   // flow without one.
@@ -64,6 +66,7 @@ class RequInfoController : public Controller {
 
  private:
   Task<> _ready();
+  LatestOnly _loads;  // the latest load of the application decides
 };
 
 }  // namespace qor

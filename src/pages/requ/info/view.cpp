@@ -164,7 +164,7 @@ QWidget* RequInfoPage::_build() {
   scroll->setWidgetResizable(true);
   auto* cards = new QWidget;
   cards->setObjectName(QStringLiteral("RequInfoCards"));
-  if (_c->requ) {
+  if (_c->requ && !_c->state.failed()) {
     // The cards keep their widths side by side while they fit; the ones
     // that do not go on the next line, so nothing is cut or scrolls sideways.
     auto* flow = new FlowLayout(cards, 10, 10);
@@ -184,11 +184,12 @@ QWidget* RequInfoPage::_build() {
 }
 
 QWidget* RequInfoPage::_stateBlock() {
-  // Before the application arrives, or after its load failed: never a
-  // blank page.
-  if (!_c->loading && !_c->loadFailure.isEmpty()) {
+  // Before the application arrives, or after its load failed (also a
+  // reload after an action: what was shown may have moved on): never a
+  // blank page, and nothing of an old record to act on.
+  if (_c->state.failed()) {
     QPointer<RequInfoController> c(_c);
-    auto* failed = new FailureBlock({_c->loadFailure}, [c] {
+    auto* failed = new FailureBlock(_c->state.causes(), [c] {
       if (c) c->reload();
     });
     failed->setNames(QStringLiteral("RequInfoState"), QStringLiteral("RequInfoRetry"));
@@ -215,7 +216,7 @@ QWidget* RequInfoPage::_buildBar() {
   const QString name = QStringLiteral("RequInfo");
   const QString title = QStringLiteral("申请单详情");
   auto onBack = [route = _route] { Nav::close(route); };
-  if (!_c->requ) return areaAppBar(name, title, {.onBack = onBack});
+  if (!_c->requ || _c->state.failed()) return areaAppBar(name, title, {.onBack = onBack});
 
   QList<QWidget*> actions;
   auto button = [&](const QString& name, const QString& text, const QColor& color,
@@ -224,7 +225,9 @@ QWidget* RequInfoPage::_buildBar() {
                                {.onPressed = std::move(fn), .text = text, .color = color,
                                 .width = 90, .height = 34});
     b->setObjectName(name);
-    ex::offWhileRunning(b, _c->act, [enabled] { return enabled; });
+    // Only on the application shown and current, and not while an action
+    // on it runs (on this screen or another).
+    ex::offWhileRunning(b, _c->act, _c->state, [enabled] { return enabled; }, _c->id);
     actions << b;
   };
   const qcart::RequInfo& q = *_c->requ;
@@ -233,21 +236,21 @@ QWidget* RequInfoPage::_buildBar() {
   if (review) {
     const auto next = RequInfoController::nextOnApprove(q);
     button(QStringLiteral("RequApprove"), QStringLiteral("同意"), kGreen, [c, next] {
-      if (!c || !next || c->act.running()) return;
+      if (!c || !next) return;
       if (!Session::to().hasAcl(QorMods::requAct)) return;
       c->onAct(*next, QStringLiteral("审核"), QStringLiteral("通过"));
     }, next.has_value());
     const int kind = q.stat() == 1 ? kPlatformReject : kMerchantReject;
     QPointer<RequInfoPage> self(this);
     button(QStringLiteral("RequReject"), QStringLiteral("拒绝"), kRed, [self, c, kind] {
-      if (!self || !c || c->act.running()) return;
+      if (!self || !c || !c->state.shown() || c->act.running(c->id)) return;  // no dialog then
       if (!Session::to().hasAcl(QorMods::requAct)) return;
       self->_openDialog(kind);
     }, true);
   } else if (q.stat() == 10) {
     QPointer<RequInfoPage> self(this);
     button(QStringLiteral("RequShip"), QStringLiteral("发货"), kBlue, [self, c] {
-      if (!self || !c || c->act.running()) return;
+      if (!self || !c || !c->state.shown() || c->act.running(c->id)) return;  // no dialog then
       if (!Session::to().hasAcl(QorMods::requExp)) return;
       self->_openDialog(kShip);
     }, true);
@@ -279,10 +282,10 @@ void RequInfoPage::_openDialog(int kind) {
   auto* ok = dialogs::addCancelOkRow(d, lay, QStringLiteral("RequDialogCancel"),
                                      QStringLiteral("RequDialogOk"));
   // Off while an action runs, this one's reload included.
-  ex::offWhileRunning(ok, _c->act);
+  ex::offWhileRunning(ok, _c->act, _c->state, {}, _c->id);
   QPointer<QDialog> dialog(d);
   connect(ok, &QPushButton::clicked, d, [dialog, c, kind] {
-    if (!c || c->act.running()) return;
+    if (!c) return;
     if (kind == kPlatformReject) {
       // Sent and not awaited: the dialog closes at once.
       c->onAct(0, QStringLiteral("审核拒绝"), c->infoCtl().trimmed());

@@ -45,42 +45,14 @@ Task<bool> ShopIndexController::getData(bool reset) {
                                   return QorShop::to().getMyShop(req);
                                 });
   }
-
-  QPointer<ShopIndexController> self(this);
-  std::optional<quint64> gen;
-  if (reset) gen = pager.refresh();
-  else gen = pager.loadMore();
-  if (!gen) co_return false;  // a next page while a load runs, or after the end
-  update({kPart});
-
-  qshop::IDReq req;
-  req.set_id(sid);
-  auto r = co_await QorShop::to().getShop(req);
-  if (!self || !pager.isCurrent(*gen)) co_return false;
-  if (!r || r->code() != 0) {
-    // As for the platform's list: a refusing reply is shown and ends the
-    // data; a call that failed on its way is the grid's failure state (or
-    // its footer's), and it is asked for again.
-    if (r) {
-      Loading::toast(errText(kFailed, *r));
-      pager.end(*gen);
-    } else {
-      pager.fail(*gen, failCause(r.status()));
-    }
-    update({kPart});
-    co_return false;
-  }
-  // The chosen organisation alone, however often it is loaded. There is no
-  // next page of it, so the list stops asking for one.
-  pager.items().clear();
-  if (reset) {
-    pager.append(*gen, QList<qshop::ShopInfo>{r->data()});
-  } else {
-    pager.items().append(r->data());
-    pager.end(*gen);
-  }
-  update({kPart});
-  co_return true;
+  // The chosen organisation alone, however often it is loaded: its one
+  // record is the whole list, with no next page.
+  co_return co_await loadPage(this, pager, reset, {.part = kPart, .refused = kFailed},
+                              [sid](int) {
+                                qshop::IDReq req;
+                                req.set_id(sid);
+                                return QorShop::to().getShop(req);
+                              });
 }
 
 Task<> ShopIndexController::onRefresh() { co_await getData(true); }

@@ -29,7 +29,27 @@ ShopInfoController::ShopInfoController(qshop::ShopInfo record, int navId)
       _record(std::move(record)),
       _navId(navId),
       _route(Registry::buildingRoute()),
-      _isNew(_record.id() < 0) {}
+      _isNew(_record.id() < 0) {
+  connect(&edit, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (!_isNew && key == _record.id()) (void)_reread();
+  });
+}
+
+Task<> ShopInfoController::_reread() {
+  QPointer<ShopInfoController> self(this);
+  qshop::IDReq req;
+  req.set_id(_record.id());
+  auto r = co_await QorShop::to().getShop(req);
+  if (!self || edit.running(editKey())) co_return;
+  if (!r || r->code() != 0) {
+    Loading::toast(r ? errText(QStringLiteral("获取数据失败"), *r)
+                     : failText(QStringLiteral("获取数据失败"), r.status()));
+    co_return;
+  }
+  if (hasUnsavedEdits()) co_return;  // what was typed here is kept
+  _record = r->data();
+  _initData();
+}
 
 void ShopInfoController::onReady() {
   _initData();
@@ -73,10 +93,10 @@ bool ShopInfoController::hasUnsavedEdits() const {
 }
 
 Task<> ShopInfoController::onSave() {
-  if (edit.running()) co_return;
-  if (validateForm && !validateForm()) co_return;
   // Until the editor is left, or shows the failure.
-  Action::Run run = edit.start();
+  Action::Run run = edit.start(editKey());
+  if (!run) co_return;
+  if (validateForm && !validateForm()) co_return;
   QPointer<ShopInfoController> self(this);
   Loading::show(QStringLiteral("保存..."));
 
@@ -164,7 +184,7 @@ Task<> ShopInfoController::onSave() {
 
 Task<bool> ShopInfoController::onDel() {
   if (_isNew) co_return false;
-  const Action::Run run = edit.start();
+  const Action::Run run = edit.start(editKey());
   if (!run) co_return false;
   QPointer<ShopInfoController> self(this);
   Loading::show(QStringLiteral("删除商家..."));

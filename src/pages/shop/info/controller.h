@@ -57,11 +57,16 @@ class ShopInfoController : public Controller {
   // The fields or the cover differ from the record as read or last saved.
   bool hasUnsavedEdits() const override;
 
-  // The save or the delete, from the press until the editor is left or
-  // shows the failure.
-  Action edit;
+  // The save or the delete of this organisation (keyed by its id; a new
+  // one's is the whole kind's), from the press until the editor is left or
+  // shows the failure; one at a time, also from the editor opened again.
+  Action edit{this, {}, QStringLiteral("shop.edit")};
+  qint64 editKey() const { return _isNew ? Action::kWhole : _record.id(); }
 
  private:
+  // A save of this record that another editor ran has ended: the record is
+  // read again (unless something was edited here meanwhile).
+  Task<> _reread();
   qshop::ShopInfo _record;
   int _navId;
   QString _route;  // the route being built when the editor was made

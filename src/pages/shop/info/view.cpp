@@ -83,13 +83,13 @@ QWidget* ShopInfoPage::_build() {
                                    [self] { if (self) self->confirm(); },
                                    {.color = AppColors::scheme().error});
     del->setObjectName(QStringLiteral("ShopInfoDelete"));
-    ex::offWhileRunning(del, _c->edit);
+    ex::offWhileRunning(del, _c->edit, {}, _c->editKey());
     actions << del;
   }
   auto* save = ButtonWidget::flat(QStringLiteral("save"), QStringLiteral("保存"),
                                   [ctl] { if (ctl) ctl->onSave(); }, {.color = kBlue});
   save->setObjectName(QStringLiteral("ShopInfoSave"));
-  ex::offWhileRunning(save, _c->edit);
+  ex::offWhileRunning(save, _c->edit, {}, _c->editKey());
   actions << save;
   AreaAppBarOptions bar{.actions = actions};
   if (_c->canGoBack()) bar.onBack = [ctl] { if (ctl) ctl->leave(); };
@@ -187,7 +187,7 @@ QDialog* ShopInfoPage::confirm() {
   row->addSpacing(20);
   auto* ok = ButtonWidget::textRoundFilled(
       QStringLiteral("确定"), AppColors::primaryContainer(), [guard, ctl]() -> void {
-        if (!ctl || !guard || ctl->edit.running()) return;
+        if (!ctl || !guard || ctl->edit.running(ctl->editKey())) return;
         [](QPointer<QDialog> guard, QPointer<ShopInfoController> ctl) -> Task<> {
           const bool deleted = co_await ctl->onDel();
           if (guard) guard->accept();
@@ -195,7 +195,7 @@ QDialog* ShopInfoPage::confirm() {
         }(guard, ctl);
       });
   ok->setObjectName(QStringLiteral("ShopDeleteOk"));
-  ex::offWhileRunning(ok, _c->edit);
+  ex::offWhileRunning(ok, _c->edit, {}, _c->editKey());
   row->addWidget(ok);
   row->addStretch(1);
   col->addLayout(row);

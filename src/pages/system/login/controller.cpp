@@ -18,6 +18,12 @@ namespace {
 
 bool isAccount(const QString& acct) { return isEmail(acct) || isPhone(acct); }
 
+// The account typed, trimmed; a phone number as its digits.
+QString accountOf(const QString& typed) {
+  const QString t = typed.trimmed();
+  return phoneDigits(t).value_or(t);
+}
+
 }  // namespace
 
 QString LoginController::callFailureText(const grpc::Status& status) {
@@ -48,7 +54,7 @@ void LoginController::onReady() {
 }
 
 Task<> LoginController::onSignIn() {
-  const QString acct = acctCtl().trimmed();
+  const QString acct = accountOf(acctCtl());
   if (validateForm && !validateForm()) co_return;
   if (!isAccount(acct)) {
     Loading::toast(trKey(QStringLiteral("user_acct")));
@@ -100,7 +106,7 @@ Task<> LoginController::onSignIn() {
 }
 
 void LoginController::onForgetPwd() {
-  const QString acct = acctCtl().trimmed();
+  const QString acct = accountOf(acctCtl());
   if (!acct.isEmpty() && isAccount(acct)) {
     (void)Nav::to(QStringLiteral("/passwd"), {{QStringLiteral("acct"), acct}});
     return;

@@ -26,9 +26,11 @@ void UserAddController::onSetShip(int value) {
 }
 
 Task<> UserAddController::onSave() {
-  const Action::Run run = save.start();  // one invitation at a time
+  Action::Run run = save.start();  // one invitation at a time, from any screen
   if (!run) co_return;
-  const QString acct = acctCtl().trimmed();
+  // A phone number goes as its digits, without the blanks a paste brings.
+  const QString typed = acctCtl().trimmed();
+  const QString acct = phoneDigits(typed).value_or(typed);
   if (!isEmail(acct) && !isPhone(acct)) {
     Loading::toast(QStringLiteral("帐户格式不合格"));
     faultAt(this, QStringLiteral("UserAddAcct"));
@@ -70,6 +72,9 @@ Task<> UserAddController::onSave() {
     Loading::success();
     if (self) Nav::close(route);
   }
+  // The screen shows what followed (or has gone): the overlay's fade is no
+  // part of the invitation, and a press meanwhile is taken.
+  run.end();
   co_await Loading::dismiss();
 }
 

@@ -34,8 +34,9 @@ class UserAddController : public Controller {
   void onSetGender(int value);
   void onSetShip(int value);
   Task<> onSave();
-  // The invitation, from the press until this screen has closed.
-  Action save;
+  // The invitation, from the press until this screen shows the reply (or
+  // has closed); one at a time, also from this screen opened again.
+  Action save{this, {}, QStringLiteral("user.invit")};
   void onClose() override;
   // Something was typed or chosen that is not sent yet.
   bool hasUnsavedEdits() const override {

@@ -14,32 +14,34 @@ UserCardController::UserCardController(qint64 id) : _id(id) {}
 void UserCardController::onReady() { (void)getData(); }
 
 Task<> UserCardController::getData() {
-  if (_loading) co_return;
-  _loading = true;
+  if (state.loading()) co_return;
+  state.begin();
   Loading::show();
   quser::IDReq req;
   req.set_id(_id);
   QPointer<UserCardController> self(this);
   auto r = co_await QorCard::to().getCard(req);
   if (self) {
-    if (!r) {
-      // A failed call: its cause takes the overlay's place, as a refusal's does.
-      Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.status()));
-    } else if (r->code() != 0) {
-      Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
+    if (!r || r->code() != 0) {
+      // A failed call: its cause takes the overlay's place, as a refusal's
+      // does, and the page says it.
+      const QString why = r ? errText(trKey(QStringLiteral("err_server")), *r)
+                            : failText(trKey(QStringLiteral("err_mobile")), r.status());
+      Loading::error(why);
+      state.fail(why);
     } else {
       card = r->data();
       // An unreadable Body is never shown as a read one: the card's kind,
-      // author and time stay, with no answers.
+      // author and time stay, with no answers, and the page says why.
       auto decoded = AwesModel::decode(QString::fromStdString(card.body()));
       lib = decoded.value_or(AwesModel{});
+      badBody = !decoded;
       if (decoded)
         Loading::success();
       else
         Loading::error(kBadBody);
-      update({QStringLiteral("hd_card")});
+      state.succeed();
     }
-    _loading = false;
   }
   co_await Loading::dismiss();
 }

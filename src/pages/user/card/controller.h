@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/task.h"
 #include "common/models/hd/hd_awe.h"
 #include "qoruser.pb.h"
@@ -22,15 +23,18 @@ class UserCardController : public Controller {
   // The card's items, decoded from its Body; empty until loaded, and when
   // the Body cannot be read.
   AwesModel lib;
-  // A load is under way ("刷新" does nothing then).
-  bool loading() const { return _loading; }
+  // The card's Body arrived but could not be read: the page says so.
+  bool badBody = false;
+  // The load of the card ("刷新" does nothing while it runs); a failed one
+  // is said in the page, with "刷新".
+  LoadState state{this, {QStringLiteral("hd_card")}};
+  bool loading() const { return state.loading(); }
 
   void onReady() override;
   Task<> getData();
 
  private:
   qint64 _id;
-  bool _loading = false;
 };
 
 }  // namespace qor

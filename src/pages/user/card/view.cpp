@@ -7,9 +7,12 @@
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
+#include "common/style/swatch.h"
 #include "common/utils/time.h"
 #include "common/widgets/button_widget.h"
 #include "common/widgets/divider_widget.h"
+#include "common/widgets/failure_block.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/title_widget.h"
 #include "pages/user/card/controller.h"
 #include "pages/user/user_screen.h"
@@ -63,7 +66,10 @@ QWidget* UserCardPage::_buildBody(UserCardController* c) {
   auto* view = new QWidget;
   view->setObjectName(QStringLiteral("CardBody"));
   if (!c) return view;
-  const quser::CardInfo& card = c->card;
+  // A card whose load failed shows nothing of an older one: what it holds
+  // may have changed.
+  static const quser::CardInfo kNone;
+  const quser::CardInfo& card = c->state.failed() ? kNone : c->card;
   QWidget* titles = ex::padding(
       ex::toColumn(
           {titleRow(QStringLiteral("类型"),
@@ -88,7 +94,20 @@ QWidget* UserCardPage::_buildBody(UserCardController* c) {
   auto* answers = new QVBoxLayout;
   answers->setContentsMargins(10, 10, 10, 10);
   answers->setSpacing(5);
-  for (const AweModel& awe : c->lib.list) {
+  if (c->state.failed()) {
+    QPointer<UserCardController> ctl(c);
+    auto* failed = new FailureBlock(c->state.causes(), [ctl] {
+      if (ctl) (void)ctl->getData();
+    });
+    failed->setNames(QStringLiteral("CardLoadFailed"), QStringLiteral("CardLoadRetry"));
+    answers->addWidget(failed);
+  } else if (c->badBody) {
+    auto* note = new TextWidget(UserCardController::kBadBody, TextStyle::of(15, 500),
+                                {.color = QColor(swatch::red), .maxLines = 0, .softWrap = true});
+    note->setObjectName(QStringLiteral("CardBadBody"));
+    answers->addWidget(note);
+  }
+  for (const AweModel& awe : c->state.failed() ? QList<AweModel>{} : c->lib.list) {
     if (!awe.data) continue;  // not answered
     auto* show = new AweShowWidget(awe);
     show->setObjectName(QStringLiteral("CardAnswer"));

@@ -53,7 +53,7 @@ class UserIndexController : public Controller {
 
   // A member's certification or state change (keyed by the member's id),
   // from the press until the reloaded list shows.
-  Action act;
+  Action act{this, {}, QStringLiteral("user.stat")};
   KeywordDebounce* debounce() const { return _search; }
 
  private:

@@ -18,30 +18,32 @@ const QString& UserInfoController::qrCode() {
   return *_qr;
 }
 
-void UserInfoController::onReady() {
-  [](QPointer<UserInfoController> self) -> Task<> {
-    co_await self->_initData();
-    if (self) co_await self->getCards(true);
-  }(this);
+void UserInfoController::onReady() { (void)reload(); }
+
+Task<> UserInfoController::reload() {
+  if (state.loading()) co_return;
+  QPointer<UserInfoController> self(this);
+  co_await _initData();
+  if (self) co_await getCards(true);
 }
 
 Task<> UserInfoController::_initData() {
   quser::IDReq req;
   req.set_id(_id);
   QPointer<UserInfoController> self(this);
+  state.begin();
   auto r = co_await QorUser::to().getUser(req);
   if (!self) co_return;
-  if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_mobile")), r.status()));
-    co_return;
-  }
-  if (r->code() != 0) {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), *r));
+  if (!r || r->code() != 0) {
+    const QString why = r ? errText(trKey(QStringLiteral("err_server")), *r)
+                          : failText(trKey(QStringLiteral("err_mobile")), r.status());
+    Loading::error(why);
+    state.fail(why);
     co_return;
   }
   user = r->data();
   userInfo = UserInfo::decode(QString::fromStdString(user.info()));
-  update({QStringLiteral("user_info")});
+  state.succeed();
 }
 
 Task<bool> UserInfoController::getCards(bool reset) {
@@ -59,7 +61,11 @@ Task<bool> UserInfoController::getCards(bool reset) {
                   });
 }
 
-Task<> UserInfoController::onRefresh() { co_await getCards(true); }
+Task<> UserInfoController::onRefresh() {
+  // A profile that failed is loaded again too.
+  if (state.failed()) co_await reload();
+  else co_await getCards(true);
+}
 
 Task<> UserInfoController::onLoading() { co_await getCards(false); }
 

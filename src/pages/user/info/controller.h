@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/pager.h"
 #include "common/frame/task.h"
 #include "common/models/info_user.h"
@@ -28,6 +29,9 @@ class UserInfoController : public Controller {
   qint64 id() const { return _id; }
   quser::Profile user;
   UserInfo userInfo;
+  // The load of the profile: a failed one is said in the page, with "刷新",
+  // in place of the profile (never an empty one).
+  LoadState state{this, {QStringLiteral("user_info")}};
   // The member's health cards and the page the next load asks for.
   Pager<quser::CardInfo> cards{kPageSize};
 
@@ -37,6 +41,8 @@ class UserInfoController : public Controller {
   void onReady() override;
 
   Task<> _initData();
+  // The page's "刷新": the profile, then the cards from page 1.
+  Task<> reload();
   Task<bool> getCards(bool reset);
   Task<> onRefresh();
   Task<> onLoading();

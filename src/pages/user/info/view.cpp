@@ -9,7 +9,9 @@
 #include "common/models/logo.h"
 #include "common/style/swatch.h"
 #include "common/utils/time.h"
+#include "common/style/colors.h"
 #include "common/widgets/avatar_widget.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/image_widget.h"
 #include "common/widgets/paged_list.h"
@@ -160,6 +162,28 @@ QWidget* UserInfoPage::_buildProfile(UserInfoController* c, const QImage& qrCode
   auto* view = new QWidget;
   view->setObjectName(QStringLiteral("UserProfile"));
   if (!c) return view;
+  if (!c->state.everShown() || c->state.failed()) {
+    // Never an empty profile: while it comes, a note; once its load failed,
+    // the cause with "刷新" (the profile and the cards again).
+    QWidget* stand = nullptr;
+    if (c->state.failed()) {
+      QPointer<UserInfoController> ctl(c);
+      auto* failed = new FailureBlock(c->state.causes(), [ctl] {
+        if (ctl) (void)ctl->reload();
+      });
+      failed->setNames(QStringLiteral("UserInfoLoadFailed"), QStringLiteral("UserInfoLoadRetry"));
+      stand = failed;
+    } else {
+      auto* text = new TextWidget(QStringLiteral("加载中..."), TextWidget::labelStyle(AppColors::outline()));
+      text->setObjectName(QStringLiteral("UserInfoLoading"));
+      stand = text;
+    }
+    auto* lay = new QVBoxLayout(view);
+    lay->setContentsMargins(30, 20, 30, 10);
+    lay->addWidget(stand);
+    lay->addStretch(1);
+    return view;
+  }
   const quser::Profile& u = c->user;
   const UserInfo& info = c->userInfo;
 

@@ -9,6 +9,7 @@
 #include "common/utils/encrypt.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
+#include "common/utils/validator.h"
 #include "pages/user/user_screen.h"
 
 #include <QPointer>
@@ -19,7 +20,8 @@ const QString kPart = QStringLiteral("my_passwd");
 }
 
 UserPwdController::UserPwdController(QString acct)
-    : _acct(std::move(acct)), _hasLogin(_acct.isEmpty()) {
+    // A phone number is looked up as its digits.
+    : _acct(phoneDigits(acct).value_or(acct.trimmed())), _hasLogin(_acct.isEmpty()) {
   connect(&countdown, &Countdown::changed, this, [this] { update({kPart}); });
 }
 
@@ -39,6 +41,8 @@ void UserPwdController::_wipe() {
 }
 
 Task<> UserPwdController::_initData() {
+  if (state.loading()) co_return;
+  state.begin();
   if (_hasLogin) {
     // The logged-in user's own account; an id of 0 or below is no user.
     if (const Session* s = Registry::tryFind<Session>()) {
@@ -46,7 +50,8 @@ Task<> UserPwdController::_initData() {
       if (id > 0) _uid = id;
       _acct = QString::fromStdString(s->profile().acct());
     }
-    update({kPart});
+    if (_uid) state.succeed();
+    else state.fail(failText(trKey(QStringLiteral("err_database")), QStringLiteral("帐号未确认")));
     co_return;
   }
   quser::AcctReq req;
@@ -55,25 +60,31 @@ Task<> UserPwdController::_initData() {
   auto r = co_await QorUser::to().hasAcct(req);
   if (!self) co_return;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_database")), r.status()));
+    const QString why = failText(trKey(QStringLiteral("err_database")), r.status());
+    Loading::error(why);
+    state.fail(why);
     co_return;
   }
   if (r->code() == 0) {
     if (r->id() > 0) _uid = r->id();
-    update({kPart});
+    if (_uid) state.succeed();
+    else state.fail(failText(trKey(QStringLiteral("err_database")), QStringLiteral("帐号未确认")));
     co_return;
   }
   if (r->code() == 4) {
     Loading::toast(trKey(QStringLiteral("acct_no_regist")));
+    state.fail(trKey(QStringLiteral("acct_no_regist")));
     Nav::close(route);
     co_return;
   }
   Loading::error(trKey(QStringLiteral("err_database")));
+  state.fail(errText(trKey(QStringLiteral("err_database")), *r));
 }
 
 Task<> UserPwdController::onSendPin() {
-  if (_busy || countdown.left() > 0 || verified) co_return;
-  _busy = true;
+  if (countdown.left() > 0 || verified || !state.shown()) co_return;
+  Action::Run run = sendPin.start(key());
+  if (!run) co_return;
   codeCtl.set(QString());
   Loading::show();
   quser::CodeReq req;
@@ -81,7 +92,6 @@ Task<> UserPwdController::onSendPin() {
   QPointer<UserPwdController> self(this);
   auto r = co_await QorUser::to().authCode(req);
   if (self) {
-    _busy = false;
     if (!r) {
       // The code never left: say so, or the user waits for nothing.
       Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
@@ -94,6 +104,7 @@ Task<> UserPwdController::onSendPin() {
       update({kPart});
     }
   }
+  run.end();  // the reply shows: the overlay's fade is no part of the send
   co_await Loading::dismiss();
 }
 
@@ -115,7 +126,9 @@ void UserPwdController::onLast() {
 }
 
 Task<> UserPwdController::onSetPwd() {
-  if (_busy) co_return;
+  if (!state.shown()) co_return;
+  Action::Run run = savePwd.start(key());
+  if (!run) co_return;
   const QString pwd = pwdCtl().trimmed();
   const QString again = pwd2Ctl().trimmed();
   if (pwd.isEmpty() || pwd != again) {
@@ -134,17 +147,16 @@ Task<> UserPwdController::onSetPwd() {
   if (!_uid) {
     // The account was never resolved: nobody's password may be set.
     Loading::error(failText(failed, QStringLiteral("帐号未确认")));
+    run.end();
     co_await Loading::dismiss();
     co_return;
   }
-  _busy = true;
   quser::SetPasswdReq req;
   req.set_id(*_uid);
   req.set_passwd(qorMd5(pwd).toStdString());
   QPointer<UserPwdController> self(this);
   auto r = co_await QorUser::to().setPasswd(req);
   if (self) {
-    _busy = false;
     if (!r) {
       Loading::error(failText(failed, r.status()));
     } else if (r->code() != 0) {
@@ -156,6 +168,7 @@ Task<> UserPwdController::onSetPwd() {
       Nav::close(route);
     }
   }
+  run.end();  // the reply shows: the overlay's fade is no part of the save
   co_await Loading::dismiss();
 }
 

@@ -7,7 +7,9 @@
 // "上一步", after saving and when the screen closes, and it is never logged.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "pages/user/passwd/countdown.h"
@@ -53,8 +55,15 @@ class UserPwdController : public Controller {
   void onLast();
   Task<> onSetPwd();
 
-  // A send or a save is under way.
-  bool busy() const { return _busy; }
+  // The account's resolution: until it is shown no code is sent and no
+  // password saved; a failed one is said in the page, with "刷新".
+  LoadState state{this, {QStringLiteral("my_passwd")}};
+  // Sending a code and saving the password of the account (keyed by its
+  // user id), each from the press until the screen shows the reply.
+  Action sendPin{this, {}, QStringLiteral("user.pin")};
+  Action savePwd{this, {}, QStringLiteral("user.passwd")};
+  // The key of both: the account's user id (0 until resolved).
+  qint64 key() const { return _uid.value_or(0); }
   // A code or a new password is typed and not saved yet.
   bool hasUnsavedEdits() const override {
     return !codeCtl().isEmpty() || !pwdCtl().isEmpty() || !pwd2Ctl().isEmpty();
@@ -69,7 +78,6 @@ class UserPwdController : public Controller {
   bool _hasLogin = false;
   std::optional<qint64> _uid;
   QString _pin;
-  bool _busy = false;
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "pages/user/passwd/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/nav.h"
@@ -9,6 +10,7 @@
 #include "common/style/colors.h"
 #include "common/style/swatch.h"
 #include "common/widgets/button_widget.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/icon_widget.h"
 #include "common/widgets/text_field.h"
 #include "common/widgets/text_form_widget.h"
@@ -47,6 +49,7 @@ QWidget* sendButton(UserPwdController* c) {
                                           AppColors::background(), std::move(send));
   b->setObjectName(QStringLiteral("PwdSend"));
   b->setFixedWidth(70);
+  ex::offWhileRunning(b, c->sendPin, c->state, {}, c->key());
   return b;
 }
 
@@ -54,6 +57,14 @@ QWidget* sendButton(UserPwdController* c) {
 QWidget* buildStep(UserPwdController* c, PartBox** sendBox) {
   QPointer<UserPwdController> ctl(c);
   const bool step2 = c->verified;
+  if (c->state.failed()) {
+    // The account could not be resolved: nothing to send a code to.
+    auto* failed = new FailureBlock(c->state.causes(), [ctl] {
+      if (ctl) (void)ctl->_initData();
+    });
+    failed->setNames(QStringLiteral("PwdLoadFailed"), QStringLiteral("PwdLoadRetry"));
+    return ex::padding(failed, {.left = 65, .top = 15, .right = 15, .bottom = 15});
+  }
 
   auto* acct = new TextWidget(c->acct(), TextStyle::of(15, 500));
   acct->setObjectName(QStringLiteral("PwdAcct"));
@@ -104,6 +115,7 @@ QWidget* buildStep(UserPwdController* c, PartBox** sendBox) {
                                    AppColors::primary())
                          : primary(trKey(QStringLiteral("botton_next")),
                                    [ctl] { if (ctl) ctl->onChkPin(); }, QStringLiteral("PwdNext"));
+  ex::offWhileRunning(right, step2 ? c->savePwd : c->sendPin, c->state, {}, c->key());
   QWidget* buttons = ex::padding(
       ex::toRow({left, right}, {.mainAxisAlignment = MainAxis::spaceBetween}),
       {.horizontal = 20, .top = 40});
@@ -145,6 +157,7 @@ UserPwdPage::UserPwdPage(QWidget* parent) : QWidget(parent) {
   // button alone.
   struct Shown {
     bool step2 = false;
+    bool failed = false;
     QPointer<PartBox> send;
     QPointer<TextWidget> acct;
   };
@@ -152,6 +165,7 @@ UserPwdPage::UserPwdPage(QWidget* parent) : QWidget(parent) {
   auto* stepBox = new PartBox([ctl, shown]() -> QWidget* {
     if (!ctl) return new QWidget;
     shown->step2 = ctl->verified;
+    shown->failed = ctl->state.failed();
     PartBox* send = nullptr;
     QWidget* w = buildStep(ctl, &send);
     shown->send = send;
@@ -162,7 +176,7 @@ UserPwdPage::UserPwdPage(QWidget* parent) : QWidget(parent) {
   auto* parts = new PartSet(this, _c);
   parts->add(QStringLiteral("my_passwd"), [ctl, shown, step] {
     if (!ctl || !step) return;
-    if (ctl->verified != shown->step2 || !shown->send) {
+    if (ctl->verified != shown->step2 || ctl->state.failed() != shown->failed || !shown->send) {
       step->rebuild();
       return;
     }
