@@ -37,15 +37,9 @@ void roundTrip(const QString& text, const char* what) {
   check(again->encode() == written, what);
 }
 
-// A picture list (a product's or a review's Banner) reads back as written.
-void pictureList(const QString& text) {
-  auto files = qor::pictures::decode(text);
-  if (!files) return;
-  const QString written = qor::pictures::encode(*files);
-  auto again = qor::pictures::decode(written);
-  check(again && *again == *files, "picture list");
-  check(qor::pictures::encode(*again) == written, "picture list written");
-}
+// A picture list (a product's or a review's Banner) is only read: written,
+// it goes through the logo list, which keeps what it read.
+void pictureList(const QString& text) { (void)qor::pictures::decode(text); }
 
 // A rights string (a staff record's ACL, the GetACL reply): every module has
 // an answer; a module with its own flag set is granted; the editor's rows

@@ -1,7 +1,5 @@
 #include "support/devhost.h"
 
-#include "common/api/channel.h"
-
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -25,10 +23,8 @@ bool DevHost::start() {
   setFaults({});
   const bool up = run({QStringLiteral("start"), QStringLiteral(QOR_DEVHOST_STATE),
                        QStringLiteral(QOR_BUILD_DIR "/tools/devbackend/devbackend")}) == 0;
-  // A backend started anew is reached by the next call, as a user's retry
-  // would have it, not after the channel's reconnect back-off from the
-  // backend that was stopped.
-  if (up) Grpc::retry();
+  // Nothing is done to the console's channel: a call that finds it still
+  // failing from the backend that was stopped reconnects by itself.
   return up;
 }
 

@@ -95,6 +95,30 @@ class StateWatch {
 
 }  // namespace
 
+void ChannelSlot::whenReady(Start start) {
+  std::shared_ptr<grpc::Channel> channel;
+  {
+    std::lock_guard lock(_mu);
+    if (!_set || _reconnecting) {
+      _waiting.push_back(std::move(start));
+      return;
+    }
+    channel = _channel;
+  }
+  if (channel && channel->GetState(/*try_to_connect=*/false) == GRPC_CHANNEL_TRANSIENT_FAILURE)
+    reconnect(kReconnectWait);
+  {
+    // Looked at once more under the lock: a reconnect that is over by now
+    // has already sent on what waited, and this call goes out itself.
+    std::lock_guard lock(_mu);
+    if (_reconnecting) {
+      _waiting.push_back(std::move(start));
+      return;
+    }
+  }
+  start(_stub);
+}
+
 void ChannelSlot::reconnect(std::chrono::milliseconds bound) {
   std::shared_ptr<grpc::Channel> channel;
   {

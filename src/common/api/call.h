@@ -86,30 +86,22 @@ class ChannelSlot : public std::enable_shared_from_this<ChannelSlot> {
     for (auto& start : waiting) start(_stub);
   }
 
-  // Runs `start` with the channel's stub: here and now when it is set (and
-  // no reconnect is under way), else from set() or once the reconnect is over.
-  void whenReady(Start start) {
-    {
-      std::lock_guard lock(_mu);
-      if (!_set || _reconnecting) {
-        _waiting.push_back(std::move(start));
-        return;
-      }
-    }
-    start(_stub);
-  }
+  // Runs `start` with the channel's stub: here and now when it is set and
+  // not failing, else from set() or once a reconnect is over. A call that
+  // finds the channel failing (it waits out its reconnect back-off, and would
+  // fail at once with the old cause) starts the reconnect first: a call made
+  // just after the backend came back reaches it.
+  void whenReady(Start start);
 
-  // A retry the user asked for. The channel's reconnect back-off is reset,
-  // so that it connects again now rather than when its back-off ends. While
-  // it was failing, calls would fail at once with the old cause: from now
-  // until it has connected again, or `bound` has passed, calls wait for it
-  // (without blocking anyone) and then go out. Nothing while the channel is
-  // not built yet, or a reconnect is under way.
+  // The channel's reconnect back-off is reset, so that it connects again now
+  // rather than when its back-off ends. From now until it has left its
+  // failure, or `bound` has passed, calls wait for it (without blocking
+  // anyone) and then go out. Nothing while the channel is not built yet, or
+  // a reconnect is under way.
   void reconnect(std::chrono::milliseconds bound);
-  bool isReconnecting() const {
-    std::lock_guard lock(_mu);
-    return _reconnecting;
-  }
+
+  // How long calls wait at most for the connection of a reconnect.
+  static constexpr std::chrono::milliseconds kReconnectWait{3000};
 
   bool isSet() const {
     std::lock_guard lock(_mu);

@@ -27,17 +27,18 @@ class Grpc {
   static std::shared_ptr<grpc::Channel> channel();
   // The call options of every call: the metadata as last built.
   static CallOptions opts();
-  // What a retry the user asks for ("刷新", the footer of a list whose load
-  // failed, "登录") does before its calls: the channel stops waiting out its
-  // reconnect back-off and connects now, and the calls made meanwhile wait a
-  // moment for that connection instead of failing with the old cause. So the
-  // first press after the backend came back reaches it. Never blocks; nothing
-  // before the channel is built.
+  // Every call does this by itself when it finds the channel failing (see
+  // ChannelSlot::whenReady): the channel stops waiting out its reconnect
+  // back-off and connects now, and the calls made meanwhile wait a moment for
+  // that connection instead of failing with the old cause. So the first press
+  // after the backend came back reaches it, whatever the control. Asking for
+  // it here as well does no harm. Never blocks; nothing before the channel is
+  // built.
   static void retry();
-  // What a "刷新" does when pressed: retry(), then `then`.
+  // retry(), then `then` (the "刷新" controls, from before every call did it).
   static std::function<void()> retrying(std::function<void()> then);
   // How long calls wait at most for that connection.
-  static constexpr std::chrono::milliseconds kRetryWait{3000};
+  static constexpr std::chrono::milliseconds kRetryWait = ChannelSlot::kReconnectWait;
 
   // "host:port" of the backend.
   static std::string target();

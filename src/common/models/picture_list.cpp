@@ -27,16 +27,4 @@ std::optional<QStringList> decode(const QString& text, QString* error) {
   return fromJson(*json, error);
 }
 
-json::Json toJson(const QStringList& files) {
-  json::Json array = json::Json::array();
-  for (const QString& f : files) {
-    json::Json j = json::Json::object();
-    j["file"] = json::utf8(f);
-    array.push_back(std::move(j));
-  }
-  return array;
-}
-
-QString encode(const QStringList& files) { return json::dump(toJson(files)); }
-
 }  // namespace qor::pictures

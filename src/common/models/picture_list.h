@@ -2,7 +2,9 @@
 // array of objects whose "file" holds a stored name.
 //
 //   auto files = pictures::decode(QString::fromStdString(prod.banner()));
-//   QString text = pictures::encode({"a.jpg", "b.jpg"});   // [{"file":"a.jpg"},...]
+//
+// Only read here: the screens write such a list through LogosInfo (logo.h),
+// which keeps each entry's other keys and an unchanged list byte for byte.
 #pragma once
 
 #include "common/models/json_util.h"
@@ -19,8 +21,5 @@ namespace qor::pictures {
 std::optional<QStringList> fromJson(const json::Json& json, QString* error = nullptr);
 // The same from JSON text.
 std::optional<QStringList> decode(const QString& text, QString* error = nullptr);
-json::Json toJson(const QStringList& files);
-// That array as text ("[]" for none).
-QString encode(const QStringList& files);
 
 }  // namespace qor::pictures

@@ -75,7 +75,7 @@ Task<> Session::_restore(qint64 uid, QString token) {
   co_await Header::instance().init(uid, token);
   if (self && _logins == logins && co_await _getProfile(uid) && self && _logins == logins)
     co_await _getShop();
-  if (self) restoring.set(false);
+  if (self && _logins == logins) restoring.set(false);
 }
 
 Task<> Session::restoreDone() {
@@ -133,9 +133,14 @@ Task<bool> Session::_getAcl() {
   co_return true;
 }
 
+void Session::_endRestore() {
+  ++_logins;
+  restoring.set(false);
+}
+
 Task<> Session::login(quser::Profile p, QString token) {
   QPointer<Session> self(this);
-  ++_logins;
+  _endRestore();
   loadFailure().clear();
   const qint64 id = p.id();
   profile.set(std::move(p));
@@ -146,6 +151,7 @@ Task<> Session::login(quser::Profile p, QString token) {
 }
 
 Task<> Session::logout() {
+  _endRestore();
   loadFailure().clear();
   isLogin.set(false);
   co_await Storage::instance().remove(QStringLiteral("token"));

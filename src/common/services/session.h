@@ -58,9 +58,12 @@ class Session : public Service {
   Task<bool> _getShop();
   Task<bool> _getAcl();
 
-  // Counts the sign-ins: one during a restore ends the restore, whose
-  // profile and rights would be the earlier session's.
+  // Counts the sign-ins and sign-outs: one during a restore ends the
+  // restore, whose profile and rights would be the earlier session's (and a
+  // restore whose calls are never answered holds nobody up).
   quint64 _logins = 0;
+  // Ends a restore under way: what it still brings is dropped.
+  void _endRestore();
 };
 
 }  // namespace qor

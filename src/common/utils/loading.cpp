@@ -20,6 +20,8 @@ struct Core {
   double scale = 1.0;
   quint64 display = 0;  // counts displays, so that a toast's hiding spares its successor
   quint64 epoch = 0;    // changed by resetForTest: voids the delays still running
+  quint64 shows = 0;    // counts shows and what ends them: a hold ends only its own show
+  int holdMs = 0;       // 0: Loading::kHoldMs
 };
 
 Core& core() {
@@ -33,14 +35,16 @@ void render() {
   if (auto* v = core().view) v->render(core().state);
 }
 
-void after(int ms, std::function<void()> fn) {
+void afterExactly(int ms, std::function<void()> fn) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   const quint64 epoch = core().epoch;
-  QTimer::singleShot(scaled(ms), Qt::PreciseTimer, app, [epoch, fn = std::move(fn)] {
+  QTimer::singleShot(ms, Qt::PreciseTimer, app, [epoch, fn = std::move(fn)] {
     if (core().epoch == epoch) fn();
   });
 }
+
+void after(int ms, std::function<void()> fn) { afterExactly(scaled(ms), std::move(fn)); }
 
 void display(LoadingState::Kind kind, const QString& text) {
   auto& c = core();
@@ -64,10 +68,24 @@ void display(LoadingState::Kind kind, const QString& text) {
 void Loading::setStyle(const LoadingStyle& style) { core().style = style; }
 const LoadingStyle& Loading::style() { return core().style; }
 
+QString Loading::stillWaitingText() { return QStringLiteral("服务器尚未回复，结果稍后告知"); }
+
 void Loading::show(const QString& status) {
-  core().state.blocking = true;
+  auto& c = core();
+  c.state.blocking = true;
+  const quint64 mine = ++c.shows;
   display(LoadingState::Kind::progress,
           status.isEmpty() ? QStringLiteral("Loading...") : status);
+  // However long the answer takes, the window is the user's again in time.
+  afterExactly(c.holdMs > 0 ? c.holdMs : kHoldMs, [mine] {
+    auto& c = core();
+    if (c.shows != mine || !c.state.blocking) return;
+    c.state.blocking = false;
+    if (c.state.kind == LoadingState::Kind::progress)
+      display(LoadingState::Kind::toast, stillWaitingText());
+    else
+      render();
+  });
 }
 
 Task<> Loading::dismiss() {
@@ -83,6 +101,7 @@ Task<> Loading::dismiss() {
   if (c.epoch != epoch) co_return;
   c.state = LoadingState{};
   ++c.display;
+  ++c.shows;
   render();
 }
 
@@ -91,6 +110,7 @@ void Loading::hideProgress() {
   if (c.state.kind != LoadingState::Kind::progress) return;
   c.state = LoadingState{};
   ++c.display;
+  ++c.shows;
   render();
 }
 
@@ -114,6 +134,7 @@ void Loading::setView(LoadingView* view) {
 LoadingView* Loading::view() { return core().view; }
 
 void Loading::setTimeScaleForTest(double scale) { core().scale = scale > 0 ? scale : 1.0; }
+void Loading::setHoldForTest(int ms) { core().holdMs = std::max(0, ms); }
 
 void Loading::resetForTest() {
   auto& c = core();

@@ -11,6 +11,14 @@
 // shows. Nothing cancels a delay once asked for: a success asked for just
 // before a dismiss still shows, and the dismissal removes it.
 //
+// No show holds the window for more than 10 s: a call that has not been
+// answered by then (a backend that never replies) gives the window back. The
+// progress gives way to a short note, blocking mode ends, and the user can
+// go back or on; the screen's fields stay as typed. The action itself goes
+// on: its control stays off until the reply comes (an Action run lives as
+// long as the coroutine that holds it), and a reply that comes later is told
+// by its toast, which then no longer blocks input, and the dismiss after it.
+//
 // The state and its timers live here; a view (the overlay widget) draws it.
 #pragma once
 
@@ -51,12 +59,19 @@ class Loading {
  public:
   static constexpr int kToastDelayMs = 500;
   static constexpr int kDismissDelayMs = 2000;
+  // The longest a show blocks input.
+  static constexpr int kHoldMs = 10000;
+  // What shows when a show gives the window back before its answer came.
+  static QString stillWaitingText();
 
   // Sets the overlay's global style (start-up).
   static void setStyle(const LoadingStyle& style = {});
   static const LoadingStyle& style();
 
-  // Blocking mode on, and the progress indicator with `status` ("Loading..." when empty).
+  // Blocking mode on, and the progress indicator with `status` ("Loading..."
+  // when empty). kHoldMs later, when no dismiss or other show came meanwhile,
+  // blocking mode goes off again and the progress gives way to the note
+  // stillWaitingText().
   static void show(const QString& status = {});
   // 2 s later: blocking mode off and the overlay hidden; completes after that.
   static Task<> dismiss();
@@ -76,8 +91,11 @@ class Loading {
   static void setView(LoadingView* view);
   static LoadingView* view();
 
-  // Scales every delay (0.1 makes the 2 s a 200 ms); tests only.
+  // Scales every delay (0.1 makes the 2 s a 200 ms) but the hold, which
+  // stays the user's 10 s; tests only.
   static void setTimeScaleForTest(double scale);
+  // The hold in ms (0: kHoldMs); tests only.
+  static void setHoldForTest(int ms);
   // Hides everything, blocking off, and voids the delays still running; tests only.
   static void resetForTest();
 };

@@ -6,6 +6,7 @@
 #include "common/widgets/overlay_widget.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -91,6 +92,53 @@ class Backdrop final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
 };
 
+// While a dialog is open the window under it takes no input. When that
+// window becomes the active one all the same (a press on it that the
+// window manager answers by giving it the keyboard, say a second press on
+// the button that opened the dialog), the keyboard goes back to the dialog,
+// so that what is typed next reaches the dialog's field.
+class KeyboardToDialog final : public QObject {
+ public:
+  KeyboardToDialog(QDialog* dialog, QWidget* under) : QObject(dialog), _dialog(dialog) {
+    under->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::WindowActivate || !_dialog || !_dialog->isVisible()) return false;
+    // After the activation has been handled to its end.
+    QMetaObject::invokeMethod(
+        this,
+        [d = _dialog] {
+          if (d && d->isVisible() && QApplication::activeWindow() != d) d->activateWindow();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  QPointer<QDialog> _dialog;
+};
+
+bool isField(const QWidget* w) {
+  return w->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// The first field of `dialog` in its Tab order takes focus, unless its
+// builder already gave focus to a widget of its own. Nothing when it has no
+// field (a calendar, buttons only): the toolkit's choice stands.
+void focusFirstField(QDialog* dialog) {
+  QWidget* had = dialog->focusWidget();
+  if (had && had != dialog) return;
+  QWidget* w = dialog;
+  while ((w = w->nextInFocusChain()) && w != dialog) {
+    if (!dialog->isAncestorOf(w) || !w->isVisibleTo(dialog) || !w->isEnabled()) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || !isField(w)) continue;
+    w->setFocus(Qt::ActiveWindowFocusReason);
+    return;
+  }
+}
+
 // Puts `dialog` over the middle of `anchor`, the widget it was opened for.
 void centreOn(QDialog* dialog, QWidget* anchor) {
   if (!dialog->testAttribute(Qt::WA_Resized)) dialog->adjustSize();
@@ -126,8 +174,10 @@ Task<int> run(QDialog* dialog, std::function<void(int)> read) {
   if (QWidget* anchor = dialog->parentWidget()) {
     backdrop = new Backdrop(anchor->window());
     centreOn(dialog, anchor);
+    new KeyboardToDialog(dialog, anchor->window());
   }
   dialog->open();
+  focusFirstField(dialog);
   const int code = co_await DialogEnd(dialog, std::move(read));
   delete backdrop.data();
   QPointer<QWidget> under = guard && guard->parentWidget() ? guard->parentWidget()->window() : nullptr;

@@ -12,6 +12,7 @@ using Kind = LoadingState::Kind;
 namespace {
 
 constexpr double kScale = 0.1;  // 500 ms -> 50 ms, 2 s -> 200 ms
+constexpr int kHold = 600;      // the hold of the tests that ask for it (not scaled)
 
 struct Frame {
   Kind kind;
@@ -51,7 +52,10 @@ class TstLoading : public QObject {
     rec.frames.clear();
     rec.clock.start();
   }
-  void cleanup() { Loading::setView(nullptr); }
+  void cleanup() {
+    Loading::setView(nullptr);
+    Loading::setHoldForTest(0);
+  }
 
   void defaultStyle() {
     const LoadingStyle s;
@@ -161,6 +165,77 @@ class TstLoading : public QObject {
     QTest::qWait(int(scaled(1500)));  // past the first toast's 2 s
     QCOMPARE(Loading::state().kind, Kind::progress);
     QCOMPARE(Loading::state().text, QString("second"));
+  }
+
+  // No show holds the window longer than the hold: blocking ends, the
+  // progress gives way to a note that goes by itself, and the answer that
+  // comes later still shows, without blocking, until its dismiss.
+  void holdGivesTheWindowBack() {
+    Loading::setHoldForTest(kHold);
+    Loading::show("保存...");
+    QVERIFY(Loading::state().inputBlocked());
+    QTRY_VERIFY(!Loading::state().blocking);
+    QVERIFY(rec.clock.elapsed() >= kHold);
+    QCOMPARE(Loading::state().kind, Kind::toast);
+    QCOMPARE(Loading::state().text, Loading::stillWaitingText());
+    QVERIFY(!Loading::state().inputBlocked());
+    QTRY_VERIFY(!Loading::state().visible());
+    // The late answer.
+    Loading::error("保存失败:x");
+    QTRY_COMPARE(Loading::state().kind, Kind::error);
+    QVERIFY(!Loading::state().inputBlocked());
+    test::await(Loading::dismiss());
+    QVERIFY(!Loading::state().visible());
+    // (The error's own hiding and the dismiss both end with nothing shown.)
+    QCOMPARE(rec.kinds().mid(0, 4), (QList<Kind>{Kind::progress, Kind::toast, Kind::none, Kind::error}));
+    QCOMPARE(rec.kinds().last(), Kind::none);
+    for (const auto& f : rec.frames.mid(1)) QVERIFY(!f.blocking);
+  }
+
+  // An answer within the hold: the toast it asked for blocks until its
+  // dismiss as ever, and the hold changes nothing. A toast already shown when
+  // the hold ends stays, no longer blocking.
+  void holdSparesWhatCameInTime_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("dismissed") << "dismiss";
+    QTest::newRow("shown anew") << "show";
+    QTest::newRow("progress hidden") << "hide";
+    QTest::newRow("a toast, no dismiss") << "toast";
+  }
+  void holdSparesWhatCameInTime() {
+    QFETCH(QString, then);
+    Loading::setHoldForTest(kHold);
+    Loading::show("first");
+    // Late enough that a toast asked for now still shows when the hold ends.
+    QTest::qWait(then == "toast" ? kHold - 100 : kHold / 2);
+    if (then == "dismiss") {
+      Loading::success();
+      test::await(Loading::dismiss());  // 200 ms on the scaled clock: within the hold
+      QVERIFY(!Loading::state().visible());
+      QTest::qWait(kHold);
+      QVERIFY(!Loading::state().visible());
+      QVERIFY(!Loading::state().blocking);
+    } else if (then == "show") {
+      Loading::show("second");
+      QTest::qWait(kHold * 3 / 4);  // past the first show's hold, within the second's
+      QCOMPARE(Loading::state().kind, Kind::progress);
+      QCOMPARE(Loading::state().text, QString("second"));
+      QVERIFY(Loading::state().inputBlocked());
+      QTRY_VERIFY(!Loading::state().blocking);
+      QCOMPARE(Loading::state().text, Loading::stillWaitingText());
+    } else if (then == "hide") {
+      Loading::hideProgress();
+      QTest::qWait(kHold);
+      QVERIFY(!Loading::state().visible());
+      QVERIFY(!Loading::state().blocking);
+      QCOMPARE(rec.kinds(), (QList<Kind>{Kind::progress, Kind::none}));
+    } else {
+      Loading::toast("told");
+      QVERIFY(Loading::state().inputBlocked());
+      QTRY_VERIFY(!Loading::state().blocking);
+      QCOMPARE(Loading::state().text, QString("told"));
+      QVERIFY(!Loading::state().inputBlocked());
+    }
   }
 
   // Nothing cancels a delay: a success asked for after the dismissal still shows.

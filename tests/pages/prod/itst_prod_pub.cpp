@@ -14,6 +14,7 @@
 #include "pages/hall/hall_fixture.h"
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
+#include "pages/system/main/nav.h"
 #include "support/dialog_clicks.h"
 #include "support/key_press.h"
 
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -86,6 +88,52 @@ class ItstProdPub : public QObject {
     QApplication::sendEvent(l, &commit);
   }
   ButtonWidget* saveButton() const { return page->findChild<ButtonWidget*>("PubSave"); }
+
+  // The main window, as a person sees it.
+  static QWidget* window() { return shelltest::Shell::window(); }
+  template <class W = QWidget>
+  static W* shownNamed(const QString& name) {
+    return shelltest::shown<W>(window(), name);
+  }
+  // The rail entry of that area, clicked.
+  static bool tapArea(const QString& label) {
+    NaviDestination* d = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (auto* x : window()->findChildren<NaviDestination*>())
+            if (x->isVisible() && x->label() == label) d = x;
+          return d != nullptr;
+        },
+        5000);
+    if (!d) return false;
+    QTest::mouseClick(d, Qt::LeftButton);
+    return true;
+  }
+  // The publish tab of product `id` in its editor, in the main window, as a
+  // person opens it: the area on the rail, the product, the tab.
+  ProdPubPage* openInWindow(const QString& id) {
+    hall.close();
+    Nav::offAll("/");
+    window()->show();
+    if (!tapArea(QStringLiteral("项目管理"))) return nullptr;
+    shelltest::Shell::settle();
+    // The tab's load ends with the tags.
+    const int tags = calls("/qcata.Cata/GetTags").size();
+    (void)Nav::to(3, QStringLiteral("/info/%1/2").arg(id));
+    if (!QTest::qWaitFor([] { return shownNamed("ProdTab_发布") != nullptr; }, 10000)) return nullptr;
+    QTest::mouseClick(shownNamed("ProdTab_发布"), Qt::LeftButton);
+    ProdPubPage* pub = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+          for (auto* p : window()->findChildren<ProdPubPage*>())
+            if (p->isVisible() && p->controller() && p->findChild<QWidget*>("PubShelf")) pub = p;
+          return pub && calls("/qcata.Cata/GetTags").size() > tags;
+        },
+        10000);
+    shelltest::callsLogged();
+    if (!pub || !QTest::qWaitFor([&] { return !pub->controller()->tagBusy(); }, 5000)) return nullptr;
+    return pub;
+  }
 
  private slots:
   void initTestCase() { QVERIFY(hall.start()); }
@@ -303,6 +351,84 @@ class ItstProdPub : public QObject {
     QVERIFY(!saveButton());
     QCOMPARE(hall.shell.successes().size(), 1);
     QCOMPARE(hall.shell.displays.texts(LoadingState::Kind::progress), QStringList{"保存..."});
+  }
+
+  // A save the backend does not answer: the window is the user's again
+  // within 10 s of the press (to go on typing, or to another area), with
+  // the edits as typed; 保存 stays off and a press on it sends nothing more.
+  // The answer, when it comes, is told and taken in.
+  void unansweredSaveGivesTheWindowBack_data() {
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("typing on") << false;
+    QTest::newRow("to another area and back") << true;
+  }
+  void unansweredSaveGivesTheWindowBack() {
+    QFETCH(bool, leave);
+    ProdPubPage* pub = openInWindow("2002");
+    QVERIFY(pub);
+    QPointer<ProdPubController> ctl = pub->controller();
+    auto stock = [&]() -> QLineEdit* {
+      auto* w = shelltest::shown<TitleInputWidget>(pub, "PubStock");
+      return w ? w->field()->lineEdit() : nullptr;
+    };
+    QVERIFY(stock());
+    stock()->setFocus();
+    stock()->selectAll();
+    QTest::keyClicks(stock(), "21");
+    QCOMPARE(stock()->text(), QString("21"));
+    QTRY_VERIFY(shelltest::shown<ButtonWidget>(pub, "PubSave"));
+    shelltest::callsLogged();
+    const int sets = calls(kSetProd).size();
+    constexpr int kLate = Loading::kHoldMs + 4000;
+    QVERIFY(test::DevHost::setFaults({test::delayFault(kSetProd, kLate)}));
+    hall.shell.displays.frames.clear();
+
+    QElapsedTimer since;
+    since.start();
+    QTest::mouseClick(shelltest::shown<ButtonWidget>(pub, "PubSave"), Qt::LeftButton);
+    QVERIFY(ctl->save.running());
+    QVERIFY(Loading::state().inputBlocked());
+    QTRY_VERIFY_WITH_TIMEOUT(!Loading::state().blocking, Loading::kHoldMs + 2000);
+    QVERIFY2(since.elapsed() <= Loading::kHoldMs + 500, qPrintable(QString::number(since.elapsed())));
+    QVERIFY(ctl->save.running());
+    QVERIFY(hall.shell.displays.all().contains(Loading::stillWaitingText()));
+
+    // The write's control is off, and a press on it sends nothing.
+    ButtonWidget* save = shelltest::shown<ButtonWidget>(pub, "PubSave");
+    QVERIFY(save && !save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    test::drainEvents();
+    if (leave) {
+      QVERIFY(tapArea(QStringLiteral("申请管理")));
+      QTRY_VERIFY(!pub->isVisible());
+    } else {
+      // (Keys the overlay would take while it blocks input.)
+      QTest::mouseClick(stock(), Qt::LeftButton);
+      QTest::keyClick(stock(), Qt::Key_End);
+      QTest::keyClicks(stock(), "9");
+      QCOMPARE(stock()->text(), QString("219"));
+    }
+
+    // The answer comes: told, and taken in by the tab still there.
+    QTRY_VERIFY_WITH_TIMEOUT(!ctl->save.running(), kLate + 5000);
+    QTRY_COMPARE(hall.shell.successes(), QStringList{"Success"});
+    QTRY_VERIFY(shelltest::Shell::quiet());
+    shelltest::callsLogged();
+    QCOMPARE(calls(kSetProd).size(), sets + 1);
+    QCOMPARE(lastRequest(kSetProd).value("Stock").toString(), QString("21"));
+    QCOMPARE(ctl->prod.stock(), qint64(21));
+    if (leave) {
+      QVERIFY(tapArea(QStringLiteral("项目管理")));
+      QTRY_VERIFY(pub->isVisible());
+      QCOMPARE(stock()->text(), QString("21"));
+      QVERIFY(!ctl->dirty);
+    } else {
+      // What was typed after the press is kept, and still to be saved.
+      QCOMPARE(stock()->text(), QString("219"));
+      QVERIFY(ctl->dirty);
+      QTRY_VERIFY(shelltest::shown<ButtonWidget>(pub, "PubSave") &&
+                  shelltest::shown<ButtonWidget>(pub, "PubSave")->isEnabled());
+    }
   }
 
   // What stops a save, with what it says; nothing is sent and the edits stay.

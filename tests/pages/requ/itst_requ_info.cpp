@@ -289,6 +289,41 @@ class ItstRequInfo : public QObject {
     QTRY_COMPARE(shell.toasts(), QStringList{"发货  操作成功"});
   }
 
+  // A double press on the button opens its dialog once, and what is typed at
+  // once lands in the dialog's field.
+  void doublePressThenType_data() {
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("platform");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("拒绝") << qint64(5004) << true << "RequReject" << "RequRejectDialog";
+    QTest::newRow("发货") << qint64(5008) << false << "RequShip" << "RequShipDialog";
+  }
+  void doublePressThenType() {
+    QFETCH(qint64, id);
+    QFETCH(bool, platform);
+    QFETCH(QString, button);
+    QFETCH(QString, dialog);
+    QVERIFY(openDetail(id, platform, 3));
+    QWidget* b = find(button);
+    QVERIFY(b && b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseDClick(b, Qt::LeftButton);
+    QTRY_VERIFY(this->dialog(dialog) && this->dialog(dialog)->isVisible());
+    QCOMPARE(page()->findChildren<QDialog*>(dialog).size(), 1);
+    // The later presses land on the window under the dialog, which the
+    // window manager makes the active one.
+    b->window()->activateWindow();
+    test::drainEvents();
+    // Keys go where the keyboard is, as a person's do.
+    QTest::keyClicks(nullptr, QStringLiteral("SF 12345"));
+    auto* input = find<InputWidget>("RequDialogInput");
+    QVERIFY(input);
+    QCOMPARE(input->text(), QString("SF 12345"));
+    QTest::mouseClick(this->dialog(dialog)->findChild<QPushButton*>("RequDialogCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!this->dialog(dialog));
+  }
+
   // Reply codes of the loads and the action, and a failed action call.
   void failures_data() {
     QTest::addColumn<QJsonObject>("rule");

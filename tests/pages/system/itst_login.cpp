@@ -15,6 +15,9 @@ using Kind = LoadingState::Kind;
 
 namespace {
 const QString kLogin = QStringLiteral("/quser.User/Login");
+// What a sign-in that found nobody at the backend shows first (gRPC's own
+// words follow in brackets).
+const QString kNoConnection = QStringLiteral("登录失败:无法连接服务器，请稍后重试");
 }
 
 class ItstLogin : public QObject {
@@ -34,6 +37,12 @@ class ItstLogin : public QObject {
     auto* b = shell.find<ButtonWidget>("LoginSignIn");
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
+  }
+  // Whether the overlay said that the backend could not be reached.
+  bool toldNoConnection() const {
+    for (const QString& t : shell.displays.all())
+      if (t.startsWith(kNoConnection)) return true;
+    return false;
   }
   QString errorOf(const QString& field) {
     auto* f = shell.find<TextFormWidget>(field);
@@ -179,7 +188,10 @@ class ItstLogin : public QObject {
     signIn("13800000002", "123456");
     QTRY_VERIFY(!shell.displays.frames.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), 20000);
-    QCOMPARE(shell.displays.all(), (QStringList{"Loading...", "无法连接服务器，请检查网络"}));
+    const QStringList shown = shell.displays.all();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.first(), QString("Loading..."));
+    QVERIFY2(shown.last().startsWith(kNoConnection), qPrintable(shown.last()));
     QCOMPARE(Nav::stack(), QStringList{"/login"});
     QVERIFY(!Session::to().isLogin());
     QCOMPARE(shell.find<TextFormWidget>("LoginAcct")->text(), QString("13800000002"));
@@ -195,7 +207,7 @@ class ItstLogin : public QObject {
     do {
       shell.displays.frames.clear();
       signIn("13800000002", "123456");
-      QTRY_VERIFY_WITH_TIMEOUT(shell.displays.all().contains("无法连接服务器，请检查网络"), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(toldNoConnection(), 20000);
       QTRY_VERIFY_WITH_TIMEOUT(shell.quiet(), 20000);
       QTest::qWait(500);
     } while (away.elapsed() < 10000);
@@ -206,7 +218,7 @@ class ItstLogin : public QObject {
                                  shell.displays.all().size() > 1,
                              20000);
     QCOMPARE(shell.displays.all().first(), QString("Loading..."));
-    QVERIFY2(!shell.displays.all().contains("无法连接服务器，请检查网络"),
+    QVERIFY2(!toldNoConnection(),
              qPrintable(shell.displays.all().join(" | ")));
     QTRY_COMPARE(Nav::stack(), QStringList{"/domain"});
     QCOMPARE(calls(kLogin).size(), 1);

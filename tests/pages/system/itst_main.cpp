@@ -1,11 +1,14 @@
 // The main window against the dev backend: the rail by organisation, the area
-// checks, logging out, the power button and a restored session.
+// checks, logging out, the power button and a restored session (also one
+// whose calls are never answered).
 #include "common/widgets/button_widget.h"
 #include "common/widgets/text_widget.h"
 #include "pages/system/main/nav.h"
 #include "pages/user/user_nav_page.h"
 #include "shell_fixture.h"
 #include "support/devhost.h"
+
+#include <QElapsedTimer>
 
 using namespace qor;
 using Kind = LoadingState::Kind;
@@ -42,6 +45,7 @@ class ItstMain : public QObject {
 
  private slots:
   void initTestCase() { QVERIFY(env.start()); }
+  void cleanup() { test::DevHost::setFaults({}); }
   void cleanupTestCase() {
     Navi::setExitHandler({});
     env.stop();
@@ -208,6 +212,37 @@ class ItstMain : public QObject {
     QTest::qWait(100);
     QCOMPARE(Nav::stack(), QStringList{"/"});
     QCOMPARE(shell.displays.all(), QStringList{"Loading..."});
+  }
+
+  // A restore whose profile is never answered: the wait holds the window 10 s
+  // at most, then "登出" logs out; signing in again is not held up by it.
+  void restoreNeverAnsweredLetsTheUserOut() {
+    auto& first = shell.fresh();
+    QVERIFY(shelltest::enter(first, "13800000002", 1001, "康宁诊所"));
+    QVERIFY(test::DevHost::setFaults({test::delayFault("/quser.User/GetUser", 60000)}));
+    auto& s = shell.renewSession();
+    QVERIFY(s.restoring());
+    QElapsedTimer waited;
+    waited.start();
+    Nav::offAll("/");
+    QVERIFY(shell.find<QWidget>("MainPending"));
+    QTRY_VERIFY(Loading::state().inputBlocked());
+    QTRY_VERIFY_WITH_TIMEOUT(!Loading::state().blocking, Loading::kHoldMs + 2000);
+    QVERIFY2(waited.elapsed() <= Loading::kHoldMs + 500, qPrintable(QString::number(waited.elapsed())));
+    QVERIFY(s.restoring());  // the profile is still on its way
+    QVERIFY(shell.displays.all().contains(Loading::stillWaitingText()));
+    auto* out = shell.find<ButtonWidget>("AppBarLogout");
+    QVERIFY(out && out->isEnabled());
+    QTest::mouseClick(out, Qt::LeftButton);
+    QTRY_COMPARE(Nav::stack(), QStringList{"/login"});
+    QVERIFY(!s.isLogin());
+    QVERIFY(!s.restoring());
+    QVERIFY(Storage::instance().getString("token").isEmpty());
+    // Signed in anew: the work area opens at once.
+    QVERIFY(test::DevHost::setFaults({}));
+    QVERIFY(shelltest::enter(s, "13800000002", 1001, "康宁诊所"));
+    QVERIFY(openMain());
+    QCOMPARE(text("AppBarNick"), QString("李强"));
   }
 };
 

@@ -39,16 +39,18 @@ class TstLoginView : public QObject {
   }
 
  private slots:
-  // What a sign-in whose call failed says, by what gRPC reported.
+  // What a sign-in whose call failed says, by what gRPC reported: "登录失败:",
+  // the cause in the words of every other screen, and gRPC's own words for
+  // support.
   void callFailureText_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("cause");
     QTest::newRow("nobody listening")
         << int(grpc::StatusCode::UNAVAILABLE)
         << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: "
            "Failed to connect to remote host: Connection refused"
-        << "无法连接服务器，请检查网络";
+        << "无法连接服务器，请稍后重试";
     QTest::newRow("untrusted certificate")
         << int(grpc::StatusCode::UNAVAILABLE)
         << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: Ssl "
@@ -60,32 +62,35 @@ class TstLoginView : public QObject {
         << int(grpc::StatusCode::UNAVAILABLE)
         << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: Ssl "
            "handshake failed: SSL_ERROR_SSL: error:0A00010B:SSL routines::wrong version number"
-        << "登录失败：无法建立安全连接，请稍后重试";
+        << "无法建立安全连接，请稍后重试";
     QTest::newRow("never answered")
         << int(grpc::StatusCode::UNAVAILABLE)
         << "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:18443: "
            "Handshake read failed"
-        << "无法连接服务器，请检查网络";
+        << "无法连接服务器，请稍后重试";
     QTest::newRow("accepted and closed")
         << int(grpc::StatusCode::UNAVAILABLE)
         << "failed to connect to all addresses; last error: UNAVAILABLE: ipv4:127.0.0.1:18443: "
            "Socket closed"
-        << "无法连接服务器，请检查网络";
+        << "服务器断开了连接，请稍后重试";
     QTest::newRow("header that cannot be sent") << int(grpc::StatusCode::INVALID_ARGUMENT)
                                                 << "header gateway-token cannot be sent"
-                                                << "登录失败：提交的内容无法发送";
+                                                << "提交的内容无法发送";
     QTest::newRow("no answer in time") << int(grpc::StatusCode::DEADLINE_EXCEEDED) << "Deadline Exceeded"
-                                       << "无法连接服务器，请检查网络";
+                                       << "无法连接服务器，请稍后重试";
     QTest::newRow("other") << int(grpc::StatusCode::INTERNAL) << "reply does not decode"
-                           << "登录失败：服务器开小差儿了";
+                           << "请求未能完成";
   }
   void callFailureText() {
     QFETCH(int, code);
     QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(LoginController::callFailureText(
-                 grpc::Status(grpc::StatusCode(code), message.toStdString())),
-             shown);
+    QFETCH(QString, cause);
+    const QString shown =
+        LoginController::callFailureText(grpc::Status(grpc::StatusCode(code), message.toStdString()));
+    QVERIFY2(shown.startsWith("登录失败:" + cause + "（"), qPrintable(shown));
+    QVERIFY2(shown.endsWith("）"), qPrintable(shown));
+    // The fixed lead of gRPC's connection failures says nothing and is left out.
+    QVERIFY(!shown.contains("failed to connect to all addresses"));
   }
 
   void initTestCase() {

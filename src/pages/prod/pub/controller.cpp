@@ -205,6 +205,8 @@ Task<> ProdPubController::onSave() {
   qshop::ProdInfo record = prod;
   record.set_quota(*quota);
   record.set_stock(*stock);
+  const QString sentQuota = quotaCtl();
+  const QString sentStock = stockCtl();
   auto r = co_await QorProd::to().setProd(record);
   if (!self) {
     co_await Loading::dismiss();
@@ -217,7 +219,8 @@ Task<> ProdPubController::onSave() {
   } else {
     prod.set_quota(*quota);
     prod.set_stock(*stock);
-    dirty = false;
+    // A slow answer: what was changed after the press is still to be saved.
+    dirty = quotaCtl() != sentQuota || stockCtl() != sentStock || prod.term() != record.term();
     Loading::success();
     update({kPart});
   }

@@ -27,20 +27,7 @@ QString accountOf(const QString& typed) {
 }  // namespace
 
 QString LoginController::callFailureText(const grpc::Status& status) {
-  switch (callFailure(status)) {
-    case CallFailure::Untrusted:
-      return QStringLiteral("无法建立安全连接：服务器证书不受信任");
-    case CallFailure::SecureRefused:
-    case CallFailure::Unsendable:
-    case CallFailure::TooLarge:
-      return QStringLiteral("登录失败：") + causeText(callFailure(status));
-    case CallFailure::NoConnection:
-    case CallFailure::Closed:
-      return QStringLiteral("无法连接服务器，请检查网络");
-    case CallFailure::Other:
-      break;
-  }
-  return QStringLiteral("登录失败：") + trKey(QStringLiteral("err_server"));
+  return failText(QStringLiteral("登录失败"), status);
 }
 
 void LoginController::onReady() {
@@ -65,8 +52,10 @@ Task<> LoginController::onSignIn() {
   req.set_acct(acct.toStdString());
   req.set_passwd(qorMd5(pwdCtl()).toStdString());
 
+  // One sign-in at a time, also once a slow one has given the window back.
+  Action::Run run = signIn.start();
+  if (!run) co_return;
   Loading::show();
-  Grpc::retry();
   auto r = co_await QorUser::to().login(req);
   // The controller may be gone by now; from here on only the reply and the
   // process-wide services are used.
@@ -102,6 +91,8 @@ Task<> LoginController::onSignIn() {
   } else {
     Loading::error(callFailureText(r.status()));
   }
+  // The sign-in is over once its result shows; the overlay's fade is not part of it.
+  run.end();
   co_await Loading::dismiss();
 }
 

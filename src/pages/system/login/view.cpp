@@ -1,5 +1,6 @@
 #include "pages/system/login/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -92,6 +93,7 @@ QWidget* LoginPage::_buildView(LoginController* c) {
                                    .width = 120,
                                    .height = 40});
   signIn->setObjectName(QStringLiteral("LoginSignIn"));
+  ex::offWhileRunning(signIn, c->signIn);
   // Enter in either field signs in, as the button does.
   for (TextFormWidget* f : {acct, pwd})
     QObject::connect(f->field(), &detail::TextField::submitted, signIn, [ctl] {
