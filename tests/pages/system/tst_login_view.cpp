@@ -183,8 +183,12 @@ class TstLoginView : public QObject {
     QCOMPARE(Nav::stack(), (QStringList{"/login", "/passwd"}));
   }
 
-  // The password reset: the code field first, then "发送", then "下一步"; the
-  // back arrow comes round after them; Escape goes back to the login.
+  // The password reset opened by keys, with nobody answering at the
+  // backend's address: the code field has the keyboard; 发送 and 下一步 stay
+  // off while the account is not known (their order with a backend is
+  // walked in itst_keyboard_tasks); once its lookup has failed the page says
+  // so, 刷新 and the back arrow take the keyboard, and Escape goes back to
+  // the login.
   void passwordResetWithTheKeyboard() {
     QMainWindow* w = WindowUtil::window();
     w->show();
@@ -196,15 +200,21 @@ class TstLoginView : public QObject {
     auto* code = find<TextFormWidget>("PwdCode");
     QVERIFY(code);
     QTRY_VERIFY(code->field()->lineEdit()->hasFocus());
-    // The send button is made anew every second of its countdown: the order holds.
-    QStringList order;
-    for (int i = 0; i < 3; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      order << QApplication::focusWidget()->objectName();
+    for (const char* name : {"PwdSend", "PwdNext"}) {
+      auto* b = find<QWidget>(name);
+      QVERIFY2(b && !b->isEnabled(), name);
     }
-    QCOMPARE(order, (QStringList{"PwdSend", "PwdNext", "UserBack"}));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QVERIFY(code->field()->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(find<QWidget>("PwdLoadRetry") && find<QWidget>("PwdLoadRetry")->isVisible(),
+                             10000);
+    QStringList order;
+    QWidget* at = QApplication::focusWidget();
+    for (int i = 0; i < 2 && at; ++i) {
+      QTest::keyClick(at, Qt::Key_Tab);
+      at = QApplication::focusWidget();
+      if (at) order << at->objectName();
+    }
+    order.sort();
+    QCOMPARE(order, (QStringList{"PwdLoadRetry", "UserBack"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(Nav::stack(), QStringList{"/login"});
   }

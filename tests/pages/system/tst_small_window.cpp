@@ -384,7 +384,9 @@ class TstSmallWindow : public QObject {
     c->userInfo.name = QStringLiteral("刘梅");
     c->userInfo.idno = QStringLiteral("510104199601010107");
     c->userInfo.addr = QStringLiteral("四川省成都市锦江区春熙路一段108号");
-    c->update({QStringLiteral("user_info")});
+    // As a load that arrived shows it.
+    c->state.begin();
+    c->state.succeed();
     test::drainEvents();
     auto* acct = shown<TextWidget>(page, "UserInfoAcct");
     QVERIFY(acct);
