@@ -12,8 +12,10 @@ namespace qor {
 class ActionBoard {
  public:
   static ActionBoard& get() {
-    static ActionBoard board;
-    return board;
+    // Never destroyed: actions of controllers released late in the
+    // process's exit still leave it.
+    static ActionBoard* board = new ActionBoard;
+    return *board;
   }
 
   bool running(const QString& kind, qint64 key) const {
