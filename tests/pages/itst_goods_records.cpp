@@ -8,6 +8,7 @@
 #include "common/frame/registry.h"
 #include "common/widgets/button_awe_widget.h"
 #include "common/widgets/failure_block.h"
+#include "common/widgets/text_widget.h"
 #include "common/widgets/paged_list.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/view.h"
@@ -17,6 +18,7 @@
 #include "pages/prod/pub/view.h"
 #include "support/devhost.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -183,8 +185,8 @@ class ItstGoodsRecords : public QObject {
     const QString save = bank ? "AiBodySave" : "AiCheckSave";
     if (bank) openBank();
     else host(new AiCheckPage);
-    QTRY_VERIFY(named<FailureBlock>(block));
-    QCOMPARE(named<FailureBlock>(block)->text(), cause);
+    QTRY_VERIFY(named<TextWidget>(block));
+    QCOMPARE(named<TextWidget>(block)->text(), cause);
     QVERIFY(!named("topics"));
     QVERIFY(!enabled(save));
     if (bank) {
@@ -332,8 +334,9 @@ class ItstGoodsRecords : public QObject {
     const int per = write == Write::tplSort ? 3 : 1;
     press(write);
     QTRY_VERIFY(!running(write) && aitest::count(method(write)) == n0 + per);
-    // The overlay's fade is under way: the control acts all the same.
-    QTest::qWait(100);
+    // The overlay's fade is under way: the control acts all the same (a move
+    // button takes no second half of a double click).
+    QTest::qWait(write == Write::tplSort ? QApplication::doubleClickInterval() + 50 : 100);
     press(write);
     QTRY_COMPARE(aitest::count(method(write)), n0 + 2 * per);
   }
@@ -381,13 +384,16 @@ class ItstGoodsRecords : public QObject {
   void publishCategoriesAlone_data() {
     QTest::addColumn<QJsonArray>("faults");
     QTest::addColumn<QStringList>("causes");
-    QTest::newRow("tags") << QJsonArray{test::replyFault("/qcata.Cata/GetTags", 5, "忙")}
+    QTest::newRow("tags") << QJsonArray{test::shapeFault("/qcata.Cata/GetTags", test::Reply::code, 0, 5, "忙")}
                           << QStringList{"获取标签失败:(5)忙"};
-    QTest::newRow("tree") << QJsonArray{test::replyFault("/qcata.Cata/GetCata", 5, "忙")}
+    QTest::newRow("tree") << QJsonArray{test::shapeFault("/qcata.Cata/GetCata", test::Reply::code, 0, 5, "忙")}
                           << QStringList{"获取分类数据失败:(5)忙"};
+    QTest::newRow("tree undecodable")
+        << QJsonArray{test::shapeFault("/qcata.Cata/GetCata", test::Reply::undecodable)}
+        << QStringList{"获取分类数据失败:请求未能完成（reply does not decode）"};
     QTest::newRow("both, same words")
-        << QJsonArray{test::replyFault("/qcata.Cata/GetCata", 5, "忙"),
-                      test::replyFault("/qcata.Cata/GetTags", 5, "忙")}
+        << QJsonArray{test::shapeFault("/qcata.Cata/GetCata", test::Reply::code, 0, 5, "忙"),
+                      test::shapeFault("/qcata.Cata/GetTags", test::Reply::code, 0, 5, "忙")}
         << QStringList{"获取分类数据失败:(5)忙", "获取标签失败:(5)忙"};
   }
   void publishCategoriesAlone() {
@@ -400,8 +406,8 @@ class ItstGoodsRecords : public QObject {
     QTRY_VERIFY(c->cataState.failed());
     QVERIFY(c->state.shown());
     QVERIFY(!named("PubLoadFailed"));
-    QTRY_VERIFY(named<FailureBlock>("PubCataLoadFailed"));
-    QCOMPARE(named<FailureBlock>("PubCataLoadFailed")->text(), causes.join('\n'));
+    QTRY_VERIFY(named<TextWidget>("PubCataLoadFailed"));
+    QCOMPARE(named<TextWidget>("PubCataLoadFailed")->text(), causes.join('\n'));
     QVERIFY(named("PubStock"));
     QVERIFY(named("PubQr1") && named("PubQr2"));
     QVERIFY(enabled("PubShelf"));

@@ -254,7 +254,8 @@ void ProdPubPage::_build() {
   QPointer<QScrollArea> scrollW(scroll);
   auto syncFailure = [ctl, failedW, scrollW] {
     if (!ctl || !failedW || !scrollW) return;
-    failedW->setCauses(ctl->state.failed() ? ctl->state.causes() : QStringList{});
+    // In place of the whole tab: every load that failed, each on its line.
+    failedW->setCauses(ctl->state.failed() ? ctl->loadFailures() : QStringList{});
     scrollW->setVisible(!ctl->loadFailed());
   };
   syncFailure();
