@@ -14,13 +14,31 @@
 #include "pages/ai/body/view.h"
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
+#include "common/components/shop/pub_item_widget.h"
+#include "common/widgets/avatar_widget.h"
+#include "common/widgets/input_widget.h"
+#include "common/widgets/text_field.h"
+#include "pages/hall/ad/controller.h"
+#include "pages/hall/ad/view.h"
+#include "pages/hall/cata/controller.h"
+#include "pages/hall/cata/view.h"
+#include "pages/prod/info/base_page.h"
+#include "pages/prod/info/controller.h"
 #include "pages/prod/pub/controller.h"
 #include "pages/prod/pub/view.h"
 #include "support/devhost.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 
 using namespace qor;
 using aitest::kAdd;
@@ -35,9 +53,58 @@ constexpr int kLateMs = 1500;
 
 enum class Write { tplAdd, tplDel, tplRename, tplSave, tplSort, bankSave };
 
+// The writes of the product's basic data and of the hall.
+enum class Goods { baseSave, baseDel, adToggle, adReorder, adDel, cataAdd, cataDel, cataSave };
+
+const QString kGetProd = QStringLiteral("/qshop.Prod/GetProd");
+const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
+const QString kDelProd = QStringLiteral("/qshop.Prod/DelProd");
+const QString kGetAd = QStringLiteral("/qcata.Cata/GetAd");
+const QString kGetCata = QStringLiteral("/qcata.Cata/GetCata");
+const QString kBaseTag = QStringLiteral("goodsbase");
+
+qint64 newProduct(const QString& alias) {
+  qshop::ProdInfo p;
+  p.set_sid(0);
+  p.set_tp(2);
+  p.set_alias(alias.toStdString());
+  auto r = test::await([](qshop::ProdInfo p) -> Task<Reply<qshop::BaseResp>> {
+    co_return co_await QorProd::to().addProd(p);
+  }(p));
+  return r && r->code() == 0 ? QString::fromStdString(r->data()).toLongLong() : 0;
+}
+
+// A headline entry of a new product, first in the list (the highest weight).
+qint64 newHeadline() {
+  const qint64 prod = newProduct(QStringLiteral("头条测试品"));
+  if (prod == 0) return 0;
+  qcata::TagInfo t;
+  t.set_oid(prod);
+  t.set_otp(4);
+  t.set_tp(2);
+  t.set_cid(10);
+  t.set_hat(QDateTime::currentSecsSinceEpoch());
+  t.set_stat(1);
+  auto r = test::await([](qcata::TagInfo t) -> Task<Reply<qcata::BaseResp>> {
+    co_return co_await QorCata::to().addTag(t);
+  }(t));
+  return r && r->code() == 0 ? QString::fromStdString(r->data()).toLongLong() : 0;
+}
+
+qint64 newCategory() {
+  qcata::CataInfo c;
+  c.set_parentid(0);
+  c.set_alias("记录测试分类");
+  auto r = test::await([](qcata::CataInfo c) -> Task<Reply<qcata::BaseResp>> {
+    co_return co_await QorCata::to().addCata(c);
+  }(c));
+  return r && r->code() == 0 ? QString::fromStdString(r->data()).toLongLong() : 0;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(Goods)
 
 class ItstGoodsRecords : public QObject {
   Q_OBJECT
@@ -137,6 +204,152 @@ class ItstGoodsRecords : public QObject {
     QVERIFY(openTemplates());
   }
 
+  // ---- the product's basic data and the hall ----
+  qint64 goodsId = 0;  // the product, entry or category the write acts on
+  int perPress = 1;    // calls of the write one press sends
+  Action prodProbe{nullptr, {}, QStringLiteral("prod.save")};
+  Action adProbe{nullptr, {}, QStringLiteral("hall.ad:banner")};
+  Action cataProbe{nullptr, {}, QStringLiteral("hall.cata")};
+
+  ProdInfoController* base() const { return Registry::tryFind<ProdInfoController>(kBaseTag); }
+  CataController* cata() const { return Registry::tryFind<CataController>(); }
+  static QString method(Goods w) {
+    switch (w) {
+      case Goods::baseSave: return kSetProd;
+      case Goods::baseDel: return kDelProd;
+      case Goods::adToggle: return QStringLiteral("/qcart.Dash/ActBan");
+      case Goods::adReorder: return QStringLiteral("/qcata.Cata/SetTagInt");
+      case Goods::adDel: return QStringLiteral("/qcata.Cata/DelTag");
+      case Goods::cataAdd: return QStringLiteral("/qcata.Cata/AddCata");
+      case Goods::cataDel: return QStringLiteral("/qcata.Cata/DelCata");
+      case Goods::cataSave: return QStringLiteral("/qcata.Cata/SetCata");
+    }
+    return {};
+  }
+  // The reload that shows what the write did.
+  static QString reload(Goods w) {
+    switch (w) {
+      case Goods::baseSave: return kGetProd;
+      case Goods::baseDel: return kDelProd;  // the editor goes: nothing of it is read again
+      case Goods::adToggle:
+      case Goods::adReorder:
+      case Goods::adDel: return kGetAd;
+      default: return kGetCata;
+    }
+  }
+  bool isBase(Goods w) const { return w == Goods::baseSave || w == Goods::baseDel; }
+  bool isAd(Goods w) const { return w == Goods::adToggle || w == Goods::adReorder || w == Goods::adDel; }
+  bool running(Goods w) const {
+    return isBase(w) ? prodProbe.running() : isAd(w) ? adProbe.running() : cataProbe.running();
+  }
+  QList<PubItemWidget*> adRows() const {
+    QList<PubItemWidget*> out;
+    auto* view = page ? page->findChild<PlacementListView*>() : nullptr;
+    if (!view) return out;
+    for (int i = 0; i < view->list()->count(); ++i)
+      if (auto* r = qobject_cast<PubItemWidget*>(view->list()->itemAt(i))) out << r;
+    return out;
+  }
+  // The row of the entry made for the write; -1 when it is not shown.
+  int adRow() const {
+    auto* c = Registry::tryFind<BannerController>();
+    if (!c) return -1;
+    for (int i = 0; i < c->items().size() && i < adRows().size(); ++i)
+      if (c->items().at(i).id() == goodsId) return i;
+    return -1;
+  }
+  void openBase(qint64 id) {
+    host(new ProdBasePage(kBaseTag, QString::number(id), QStringLiteral("2")));
+    QTRY_VERIFY(base() && base()->state.shown());
+    QTRY_VERIFY(enabled("ProdSave"));
+  }
+  void openBanner() {
+    host(new BannerPage);
+    auto* c = Registry::tryFind<BannerController>();
+    QVERIFY(c);
+    QTRY_VERIFY(!c->pager.busy() && !adRows().isEmpty());
+  }
+  void openCata() {
+    Registry::remove<CataController>();
+    host(new CataPage);
+    QTRY_VERIFY(cata() && cata()->treeState.shown() && !cata()->pager.busy());
+  }
+  void cataTrigger(const QString& item) {
+    QMenu* m = static_cast<CataPage*>(page.get())->makeMenu(page.get());
+    for (QAction* a : m->actions())
+      if (a->text() == item) a->trigger();
+    m->deleteLater();
+  }
+  void cataType(const QString& text) {
+    auto* in = named<InputWidget>("CataName");
+    QVERIFY(in);
+    QLineEdit* l = in->field()->lineEdit();
+    l->setFocus();
+    l->selectAll();
+    QTest::keyClick(l, Qt::Key_Backspace);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(l, &commit);
+  }
+  // Opens the screen of `w` on a record of its own (made for it).
+  void openFor(Goods w) {
+    perPress = 1;
+    if (isBase(w)) {
+      goodsId = newProduct(QStringLiteral("记录测试品"));
+      QVERIFY(goodsId > 0);
+      openBase(goodsId);
+    } else if (isAd(w)) {
+      goodsId = newHeadline();
+      QVERIFY(goodsId > 0);
+      openBanner();
+      QTRY_VERIFY(adRow() >= 0);
+      if (w == Goods::adReorder) perPress = int(Registry::find<BannerController>().items().size());
+    } else {
+      goodsId = newCategory();
+      QVERIFY(goodsId > 0);
+      openCata();
+      if (w != Goods::cataAdd) {
+        cata()->onCataTap(QString::number(goodsId));
+        QTRY_VERIFY(!cata()->pager.busy() && cata()->cataId == goodsId);
+      }
+    }
+  }
+  // Presses the write's control once, as a person does.
+  void press(Goods w) {
+    switch (w) {
+      case Goods::baseSave: QTest::mouseClick(named("ProdSave"), Qt::LeftButton); break;
+      case Goods::baseDel: QTest::mouseClick(named("ProdDel"), Qt::LeftButton); break;
+      case Goods::adToggle:
+      case Goods::adReorder:
+      case Goods::adDel: {
+        // The entry made for the write (once gone, the first one); a
+        // reorder moves the first row down.
+        const auto rows = adRows();
+        QVERIFY(!rows.isEmpty());
+        PubItemWidget* row = w == Goods::adReorder || adRow() < 0 ? rows.first() : rows.at(adRow());
+        QWidget* b = w == Goods::adToggle ? row->toggleButton()
+                     : w == Goods::adDel  ? row->deleteButton()
+                                          : row->downButton();
+        QTest::mouseClick(b, Qt::LeftButton);
+        break;
+      }
+      case Goods::cataAdd: cataTrigger(QStringLiteral("加根分类")); break;
+      case Goods::cataDel: cataTrigger(QStringLiteral("删除")); break;
+      case Goods::cataSave:
+        if (!named("CataSave")) cataType(QStringLiteral("改名%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000));
+        QTRY_VERIFY(named("CataSave"));
+        QTest::mouseClick(named("CataSave"), Qt::LeftButton);
+        break;
+    }
+  }
+  // Leaves the screen of `w`: its page and its controller go.
+  void leave(Goods w) {
+    page.reset();
+    if (isBase(w)) Registry::remove<ProdInfoController>(kBaseTag);
+    if (!isBase(w) && !isAd(w)) Registry::remove<CataController>();
+    shelltest::Shell::settle();
+  }
+
  private slots:
   void initTestCase() { QVERIFY(env.start()); }
   void init() {
@@ -150,8 +363,11 @@ class ItstGoodsRecords : public QObject {
     QVERIFY(test::DevHost::setFaults({}));
     // Writes still under way end before the next test.
     QTRY_VERIFY(!running(Write::bankSave) && !running(Write::tplAdd));
+    QTRY_VERIFY(!prodProbe.running() && !adProbe.running() && !cataProbe.running());
     page.reset();
     Registry::remove<AiBodyController>();
+    Registry::remove<ProdInfoController>(kBaseTag);
+    Registry::remove<CataController>();
     QTRY_VERIFY(shelltest::Shell::quiet());
     shelltest::Shell::settle();
   }
@@ -419,6 +635,241 @@ class ItstGoodsRecords : public QObject {
     QTRY_VERIFY(!named("PubCataLoadFailed"));
     page.reset();
     Registry::remove<ProdPubController>(QStringLiteral("goodsrec"));
+  }
+
+  // The basic data and the hall's screens whose load fails: the page says
+  // so with 刷新 and offers nothing to edit; 刷新 with the fault gone shows
+  // it whole.
+  void goodsFailedLoadSaysSo_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("load");
+    QTest::newRow("basic data") << "base" << kGetProd;
+    QTest::newRow("category tree") << "cata" << kGetCata;
+    QTest::newRow("placements") << "ad" << kGetAd;
+  }
+  void goodsFailedLoadSaysSo() {
+    QFETCH(QString, screen);
+    QFETCH(QString, load);
+    QVERIFY(test::DevHost::setFaults({test::callFault(load, "down")}));
+    if (screen == "base") {
+      host(new ProdBasePage(kBaseTag, QStringLiteral("2002"), QStringLiteral("2")));
+      QTRY_VERIFY(named<TextWidget>("ProdLoadFailed"));
+      QVERIFY(named<TextWidget>("ProdLoadFailed")->text().contains("down"));
+      for (const char* offered : {"ProdSave", "ProdDel", "ProdName", "ProdCover", "ProdBodyPic"})
+        QVERIFY2(!named(offered), offered);
+      QVERIFY(test::DevHost::setFaults({}));
+      QTest::mouseClick(named("ProdLoadRetry"), Qt::LeftButton);
+      QTRY_VERIFY(!named("ProdLoadFailed"));
+      QTRY_VERIFY(named("ProdName") && named("ProdCover") && enabled("ProdSave") && enabled("ProdDel"));
+      QCOMPARE(base()->nameCtl(), QString("中医推拿理疗"));
+    } else if (screen == "cata") {
+      Registry::remove<CataController>();
+      host(new CataPage);
+      QTRY_VERIFY(named<TextWidget>("CataLoadFailed"));
+      QVERIFY(named<TextWidget>("CataLoadFailed")->text().contains("down"));
+      QVERIFY(!named("CataTree") && !named("CataEditor") && !named("PlacementList"));
+      QVERIFY(test::DevHost::setFaults({}));
+      QTest::mouseClick(named("CataLoadRetry"), Qt::LeftButton);
+      QTRY_VERIFY(named("CataTree") && named("PlacementList"));
+      QVERIFY(!named("CataLoadFailed"));
+      QTRY_VERIFY(cata()->treeState.shown() && !cata()->nodes.isEmpty());
+    } else {
+      host(new BannerPage);
+      auto* list = page->findChild<PlacementListView*>()->list();
+      QTRY_VERIFY(list->emptyLabel()->isVisibleTo(list) &&
+                  list->emptyLabel()->text().startsWith(QString::fromUtf8(PagedList::kFailText)));
+      QVERIFY(adRows().isEmpty());
+      QVERIFY(test::DevHost::setFaults({}));
+      QTest::mouseClick(list->emptyRefreshButton(), Qt::LeftButton);
+      QTRY_VERIFY(!adRows().isEmpty());
+      QVERIFY(adRows().first()->toggleButton()->isEnabled());
+    }
+  }
+
+  // A cover shown, then the tab left and opened again while the picture can
+  // no longer be fetched: the cover shown stays, no placeholder.
+  void coverStaysOnComingBack() {
+    const qint64 id = newProduct(QStringLiteral("封面测试品"));
+    QVERIFY(id > 0);
+    const LogoInfo stored(QorOss::goods, id);
+    const QString folder = test::DevHost::dataDir() + "/" + stored.bucket();
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + "/" + stored.file());
+    QImage img(90, 60, QImage::Format_RGB32);
+    img.fill(QColor(20, 160, 60));
+    QVERIFY(file.open(QIODevice::WriteOnly) && img.save(&file, "JPEG"));
+    file.close();
+    openBase(id);
+    QTRY_VERIFY(named<AvatarWidget>("ProdCover") &&
+                named<AvatarWidget>("ProdCover")->state() == AvatarWidget::State::loaded);
+    QVERIFY(QFile::remove(file.fileName()));
+    // Another tab, then back: the tab is built again on the same record.
+    page.reset();
+    shelltest::Shell::settle();
+    host(new ProdBasePage(kBaseTag, QString::number(id), QStringLiteral("2")));
+    QTRY_VERIFY(named<AvatarWidget>("ProdCover"));
+    auto* cover = named<AvatarWidget>("ProdCover");
+    QTRY_VERIFY(cover->state() != AvatarWidget::State::loading);
+    QCOMPARE(cover->state(), AvatarWidget::State::loaded);
+    QVERIFY(cover->shownAsset().isEmpty());
+    const QRgb mid = cover->picture().pixel(cover->picture().rect().center());
+    QVERIFY(qGreen(mid) > 120 && qRed(mid) < 80);
+  }
+
+  void goodsWrites_data() {
+    QTest::addColumn<Goods>("write");
+    QTest::newRow("basic data 保存") << Goods::baseSave;
+    QTest::newRow("basic data 删除") << Goods::baseDel;
+    QTest::newRow("placement 上线/下线") << Goods::adToggle;
+    QTest::newRow("placement reorder") << Goods::adReorder;
+    QTest::newRow("placement 删除") << Goods::adDel;
+    QTest::newRow("category add") << Goods::cataAdd;
+    QTest::newRow("category 删除") << Goods::cataDel;
+    QTest::newRow("category 保存") << Goods::cataSave;
+  }
+
+  // (a) pressed 2 and 3 times while what follows is late: one write.
+  void goodsPressedAgainWhileLate_data() { goodsWrites_data(); }
+  void goodsPressedAgainWhileLate() {
+    QFETCH(Goods, write);
+    openFor(write);
+    QVERIFY(test::DevHost::setFaults({test::delayFault(reload(write), kLateMs)}));
+    const int n0 = aitest::count(method(write));
+    press(write);
+    QTRY_VERIFY(running(write));
+    for (int i = 0; i < 2; ++i) {
+      test::drainEvents();
+      press(write);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!running(write), 10000);
+    QTest::qWait(kLateMs / 3);
+    QCOMPARE(aitest::count(method(write)) - n0, perPress);
+  }
+
+  // (b) the reload after the write fails: the page says so, and nothing of
+  // the record shown before acts.
+  void goodsReloadFailsAfterWrite_data() {
+    // Not the product's delete: its editor goes, nothing of it is read again.
+    QTest::addColumn<Goods>("write");
+    QTest::newRow("basic data 保存") << Goods::baseSave;
+    QTest::newRow("placement 上线/下线") << Goods::adToggle;
+    QTest::newRow("placement reorder") << Goods::adReorder;
+    QTest::newRow("placement 删除") << Goods::adDel;
+    QTest::newRow("category add") << Goods::cataAdd;
+    QTest::newRow("category 删除") << Goods::cataDel;
+    QTest::newRow("category 保存") << Goods::cataSave;
+  }
+  void goodsReloadFailsAfterWrite() {
+    QFETCH(Goods, write);
+    openFor(write);
+    const int n0 = aitest::count(method(write));
+    if (isBase(write)) {
+      // The save reads the record before it writes: the read after it fails.
+      QVERIFY(test::DevHost::setFaults({test::delayFault(method(write), 300)}));
+      press(write);
+      QTRY_VERIFY(aitest::count(method(write)) > n0);
+      QVERIFY(test::DevHost::setFaults({test::callFault(reload(write), "down")}));
+    } else {
+      QVERIFY(test::DevHost::setFaults({test::callFault(reload(write), "down")}));
+      press(write);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(aitest::count(method(write)) > n0 && !running(write), 10000);
+    if (isBase(write)) {
+      QTRY_VERIFY(named("ProdLoadFailed"));
+      QVERIFY(base()->state.stale());
+      for (const char* offered : {"ProdSave", "ProdDel", "ProdName", "ProdCover"})
+        QVERIFY2(!named(offered), offered);
+      const int s0 = aitest::count(kSetProd), d0 = aitest::count(kDelProd);
+      test::await(base()->onSave());
+      test::await(base()->onDel());
+      QCOMPARE(aitest::count(kSetProd), s0);
+      QCOMPARE(aitest::count(kDelProd), d0);
+    } else if (isAd(write)) {
+      auto* list = page->findChild<PlacementListView*>()->list();
+      QTRY_VERIFY(list->emptyLabel()->isVisibleTo(list) &&
+                  list->emptyLabel()->text().startsWith(QString::fromUtf8(PagedList::kFailText)));
+      QVERIFY(adRows().isEmpty());
+      auto& c = Registry::find<BannerController>();
+      QVERIFY(c.items().isEmpty());
+    } else {
+      QTRY_VERIFY(named("CataLoadFailed"));
+      QVERIFY(cata()->treeState.stale());
+      QVERIFY(!named("CataTree") && !named("CataSave") && !named("PlacementList"));
+      const int a0 = aitest::count(method(Goods::cataAdd)), d0 = aitest::count(method(Goods::cataDel));
+      cataTrigger(QStringLiteral("加根分类"));
+      test::await(cata()->onDelCata());
+      test::await(cata()->onAddCata(false));
+      QCOMPARE(aitest::count(method(Goods::cataAdd)), a0);
+      QCOMPARE(aitest::count(method(Goods::cataDel)), d0);
+    }
+  }
+
+  // (c) pressed again within a second of the result showing: a second write.
+  // A delete is refused the first time, so that there is one to send again.
+  void goodsPressedRightAfterResult_data() { goodsWrites_data(); }
+  void goodsPressedRightAfterResult() {
+    QFETCH(Goods, write);
+    openFor(write);
+    const bool refusedFirst = write == Goods::baseDel || write == Goods::cataDel;
+    if (refusedFirst)
+      QVERIFY(test::DevHost::setFaults({test::shapeFault(method(write), test::Reply::code, 0, 5, "忙")}));
+    const int n0 = aitest::count(method(write));
+    press(write);
+    QTRY_VERIFY(!running(write) && aitest::count(method(write)) == n0 + perPress);
+    if (refusedFirst) QVERIFY(test::DevHost::setFaults({}));
+    if (isAd(write)) QTRY_VERIFY(!Registry::find<BannerController>().pager.busy() && !adRows().isEmpty());
+    if (write == Goods::adReorder) perPress = int(Registry::find<BannerController>().items().size());
+    // A move button takes no second half of a double click.
+    QTest::qWait(write == Goods::adReorder ? QApplication::doubleClickInterval() + 50 : 100);
+    const int n1 = aitest::count(method(write));
+    press(write);
+    QTRY_COMPARE(aitest::count(method(write)), n1 + perPress);
+  }
+
+  // (d) the screen left and opened again while the write is unanswered: the
+  // screen opened again does not send it a second time.
+  void goodsLeftAndReopened_data() { goodsWrites_data(); }
+  void goodsLeftAndReopened() {
+    QFETCH(Goods, write);
+    openFor(write);
+    QVERIFY(test::DevHost::setFaults({test::delayFault(method(write), kLateMs)}));
+    const int n0 = aitest::count(method(write));
+    press(write);
+    QTRY_VERIFY(running(write) && aitest::count(method(write)) == n0 + 1);
+    leave(write);
+    QVERIFY(running(write));
+    if (isBase(write)) {
+      host(new ProdBasePage(kBaseTag, QString::number(goodsId), QStringLiteral("2")));
+      QTRY_VERIFY(base() && base()->state.shown());
+      QVERIFY(!enabled("ProdSave") && !enabled("ProdDel"));
+      (void)base()->onSave();
+      (void)base()->onDel();
+    } else if (isAd(write)) {
+      host(new BannerPage);
+      QTRY_VERIFY(!adRows().isEmpty());
+      QVERIFY(!adRows().first()->toggleButton()->isEnabled());
+      // The entry written, pressed again by the controller: refused; so is
+      // a reorder of the list while any of its changes runs.
+      auto& c = Registry::find<BannerController>();
+      QTRY_VERIFY(adRow() >= 0);
+      (void)c.onPub(adRow());
+      (void)c.onDel(adRow());
+      (void)c.onDown(0);
+    } else {
+      Registry::remove<CataController>();
+      host(new CataPage);
+      QTRY_VERIFY(cata() && cata()->treeState.shown());
+      if (write != Goods::cataAdd) cata()->onCataTap(QString::number(goodsId));
+      if (write != Goods::cataSave)
+        cataTrigger(write == Goods::cataDel ? QStringLiteral("删除") : QStringLiteral("加根分类"));
+      if (write == Goods::cataSave) {
+        cataType(QStringLiteral("又一个名字"));
+        (void)cata()->onSaveCata();
+      }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!running(write), 10000);
+    QTest::qWait(kLateMs / 3);
+    QCOMPARE(aitest::count(method(write)), n0 + 1);
   }
 };
 

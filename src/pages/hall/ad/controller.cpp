@@ -22,7 +22,7 @@ QString placementLabel(qint64 stat) {
 }  // namespace
 
 PlacementController::PlacementController(PlacementSpec spec, QObject* parent)
-    : Controller(parent), _spec(std::move(spec)) {
+    : Controller(parent), act(this, {}, QStringLiteral("hall.ad:") + spec.partId), _spec(std::move(spec)) {
   // The rows show whether a change is under way.
   connect(&act, &Action::changed, this, [this] { update({_spec.partId}); });
   // A change that another page (or this one, left and opened again) made has

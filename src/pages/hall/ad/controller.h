@@ -41,11 +41,12 @@ class PlacementController : public Controller {
   Pager<qcata::AdItem> pager;
   const QList<qcata::AdItem>& items() const { return pager.items(); }
 
-  // A change of the hall's placements ("hall.ad"): a switch or delete keyed
-  // by the entry, a reorder of the whole list; from the press until the
-  // reloaded list shows, also after the page went. The rows' controls are
-  // off while one is under way.
-  Action act{this, {}, QStringLiteral("hall.ad")};
+  // A change of this list's placements ("hall.ad:" and the list's part, so
+  // the same list opened again shares it): a switch or delete keyed by the
+  // entry, a reorder of the whole list; from the press until the reloaded
+  // list shows, also after the page went. The rows' controls are off while
+  // one is under way.
+  Action act;
   bool isHighlighted(int index) const { return index >= 0 && index < _spec.highlighted; }
   virtual bool showMove() const { return _spec.alwaysMove; }
   // The CID of the GetAd request.

@@ -46,9 +46,9 @@ class CataController : public PlacementController {
   // or deleted, the parent of one added, 0 for a top-level one), from the
   // press until the reloaded tree shows.
   Action treeEdit{this, {}, QStringLiteral("hall.cata")};
-  // The tree is not shown as current, or a change of it is under way: the
-  // menu's changes and the save are off.
-  bool treeBusy() const { return !treeState.shown() || treeEdit.running(); }
+  // A load or a change of the tree is under way: the menu and the save are
+  // off (a tree that failed is not shown at all).
+  bool treeBusy() const { return treeState.loading() || treeEdit.running(); }
   // Level of the selected node (1 for the top and the root), 0 without one.
   int selectedLevel() const;
   bool anyChange() const { return nameChanged || quickChanged || statChanged; }

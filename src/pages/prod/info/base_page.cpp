@@ -115,6 +115,7 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
   if (!_granted) return;
   ProdInfoController* c = &Registry::findOrPut<ProdInfoController>(tag, id, tp);
   _c = c;
+  c->setTabShown(true);
   QPointer<ProdInfoController> ctl(c);
 
   auto* lay = new QVBoxLayout(this);
@@ -190,7 +191,9 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
 }
 
 ProdBasePage::~ProdBasePage() {
-  if (_c) _c->formKey = nullptr;
+  if (!_c) return;
+  _c->formKey = nullptr;
+  _c->setTabShown(false);
 }
 
 QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {

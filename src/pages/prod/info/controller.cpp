@@ -38,9 +38,22 @@ ProdInfoController::ProdInfoController(QString id_, QString tp_) : id(std::move(
   // ended: what it stored shows here once read again, unless edits not yet
   // saved would be overwritten.
   connect(&save, &Action::endedElsewhere, this, [this](qint64 key) {
-    if (newMode() || key != gid || _deleted || hasUnsavedEdits() || state.loading()) return;
-    (void)getData();
+    if (newMode() || key != gid || _deleted) return;
+    _movedOn = true;
+    _readAgainIfShown();
   });
+}
+
+void ProdInfoController::setTabShown(bool shown) {
+  _tabsShown += shown ? 1 : -1;
+  _readAgainIfShown();
+}
+
+void ProdInfoController::_readAgainIfShown() {
+  // Edits not yet saved are not overwritten: the save re-reads the record.
+  if (_tabsShown <= 0 || !_movedOn || !state.everShown() || state.loading() || hasUnsavedEdits()) return;
+  _movedOn = false;
+  (void)getData();
 }
 
 QString ProdInfoController::caption(qint64 tp) {

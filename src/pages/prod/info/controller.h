@@ -95,6 +95,11 @@ class ProdInfoController : public Controller {
   // The kind caption shown as the tab's title.
   static QString caption(qint64 tp);
 
+  // The basic-data tab is built (true) or gone (false). A save of the
+  // product from another tab that ended meanwhile is read again once the
+  // tab shows.
+  void setTabShown(bool shown);
+
   void onReady() override;
   void onClose() override;
   // The texts, choices or pictures differ from the record as loaded or saved.
@@ -130,7 +135,10 @@ class ProdInfoController : public Controller {
   // What the form holds, in the order of _saved.
   QStringList _edits() const;
 
+  void _readAgainIfShown();
   bool _deleted = false;
+  int _tabsShown = 0;
+  bool _movedOn = false;  // written elsewhere while the tab was not shown
   bool _actEdited = false;
   bool _expEdited = false;
   QStringList _removed;
