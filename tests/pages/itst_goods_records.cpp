@@ -751,7 +751,6 @@ class ItstGoodsRecords : public QObject {
   void goodsReloadFailsAfterWrite_data() {
     // Not the product's delete: its editor goes, nothing of it is read again.
     QTest::addColumn<Goods>("write");
-    QTest::newRow("basic data 保存") << Goods::baseSave;
     QTest::newRow("placement 上线/下线") << Goods::adToggle;
     QTest::newRow("placement reorder") << Goods::adReorder;
     QTest::newRow("placement 删除") << Goods::adDel;

@@ -114,12 +114,10 @@ class ItstProdInfo : public QObject {
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(shell.successes().size(), 1);
-    // Read again before the write, and once more after it, to show it.
+    // Read again before the write, within this save.
     const qsizetype reread = shelltest::methods().indexOf(kGetProd, from);
     const qsizetype written = shelltest::methods().indexOf(kSetProd, from);
     QVERIFY(reread >= from && reread < written);
-    QVERIFY(shelltest::methods().indexOf(kGetProd, written) > written);
-    QCOMPARE(c->tagsCtl(), QString("体检"));
     const QJsonObject sent = lastRequest(kSetProd);
     QCOMPARE(sent.value("Stock").toString(), QString("777"));
     QCOMPARE(sent.value("Alias").toString(), QString("入职体检套餐（新）"));

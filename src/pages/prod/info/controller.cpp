@@ -288,9 +288,6 @@ Task<> ProdInfoController::onSave() {
   LogosInfo kept = banners;
   kept.list = sent;
   const QString bannerText = kept.encode();
-  // The fields as sent: those still holding it after the save take the
-  // stored values from the reload; what is typed meanwhile stays.
-  const ProdFormSnapshot sentForm{nameCtl(), tagsCtl(), introCtl(), addrCtl(), bodyCtl(), priceCtl(), tipCtl()};
   auto fill = [&](qshop::ProdInfo& p) {
     p.set_alias(nameCtl().trimmed().toStdString());
     p.set_tags(tagsCtl().trimmed().toStdString());
@@ -306,7 +303,6 @@ Task<> ProdInfoController::onSave() {
 
   QString failure;  // the error toast; empty: saved
   bool closeEditor = false;
-  bool saved = false;
   if (newMode()) {
     qshop::ProdInfo p = prod;
     fill(p);
@@ -344,7 +340,6 @@ Task<> ProdInfoController::onSave() {
       else if (r->code() != 0) failure = kSaveFailed;
       else {
         prod = p;
-        saved = true;
         _actEdited = _expEdited = false;
         _saved = _edits();
         if (logo.isPicked()) {
@@ -375,13 +370,7 @@ Task<> ProdInfoController::onSave() {
     Nav::close(routeKey);
     co_return;
   }
-  // The record again, as stored now: the save ends when it shows (or its
-  // failure does, in place of the form). A picture that did not go up is
-  // kept for the next save, so the form is left as it is then.
-  if (saved && failedPictures == 0) {
-    co_await _getData(&sentForm);
-    if (!self) co_return;
-  }
+  // The editor stays open on the record as sent.
   update({QStringLiteral("prod_base")});
 }
 
