@@ -291,9 +291,6 @@ class ItstFailedLoads : public QObject {
     row("publish tab", Screen::prodPub,
         {"/qshop.Prod/GetProd", "/qcata.Cata/GetCata", "/qcata.Cata/GetTags"},
         {fetch, "获取分类数据失败:"}, false);
-    if (undecodable)
-      row("publish tab categories", Screen::prodPub, {"/qcata.Cata/GetCata"},
-          {"获取分类数据失败:"}, false);
     row("reviews tab", Screen::prodStar, {"/qshop.Star/GetStars"}, {}, true);
     row("category tree", Screen::hallCata, {"/qcata.Cata/GetCata"}, {fetch}, false);
     row("promotion area", Screen::hallAd, {"/qcata.Cata/GetAd"}, {}, true);

@@ -36,19 +36,26 @@ AvatarWidget::AvatarWidget(const LogoInfo& logo, const AvatarWidgetOptions& o, Q
   }
 
   ImageRequest* r = ImageCache::instance().request(_logo.url(), o.cache);
-  const auto finish = [this](ImageRequest* r) {
-    if (r->failed()) {
+  const auto finish = [this, kept = o.kept](ImageRequest* r) {
+    if (!r->failed()) {
+      _setState(State::loaded, r->image());
+    } else if (!kept.isNull()) {
+      _setState(State::loaded, kept);
+    } else {
       _showAsset(fallbackFor(_logo.kind()));
       _state = State::failed;
-    } else {
-      _setState(State::loaded, r->image());
     }
   };
   if (r->isFinished()) {
     finish(r);
     return;
   }
-  _showAsset(kLoading);
+  if (!o.kept.isNull()) {
+    setFit(ImageFit::fill);
+    setPicture(o.kept);
+  } else {
+    _showAsset(kLoading);
+  }
   _state = State::loading;
   connect(r, &ImageRequest::finished, this, [this, r, finish] {
     finish(r);

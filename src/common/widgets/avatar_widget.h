@@ -18,6 +18,8 @@
 #include "common/models/logo.h"
 #include "common/widgets/picture_box.h"
 
+#include <QImage>
+
 #include <optional>
 
 namespace qor {
@@ -28,6 +30,9 @@ struct AvatarWidgetOptions {
   bool cache = true;              // keep the downloaded picture in the picture cache
   double ratio = 1;               // width / height of the box
   std::optional<qreal> radius{};  // none: square corners
+  // The stored picture as shown before (a screen built again): shown while
+  // the stored one loads, and kept, as loaded, when it cannot be loaded.
+  QImage kept{};
 };
 
 class AvatarWidget : public detail::PictureBox {

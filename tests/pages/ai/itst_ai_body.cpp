@@ -237,13 +237,16 @@ class ItstAiBody : public QObject {
     c()->onAddTopic(TopicTp::main);
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/AddCard", 5, "满了")}));
     test::await(c()->onSave());
+    // The save ends as its result is known; its toast follows 500 ms later.
+    QTRY_COMPARE(shell.errors().size(), 1);
     QCOMPARE(shell.errors().last(), QString("服务器开小差儿了:(5)满了"));
     QVERIFY(!c()->bodyCards.contains(104));
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/AddCard", "down")}));
     test::await(c()->onSave());
+    QTRY_COMPARE(shell.errors().size(), 2);
     QCOMPARE(shell.errors().last(), QString("系统错误:无法连接服务器，请稍后重试（down）"));
     QVERIFY(!c()->bodyCards.contains(104));
-    QVERIFY(shelltest::Shell::quiet());
+    QTRY_VERIFY(shelltest::Shell::quiet());
   }
 
   // A card whose body cannot be read: an error toast, no topics, no add

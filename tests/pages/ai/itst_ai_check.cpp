@@ -377,15 +377,18 @@ class ItstAiCheck : public QObject {
 
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/SetCard", 5, "忙")}));
     test::await(c()->onSave());
-    QCOMPARE(shell.errors(), QStringList{"保存失败:忙"});
+    // The save ends as its result is known; its toast follows 500 ms later.
+    QTRY_COMPARE(shell.errors(), QStringList{"保存失败:忙"});
     // A refusal without a message is still a refusal, not a network error.
     QVERIFY(test::DevHost::setFaults({test::replyFault("/quser.Card/SetCard", 5, "")}));
     test::await(c()->onSave());
+    QTRY_COMPARE(shell.errors().size(), 2);
     QCOMPARE(shell.errors().last(), QString("保存失败:"));
     QVERIFY(test::DevHost::setFaults({test::callFault("/quser.Card/SetCard", "down")}));
     test::await(c()->onSave());
+    QTRY_COMPARE(shell.errors().size(), 3);
     QCOMPARE(shell.errors().last(), QString("服务器开小差儿了:无法连接服务器，请稍后重试（down）"));
-    QVERIFY(shelltest::Shell::quiet());
+    QTRY_VERIFY(shelltest::Shell::quiet());
   }
 
   // A body that cannot be read: an error toast, no topics, and no save, so

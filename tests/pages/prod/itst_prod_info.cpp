@@ -30,9 +30,6 @@ const QString kSetProd = QStringLiteral("/qshop.Prod/SetProd");
 const QString kDelProd = QStringLiteral("/qshop.Prod/DelProd");
 const QString kMioRemove = QStringLiteral("/qcata.Mio/MioRemove");
 const QString kGetPrefix = QStringLiteral("/qcata.Mio/GetPrefix");
-
-// Index of the last logged call of `method`, counting every call.
-int lastIndexOf(const QString& method) { return shelltest::methods().lastIndexOf(method); }
 }  // namespace
 
 class ItstProdInfo : public QObject {
@@ -113,10 +110,14 @@ class ItstProdInfo : public QObject {
     QCOMPARE(prodtest::setProd(other), qint64(0));
     c->nameCtl.set("入职体检套餐（新）");
     c->tagsCtl.set(" 体检 ");
+    const qsizetype from = shelltest::methods().size();
     QVERIFY(area.click("ProdSave"));
     QTRY_VERIFY(shell.quiet());
     QCOMPARE(shell.successes().size(), 1);
-    QVERIFY(lastIndexOf(kGetProd) < lastIndexOf(kSetProd));
+    // Read again before the write, within this save.
+    const qsizetype reread = shelltest::methods().indexOf(kGetProd, from);
+    const qsizetype written = shelltest::methods().indexOf(kSetProd, from);
+    QVERIFY(reread >= from && reread < written);
     const QJsonObject sent = lastRequest(kSetProd);
     QCOMPARE(sent.value("Stock").toString(), QString("777"));
     QCOMPARE(sent.value("Alias").toString(), QString("入职体检套餐（新）"));

@@ -1,6 +1,7 @@
 #include "pages/ai/body/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/extension/ex_loading.h"
 #include "common/consts/hd.h"
 #include "common/i18n/translation.h"
 #include "common/models/hd/hd_topic.h"
@@ -28,11 +29,10 @@ AiBodyController::AiBodyController() : AweController(QStringLiteral("ai_body")) 
 void AiBodyController::onReady() { getData(); }
 
 Task<> AiBodyController::getData() {
-  if (_loading) co_return;
+  if (state.loading()) co_return;
   QPointer<AiBodyController> self(this);
-  _loading = true;
-  _loaded = false;
-  bodyCards.clear();
+  const bool first = !state.everShown();
+  state.begin();
   deleted.clear();
   quser::KeyPageReq req;
   req.set_id(0);
@@ -41,16 +41,18 @@ Task<> AiBodyController::getData() {
   req.set_pagesize(kPageSize);
   auto r = co_await QorCard::to().getCards(req);
   if (!self) co_return;
-  bool ok = false;
+  // The cards known so far stay until the new ones have come whole.
+  QMap<int, quser::CardInfo> cards;
   QString lostDelete;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
+    const QString why = failText(trKey(QStringLiteral("err_app")), r.status());
+    Loading::error(why);
+    state.addFailure(why);
   } else if (r->code() == 0) {
-    ok = true;
     for (const auto& card : r->data()) {
       const int code = int(card.btp());
-      if (!bodyCards.contains(code)) {
-        bodyCards.insert(code, card);
+      if (!cards.contains(code)) {
+        cards.insert(code, card);
         continue;
       }
       // A second card of one code: the first in reply order stays.
@@ -64,25 +66,56 @@ Task<> AiBodyController::getData() {
       if (!d && lostDelete.isEmpty()) lostDelete = failText(trKey(QStringLiteral("err_app")), d.status());
     }
     if (!lostDelete.isEmpty()) Loading::error(lostDelete);
-    _rebuild();
-  } else if (r->code() == 4) {
-    ok = true;  // an empty bank
-  } else {
-    Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
+  } else if (r->code() != 4) {
+    // Code 4 is an empty bank.
+    const QString why = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+    Loading::error(why);
+    state.addFailure(why);
   }
-  _loading = false;
-  _loaded = ok;
-  co_await Loading::dismiss();
+  if (state.causes().isEmpty()) {
+    bodyCards = std::move(cards);
+    // Until now no part could be edited: the selected one shows what is
+    // stored for it. A later reload keeps the topics being edited.
+    if (first) _showCode();
+  }
+  state.finish();
+  _rebuild();
+  (void)Loading::dismiss();
+}
+
+bool AiBodyController::hasUnsavedEdits() const {
+  if (!_drafts.isEmpty()) return true;
+  return AweController::hasUnsavedEdits();
+}
+
+void AiBodyController::_keepDraft() {
+  if (isDiagramCode(bodyCode) || bodyUnreadable || decoding()) return;
+  // A part whose draft was shown again stays unsaved until it is saved.
+  if (AweController::hasUnsavedEdits() || _drafts.contains(bodyCode)) _drafts.insert(bodyCode, tops);
 }
 
 void AiBodyController::onTapCode(int code) {
+  _keepDraft();
   bodyCode = code;
+  if (isDiagramCode(code)) layer = code == 200 ? 1 : code == 300 ? 2 : 0;
+  _showCode();
+}
+
+void AiBodyController::_showCode() {
+  const int code = bodyCode;
   topIndex = 0;
   aweIndex = 0;
+  if (!isDiagramCode(code) && _drafts.contains(code)) {
+    _dropRead();
+    bodyUnreadable = false;
+    setTops(_drafts.value(code));
+    _rebuild();
+    return;
+  }
   auto it = bodyCards.constFind(code);
   if (isDiagramCode(code) || it == bodyCards.constEnd()) {
     _dropRead();
-    if (isDiagramCode(code)) layer = code == 200 ? 1 : code == 300 ? 2 : 0;
+    bodyUnreadable = false;
     setTops({});
     _rebuild();
     return;
@@ -91,7 +124,6 @@ void AiBodyController::onTapCode(int code) {
 }
 
 Task<> AiBodyController::onSave() {
-  if (_saving) co_return;
   if (isDiagramCode(bodyCode)) {
     Loading::error(QStringLiteral("请先选择一个身体部位"));
     co_return;
@@ -104,19 +136,21 @@ Task<> AiBodyController::onSave() {
     Loading::error(QStringLiteral("部位的题目正在读取, 请稍候再保存"));
     co_return;
   }
-  if (_loading || !_loaded) {
+  if (!state.shown()) {
     Loading::error(QStringLiteral("题库尚未加载成功, 请先刷新"));
     co_return;
   }
-  QPointer<AiBodyController> self(this);
-  _saving = true;
-  Loading::show();
   const int code = bodyCode;
+  const Action::Run run = save.start(code);
+  if (!run) co_return;
+  QPointer<AiBodyController> self(this);
+  const ex::Progress progress;
   quser::CardInfo card;
   card.set_owner(0);
   card.set_tp(1);
   card.set_btp(code);
   card.set_title(titleOf(code).toStdString());
+  const QList<TopicModel> sent = tops;
   // Written on a worker: a large questionnaire takes a while.
   // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
   QFuture<std::string> written = _writeTopics();
@@ -146,19 +180,26 @@ Task<> AiBodyController::onSave() {
       } else {
         // Stored, but under an id we cannot read: the next load finds it.
         failure = QStringLiteral("保存结果无法读取, 请刷新");
-        _loaded = false;
+        state.fail(failure);
       }
     }
   }
-  _saving = false;
   if (stored) {
     bodyCards.insert(code, card);
+    _drafts.remove(code);
+    // What was sent counts as saved; the selection stays where it is.
+    if (bodyCode == code && tops == sent) {
+      const int ti = topIndex, ai = aweIndex;
+      setTops(tops);
+      topIndex = ti;
+      aweIndex = ai;
+    }
     Loading::success(trKey(QStringLiteral("com_save_ok")));
-    _rebuild();
   } else {
     Loading::error(failure);
   }
-  co_await Loading::dismiss();
+  // Ends as the result shows, not after the overlay's fade.
+  _rebuild();
 }
 
 }  // namespace qor

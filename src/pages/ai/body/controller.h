@@ -5,6 +5,8 @@
 #pragma once
 
 #include "common/components/awe/awe_controller.h"
+#include "common/frame/action.h"
+#include "common/frame/load_state.h"
 #include "common/frame/task.h"
 #include "qoruser.pb.h"
 
@@ -34,13 +36,26 @@ class AiBodyController : public AweController {
   QMap<int, quser::CardInfo> bodyCards;
   int bodyCode = 0;
 
-  // A load is under way, or none has ended well since the last failure:
-  // saving would not know which codes already have a card.
-  bool loading() const { return _loading; }
-  bool loaded() const { return _loaded; }
+  // The stored cards: until a load has succeeded no part is shown or
+  // edited (which codes have a card, and what they hold, is not known); a
+  // reload that failed leaves what was shown stale, and nothing is saved.
+  LoadState state{this, {QStringLiteral("ai_body")}};
+  bool loading() const { return state.loading(); }
+  bool loaded() const { return state.shown(); }
+  // The save of a code's card, keyed by the code: one at a time for a part.
+  Action save{this, {QStringLiteral("ai_body")}, QStringLiteral("ai.body.save")};
   // Topics may be added and saved for the selected code (bodyUnreadable and
   // decoding() are of its stored body).
-  bool canEdit() const { return !isDiagramCode(bodyCode) && !bodyUnreadable && !decoding(); }
+  bool canEdit() const {
+    return state.shown() && !isDiagramCode(bodyCode) && !bodyUnreadable && !decoding();
+  }
+  // The save may be pressed: a part is selected and its card known, and no
+  // save of it is under way.
+  bool canSave() const { return canEdit() && !save.running(bodyCode); }
+  // Topics of other parts, typed and not yet saved: kept per code while
+  // another part is chosen, shown again when it is chosen back.
+  const QMap<int, QList<TopicModel>>& drafts() const { return _drafts; }
+  bool hasUnsavedEdits() const override;
 
   void onReady() override;
   Task<> getData();
@@ -51,9 +66,11 @@ class AiBodyController : public AweController {
   QList<qint64> deleted;
 
  private:
-  bool _loading = false;
-  bool _loaded = false;
-  bool _saving = false;
+  // Keeps the selected part's unsaved topics before another is chosen.
+  void _keepDraft();
+  // Shows the selected part: its kept draft, or its stored topics.
+  void _showCode();
+  QMap<int, QList<TopicModel>> _drafts;
 };
 
 }  // namespace qor

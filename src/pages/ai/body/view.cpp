@@ -1,5 +1,6 @@
 #include "pages/ai/body/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
@@ -7,6 +8,7 @@
 #include "pages/ai/ai_app_bar.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/diagrams.h"
+#include "common/widgets/failure_block.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -25,14 +27,18 @@ AiBodyPage::AiBodyPage(QWidget* parent)
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
-  lay->addWidget(aiAppBar(
+  QWidget* bar = aiAppBar(
       QStringLiteral("身体部位题库"), QStringLiteral("AiBody"),
       [c] {
         if (c) c->getData();
       },
       [c] {
         if (c) c->onSave();
-      }));
+      });
+  lay->addWidget(bar);
+  // Saved only over cards that were read, one save at a time.
+  if (QWidget* save = bar->findChild<QWidget*>(QStringLiteral("AiBodySave")))
+    ex::offWhileRunning(save, _c->save, _c->state);
   auto* parts = new PartSet(this, _c);
   // The diagram stays while its layer does, so its view (sex, side, turn)
   // survives the editor's rebuilds; only the marks follow the selection.
@@ -44,7 +50,19 @@ AiBodyPage::AiBodyPage(QWidget* parent)
   parts->add(c->partId(), [this] { _syncDiagram(); });
   _syncDiagram();
   QWidget* panels = parts->box(c->partId(), [this, c]() -> QWidget* {
-    return c ? buildPanels(c.data()) : new QWidget;
+    if (!c) return new QWidget;
+    // Until the cards were read no part is edited: which parts have a card,
+    // and what it holds, is not known. A reload that failed says so too; the
+    // topics typed stay for when a load succeeds.
+    if (c->state.failed()) {
+      auto* failed = new FailureBlock(c->state.causes(), [c] {
+        if (c) (void)c->getData();
+      });
+      failed->setNames(QStringLiteral("AiBodyLoadFailed"), QStringLiteral("AiBodyLoadRetry"));
+      return failed;
+    }
+    if (!c->state.everShown()) return new QWidget;
+    return buildPanels(c.data());
   });
   auto* body = ex::toRow({ex::align(diagramBox, Qt::AlignTop), ex::expanded(panels)},
                          {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(5)});

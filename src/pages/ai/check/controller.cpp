@@ -1,6 +1,7 @@
 #include "pages/ai/check/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/extension/ex_loading.h"
 #include "common/frame/registry.h"
 #include "common/i18n/translation.h"
 #include "common/models/hd/hd_topic.h"
@@ -37,7 +38,10 @@ void sortByBtp(QList<quser::CardInfo>& list) {
 
 }  // namespace
 
-AiCheckController::AiCheckController() : AweController(QStringLiteral("ai_check")) {}
+AiCheckController::AiCheckController() : AweController(QStringLiteral("ai_check")) {
+  // A write of the library that a screen left ran on: the list moved on.
+  connect(&write, &Action::endedElsewhere, this, [this](qint64) { (void)getData(); });
+}
 
 void AiCheckController::onReady() { getData(); }
 
@@ -46,7 +50,7 @@ Task<bool> AiCheckController::getData(bool reset) {
   if (reset) {
     _gen.drop();
     page = 1;
-    tpls.clear();
+    state.begin();
   }
   const quint64 gen = _gen.latest();
   quser::KeyPageReq req;
@@ -58,25 +62,36 @@ Task<bool> AiCheckController::getData(bool reset) {
   if (!self) co_return false;
   // A fresh load started meanwhile: this page belongs to the list before it.
   if (!_gen.current(gen)) co_return false;
+  // The templates shown stay until the first page of a fresh load has come.
+  if (reset && r && (r->code() == 0 || r->code() == 4)) tpls.clear();
   bool more = false;
-  failure = r ? QString() : failCause(r.status());
+  QString why;
   if (!r) {
-    Loading::error(failText(trKey(QStringLiteral("err_app")), r.status()));
-    _rebuild();
-  } else if (r->code() == 0 && r->data_size() == 0) {
-    _rebuild();
-  } else if (r->code() == 0) {
-    tpls.append(QList<quser::CardInfo>(r->data().begin(), r->data().end()));
-    sortByBtp(tpls);
-    ++page;
-    onTapTpl(tplIndex);
-    more = true;
+    why = failText(trKey(QStringLiteral("err_app")), r.status());
+    failure = failCause(r.status());
+  } else if (r->code() == 0 || r->code() == 4) {
+    failure.clear();
+    if (r->code() == 0 && r->data_size() > 0) {
+      tpls.append(QList<quser::CardInfo>(r->data().begin(), r->data().end()));
+      sortByBtp(tpls);
+      ++page;
+      more = true;
+    }
   } else {
-    if (r->code() != 4)
-      Loading::error(errText(trKey(QStringLiteral("err_server")), r->code(), r->msg()));
-    _rebuild();
+    why = errText(trKey(QStringLiteral("err_server")), r->code(), r->msg());
+    failure = why;
   }
-  co_await Loading::dismiss();
+  if (!why.isEmpty()) Loading::error(why);
+  if (reset) {
+    if (why.isEmpty()) state.succeed();
+    else state.fail(why);
+  }
+  // A page that came selects the position again; one of a fresh load that
+  // came empty leaves nothing selected.
+  if (more || (reset && why.isEmpty())) onTapTpl(tplIndex);
+  else _rebuild();
+  // The overlay fades on its own: what follows a load is not held for it.
+  (void)Loading::dismiss();
   co_return more;
 }
 
@@ -110,6 +125,7 @@ void AiCheckController::onTapTpl(int i) {
 }
 
 void AiCheckController::onNewTpl() {
+  if (!mayAct()) return;
   isNewTpl = true;
   _dropRead();
   nameCtl.set(QStringLiteral("新模版"));
@@ -118,24 +134,25 @@ void AiCheckController::onNewTpl() {
 }
 
 Task<> AiCheckController::onAddTpl() {
-  if (_adding) co_return;
+  if (!state.shown()) co_return;
   QPointer<AiCheckController> self(this);
   const QString title = nameCtl().trimmed();
   if (title.isEmpty()) {
     Loading::error(QStringLiteral("请输入模板名称"));
     co_return;
   }
+  const Action::Run run = write.start();
+  if (!run) co_return;
   quser::CardInfo card;
   const Session* session = Registry::tryFind<Session>();
   card.set_owner(session ? session->uid() : 0);
   card.set_tp(2);
   card.set_title(title.toStdString());
   card.set_btp(tpls.size());
-  _adding = true;
   auto r = co_await QorCard::to().addCard(card);
   if (!self) co_return;
-  _adding = false;
   if (reportedFailure(r)) co_return;
+  // Still running: the list shows the new template, or says why it does not.
   co_await getData();
 }
 
@@ -147,24 +164,25 @@ bool AiCheckController::isChange() const {
 void AiCheckController::onChange() { _rebuild(); }
 
 Task<> AiCheckController::onRenTpl() {
-  if (_renaming || isNewTpl || tplIndex < 0 || tplIndex >= tpls.size()) co_return;
+  if (!state.shown() || isNewTpl || tplIndex < 0 || tplIndex >= tpls.size()) co_return;
+  const Action::Run run = write.start(tpls.at(tplIndex).id());
+  if (!run) co_return;
   QPointer<AiCheckController> self(this);
   tpls[tplIndex].set_title(nameCtl().trimmed().toStdString());
   const quser::CardInfo card = tpls.at(tplIndex);
-  _renaming = true;
   auto r = co_await QorCard::to().setCard(card);
   if (!self) co_return;
-  _renaming = false;
   reportedFailure(r);
   _rebuild();
 }
 
 Task<> AiCheckController::onDelTpl(int i) {
-  if (del.running() || i < 0 || i >= tpls.size()) co_return;
+  if (!state.shown() || i < 0 || i >= tpls.size()) co_return;
+  const Action::Run run = write.start();
+  if (!run) co_return;
   QPointer<AiCheckController> self(this);
   quser::IDReq req;
   req.set_id(tpls.at(i).id());
-  const Action::Run run = del.start();
   auto r = co_await QorCard::to().delCard(req);
   if (!self) co_return;
   if (reportedFailure(r)) co_return;
@@ -172,23 +190,32 @@ Task<> AiCheckController::onDelTpl(int i) {
 }
 
 void AiCheckController::onUpTpl(int i) {
-  if (_sorting || i <= 0 || i >= tpls.size()) return;
+  if (!state.shown() || i <= 0 || i >= tpls.size()) return;
+  Action::Run run = write.start();
+  if (!run) return;
   tpls.swapItemsAt(i, i - 1);
   tplIndex = i - 1;
-  onSortTpl();
+  (void)_sortTpl(std::move(run));
 }
 
 void AiCheckController::onDownTpl(int i) {
-  if (_sorting || i < 0 || i >= tpls.size() - 1) return;
+  if (!state.shown() || i < 0 || i >= tpls.size() - 1) return;
+  Action::Run run = write.start();
+  if (!run) return;
   tpls.swapItemsAt(i, i + 1);
   tplIndex = i + 1;
-  onSortTpl();
+  (void)_sortTpl(std::move(run));
 }
 
 Task<> AiCheckController::onSortTpl() {
-  if (_sorting) co_return;
+  if (!state.shown()) co_return;
+  Action::Run run = write.start();
+  if (!run) co_return;
+  co_await _sortTpl(std::move(run));
+}
+
+Task<> AiCheckController::_sortTpl(Action::Run run) {
   QPointer<AiCheckController> self(this);
-  _sorting = true;
   _rebuild();
   QString failure;
   for (int i = 0; i < tpls.size(); ++i) {
@@ -199,19 +226,19 @@ Task<> AiCheckController::onSortTpl() {
     if (!failure.isEmpty()) continue;
     failure = cardWriteFailure(r);
   }
-  _sorting = false;
   // The order on screen may differ from the stored one: say so.
   if (!failure.isEmpty()) Loading::error(failure);
   sortByBtp(tpls);
+  run.end();
   onTapTpl(tplIndex);
 }
 
 bool AiCheckController::canSave() const {
-  return !isNewTpl && !bodyUnreadable && !decoding() && tplIndex >= 0 && tplIndex < tpls.size();
+  return state.shown() && !isNewTpl && !bodyUnreadable && !decoding() && tplIndex >= 0 &&
+         tplIndex < tpls.size();
 }
 
 Task<> AiCheckController::onSave() {
-  if (_saving) co_return;
   if (isNewTpl || tpls.isEmpty() || tplIndex < 0 || tplIndex >= tpls.size()) {
     Loading::error(QStringLiteral("请先选择一个模板"));
     co_return;
@@ -224,25 +251,31 @@ Task<> AiCheckController::onSave() {
     Loading::error(QStringLiteral("模板的题目正在读取, 请稍候再保存"));
     co_return;
   }
+  if (!state.shown()) co_return;
+  const Action::Run run = write.start(tpls.at(tplIndex).id());
+  if (!run) co_return;
   QPointer<AiCheckController> self(this);
-  _saving = true;
-  Loading::show();
+  const ex::Progress progress;
+  // A name typed and not yet confirmed goes with the save, as 确定 would
+  // send it: the field shows what is stored.
+  const QString title = nameCtl().trimmed();
+  if (isChange() && !title.isEmpty()) tpls[tplIndex].set_title(title.toStdString());
   quser::CardInfo card = tpls.at(tplIndex);
   // Written on a worker: a large template takes a while.
   // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
   QFuture<std::string> written = _writeTopics();
   std::string body = co_await written;
-  if (!self) {
-    co_await Loading::dismiss();
-    co_return;
-  }
+  if (!self) co_return;
   card.set_body(std::move(body));
   // Where the template is now: the list does not change under the overlay,
   // but it is found by its id all the same.
   for (auto& t : tpls)
-    if (t.id() == card.id()) t.set_body(card.body());
+    if (t.id() == card.id()) {
+      t.set_body(card.body());
+      t.set_title(card.title());
+    }
   auto r = co_await QorCard::to().setCard(card);
-  if (self) _saving = false;
+  if (!self) co_return;
   if (!r) {
     Loading::error(failText(trKey(QStringLiteral("err_server")), r.status()));
   } else if (r->code() == 0) {
@@ -250,7 +283,7 @@ Task<> AiCheckController::onSave() {
   } else {
     Loading::error(errMsg(trKey(QStringLiteral("com_save_failed")), *r));
   }
-  co_await Loading::dismiss();
+  _rebuild();
 }
 
 }  // namespace qor

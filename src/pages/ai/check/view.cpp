@@ -1,10 +1,12 @@
 #include "pages/ai/check/view.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_list.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
 #include "common/style/colors.h"
+#include "common/widgets/failure_block.h"
 #include "common/widgets/paged_list.h"
 #include "common/widgets/widgets.h"
 #include "pages/ai/ai_app_bar.h"
@@ -44,7 +46,7 @@ AiCheckPage::AiCheckPage(QWidget* parent)
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
-  lay->addWidget(aiAppBar(
+  QWidget* bar = aiAppBar(
       QStringLiteral("体检指标模板库"), QStringLiteral("AiCheck"),
       // A fresh load through the list, so that its footer starts afresh too.
       [this] {
@@ -52,12 +54,26 @@ AiCheckPage::AiCheckPage(QWidget* parent)
       },
       [c] {
         if (c) c->onSave();
-      }));
+      });
+  lay->addWidget(bar);
+  // Off until the list shows, and while any write of the library runs.
+  if (QWidget* save = bar->findChild<QWidget*>(QStringLiteral("AiCheckSave")))
+    ex::offWhileRunning(save, _c->write, _c->state);
 
   auto* parts = new PartSet(this, _c);
   QWidget* column = _buildTplColumn();
   QWidget* panels = parts->box(c->partId(), [this, c]() -> QWidget* {
-    return c ? buildPanels(c.data()) : new QWidget;
+    if (!c) return new QWidget;
+    // A fresh load that failed: nothing of the list before it is edited.
+    if (c->state.failed()) {
+      auto* failed = new FailureBlock(c->state.causes(), [this] {
+        if (_list) _list->refresh();
+      });
+      failed->setNames(QStringLiteral("AiCheckLoadFailed"), QStringLiteral("AiCheckLoadRetry"));
+      return failed;
+    }
+    if (!c->state.everShown()) return new QWidget;
+    return buildPanels(c.data());
   });
   auto* body = ex::toRow({ex::width(column, kColumnWidth), ex::expanded(panels)},
                          {.crossAxisAlignment = CrossAxis::stretch, .separator = ex::gap(5)});
@@ -73,7 +89,7 @@ AiCheckPage::AiCheckPage(QWidget* parent)
     if (!c) return;
     _list->setCount(int(c->tpls.size()));
     _list->setFailure(c->failure);
-    _nameBox->setVisible(!c->tpls.isEmpty() || c->isNewTpl);
+    _nameBox->setVisible(c->state.shown() && (!c->tpls.isEmpty() || c->isNewTpl));
   });
   _nameBox->setVisible(false);
   connect(_c, &AiCheckController::refreshEnded, _list, &PagedList::finishRefresh);
@@ -102,6 +118,7 @@ QWidget* AiCheckPage::_buildListHeader() {
                                      .width = 30,
                                      .height = 30}),
                    QStringLiteral("AiTplNew"));
+  if (c && !c->isNewTpl) ex::offWhileRunning(cells.last(), c->write, c->state);
   auto* row = ex::toRow(cells);
   row->setMinimumHeight(30);
   return ex::padding(row, {.horizontal = 8, .vertical = 4});
@@ -144,6 +161,11 @@ QWidget* AiCheckPage::_buildTplColumn() {
                            : std::function<void()>()});
     for (QWidget* b : {static_cast<QWidget*>(row->upButton()), static_cast<QWidget*>(row->downButton())})
       if (b) new SingleClicks(b);
+    // A row's delete and moves change the whole list: off while any write
+    // of it runs, and while the list is not the one stored.
+    for (QWidget* b : {static_cast<QWidget*>(row->upButton()), static_cast<QWidget*>(row->downButton()),
+                       static_cast<QWidget*>(row->deleteButton())})
+      if (b) ex::offWhileRunning(b, c->write, c->state);
     return named(row, QStringLiteral("AiTpl"));
   });
   _list->setObjectName(QStringLiteral("AiTplList"));
@@ -187,7 +209,7 @@ QWidget* AiCheckPage::_buildNameAction() {
   QPointer<AiCheckController> c = _c;
   if (!c) return new QWidget;
   if (c->isNewTpl)
-    return named(new ButtonWidget(ButtonWidgetType::primary,
+    return ex::offWhileRunning(named(new ButtonWidget(ButtonWidgetType::primary,
                                   {.onPressed =
                                        [c] {
                                          if (c) c->onAddTpl();
@@ -195,9 +217,9 @@ QWidget* AiCheckPage::_buildNameAction() {
                                    .text = QStringLiteral("增加"),
                                    .width = 80,
                                    .height = 30}),
-                 QStringLiteral("AiTplAddButton"));
+                 QStringLiteral("AiTplAddButton")), c->write, c->state);
   if (c->isChange())
-    return named(new ButtonWidget(ButtonWidgetType::primary,
+    return ex::offWhileRunning(named(new ButtonWidget(ButtonWidgetType::primary,
                                   {.onPressed =
                                        [c] {
                                          if (c) c->onRenTpl();
@@ -205,7 +227,7 @@ QWidget* AiCheckPage::_buildNameAction() {
                                    .text = QStringLiteral("确定"),
                                    .width = 80,
                                    .height = 30}),
-                 QStringLiteral("AiTplRenButton"));
+                 QStringLiteral("AiTplRenButton")), c->write, c->state);
   return ex::sizedBox(80, 30);
 }
 

@@ -22,9 +22,20 @@ QString placementLabel(qint64 stat) {
 }  // namespace
 
 PlacementController::PlacementController(PlacementSpec spec, QObject* parent)
-    : Controller(parent), _spec(std::move(spec)) {
+    : Controller(parent), act(this, {}, QStringLiteral("hall.ad:") + spec.partId), _spec(std::move(spec)) {
   // The rows show whether a change is under way.
   connect(&act, &Action::changed, this, [this] { update({_spec.partId}); });
+  // A change that another page (or this one, left and opened again) made has
+  // ended: the rows it touched have moved on.
+  connect(&act, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == Action::kWhole || _holds(key)) getData();
+  });
+}
+
+bool PlacementController::_holds(qint64 id) const {
+  for (const auto& item : pager.items())
+    if (item.id() == id) return true;
+  return false;
 }
 
 PlacementSpec PlacementController::bannerSpec() {
@@ -101,16 +112,18 @@ Task<> PlacementController::onRefresh() { co_await getData(); }
 Task<> PlacementController::onLoading() { co_await getData(false); }
 
 Task<> PlacementController::onUp(int index) {
-  if (act.running() || index <= 0 || index >= pager.count()) co_return;
+  if (index <= 0 || index >= pager.count()) co_return;
   Action::Run run = act.start();
+  if (!run) co_return;
   pager.items().swapItemsAt(index, index - 1);
   update({_spec.partId});
   co_await _sortTag(std::move(run));
 }
 
 Task<> PlacementController::onDown(int index) {
-  if (act.running() || index < 0 || index >= pager.count() - 1) co_return;
+  if (index < 0 || index >= pager.count() - 1) co_return;
   Action::Run run = act.start();
+  if (!run) co_return;
   pager.items().swapItemsAt(index, index + 1);
   update({_spec.partId});
   co_await _sortTag(std::move(run));
@@ -140,11 +153,13 @@ Task<> PlacementController::_sortTag(Action::Run run) {
 }
 
 Task<> PlacementController::onDel(int index) {
-  if (act.running() || index < 0 || index >= pager.count()) co_return;
+  if (index < 0 || index >= pager.count()) co_return;
+  const qint64 id = pager.items().at(index).id();
+  const Action::Run run = act.start(id);
+  if (!run) co_return;
   QPointer<PlacementController> self(this);
-  const Action::Run run = act.start();
   qcata::IDReq req;
-  req.set_id(pager.items().at(index).id());
+  req.set_id(id);
   auto r = co_await QorCata::to().delTag(req);
   if (!self) co_return;
   if (const QString why = writeFailure(_spec.deleteError, r); !why.isEmpty()) {
@@ -155,10 +170,11 @@ Task<> PlacementController::onDel(int index) {
 }
 
 Task<> PlacementController::onPub(int index) {
-  if (act.running() || index < 0 || index >= pager.count()) co_return;
-  QPointer<PlacementController> self(this);
-  const Action::Run run = act.start();
+  if (index < 0 || index >= pager.count()) co_return;
   const qcata::AdItem item = pager.items().at(index);
+  const Action::Run run = act.start(item.id());
+  if (!run) co_return;
+  QPointer<PlacementController> self(this);
   // The entry names who switched it: wait for the profile of a session that
   // is still being restored.
   Session* session = Registry::tryFind<Session>();

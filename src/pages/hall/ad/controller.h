@@ -41,8 +41,11 @@ class PlacementController : public Controller {
   Pager<qcata::AdItem> pager;
   const QList<qcata::AdItem>& items() const { return pager.items(); }
 
-  // A change (reorder, switch, delete), from the press until the reloaded
-  // list shows; the rows' controls are off meanwhile.
+  // A change of this list's placements ("hall.ad:" and the list's part, so
+  // the same list opened again shares it): a switch or delete keyed by the
+  // entry, a reorder of the whole list; from the press until the reloaded
+  // list shows, also after the page went. The rows' controls are off while
+  // one is under way.
   Action act;
   bool isHighlighted(int index) const { return index >= 0 && index < _spec.highlighted; }
   virtual bool showMove() const { return _spec.alwaysMove; }
@@ -64,6 +67,8 @@ class PlacementController : public Controller {
   // Stores the order of every loaded entry (Hat from N down to 1), one call
   // after the other; then reloads, also after a failure.
   Task<> _sortTag(Action::Run run);
+  // Whether entry `id` is among the rows loaded.
+  bool _holds(qint64 id) const;
 
  private:
   PlacementSpec _spec;

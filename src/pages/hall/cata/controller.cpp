@@ -2,6 +2,7 @@
 
 #include "common/api/qorgate.h"
 #include "common/components/cata/cata_tree.h"
+#include "common/extension/ex_loading.h"
 #include "common/i18n/translation.h"
 #include "common/utils/err_text.h"
 #include "common/utils/loading.h"
@@ -38,6 +39,10 @@ const QString kPart = QStringLiteral("cata");
 
 CataController::CataController() : PlacementController(cataSpec()) {
   connect(&treeEdit, &Action::changed, this, [this] { update({kPart}); });
+  // A change of the tree made elsewhere has ended: the tree moved on.
+  connect(&treeEdit, &Action::endedElsewhere, this, [this](qint64) {
+    if (!treeState.loading()) (void)initCata();
+  });
 }
 
 Glyph CataController::nodeIcon(bool hasChildren, qint64 hat) { return cata::nodeIcon(hasChildren, hat); }
@@ -55,7 +60,7 @@ int CataController::selectedLevel() const {
 void CataController::onReady() { _ready(); }
 
 Task<> CataController::reload() {
-  if (treeBusy()) co_return;
+  if (treeState.loading()) co_return;
   co_await _ready();
 }
 
@@ -68,30 +73,25 @@ Task<> CataController::_ready() {
 
 void CataController::onClose() { nameCtl.set(QString()); }
 
-void CataController::_treeCalls(int delta) {
-  _treeBusy += delta;
-  update({kPart});
-}
-
 Task<> CataController::initCata() {
   QPointer<CataController> self(this);
-  _treeCalls(1);
+  treeState.begin();
   qcata::CataReq req;
   req.set_pub(1);
   auto r = co_await QorCata::to().getCata(req);
   if (!self) co_return;
   if (!r || (r->code() != 0 && r->code() != 4)) {
-    // A tree shown stays; before one came, the page says why.
+    // The page says why, in place of the tree: a tree shown before may have
+    // moved on (a change whose reload failed), and is not acted on.
     const QString why = !r ? failText(QStringLiteral("获取数据失败"), r.status())
                            : errText(QStringLiteral("获取数据失败"), *r);
-    if (nodes.isEmpty()) _treeFailure = why;
-    _treeCalls(-1);
     Loading::toast(why);
+    treeState.fail(why);
     co_return;
   }
-  _treeFailure.clear();
   if (r->code() != 0) {
-    _treeCalls(-1);
+    // No categories: the tree as it was.
+    treeState.succeed();
     co_return;
   }
   // The tree is made on a worker (the tree stays busy meanwhile): a reply of
@@ -101,8 +101,8 @@ Task<> CataController::initCata() {
       workers(), [reply, selected = cataId, known = cataMap] { return buildCata(*reply, selected, known); });
   CataTree tree = co_await std::move(work);
   if (!self) co_return;
-  _treeCalls(-1);
   takeCata(std::move(tree));
+  treeState.succeed();
 }
 
 CataController::CataTree CataController::buildCata(const qcata::GetCataResp& reply, qint64 selected,
@@ -171,11 +171,13 @@ void CataController::onExpandCata(const QString& key, bool) {
 }
 
 Task<> CataController::onAddCata(bool under) {
-  if (treeBusy()) co_return;
+  if (!treeState.shown()) co_return;
+  const qint64 parent = under ? cataId : 0;
+  const Action::Run run = treeEdit.start(parent);
+  if (!run) co_return;
   QPointer<CataController> self(this);
-  const Action::Run run = treeEdit.start();
   qcata::CataInfo info;
-  info.set_parentid(under ? cataId : 0);
+  info.set_parentid(parent);
   info.set_alias(QStringLiteral("新增节点").toStdString());
   auto r = co_await QorCata::to().addCata(info);
   if (!self) co_return;
@@ -185,15 +187,17 @@ Task<> CataController::onAddCata(bool under) {
   }
   const QString id = QString::fromStdString(r->data());
   co_await initCata();
-  if (!self) co_return;
+  // A tree that did not come again is not acted on: its failure shows.
+  if (!self || !treeState.shown()) co_return;
   onCataTap(id);
 }
 
 Task<> CataController::onDelCata() {
-  if (treeBusy() || cataId == 0) co_return;
-  QPointer<CataController> self(this);
-  const Action::Run run = treeEdit.start();
+  if (!treeState.shown() || cataId == 0) co_return;
   const qint64 gone = cataId;
+  const Action::Run run = treeEdit.start(gone);
+  if (!run) co_return;
+  QPointer<CataController> self(this);
   qcata::IDReq req;
   req.set_id(gone);
   auto r = co_await QorCata::to().delCata(req);
@@ -203,7 +207,7 @@ Task<> CataController::onDelCata() {
     co_return;
   }
   co_await initCata();
-  if (!self) co_return;
+  if (!self || !treeState.shown()) co_return;
   onCataTap(QString::number(cataMap.value(gone).parentid()));
 }
 
@@ -247,10 +251,11 @@ Task<> CataController::onChangLogo() {
 }
 
 Task<> CataController::onSaveCata() {
-  if (!anyChange() || treeBusy()) co_return;
+  if (!anyChange() || !treeState.shown()) co_return;
+  const Action::Run run = treeEdit.start(cataId);
+  if (!run) co_return;
   QPointer<CataController> self(this);
-  Action::Run run = treeEdit.start();
-  Loading::show(QStringLiteral("保存分类..."));
+  const ex::Progress progress(QStringLiteral("保存分类..."));
   const auto rec = cataMap.constFind(cataId);
   if (rec == cataMap.constEnd()) {
     Loading::error(trKey(QStringLiteral("com_save_failed")) + QStringLiteral(":分类不存在"));
@@ -261,10 +266,7 @@ Task<> CataController::onSaveCata() {
     if (statChanged) record.set_stat(stat);
     if (quickChanged) record.set_hat(isQuick ? QDateTime::currentSecsSinceEpoch() : 0);
     auto r = co_await QorCata::to().setCata(record);
-    if (!self) {
-      co_await Loading::dismiss();
-      co_return;
-    }
+    if (!self) co_return;
     if (!r) {
       Loading::error(failText(trKey(QStringLiteral("com_save_failed")), r.status()));
     } else if (r->code() != 0) {
@@ -274,14 +276,9 @@ Task<> CataController::onSaveCata() {
       if (nameChanged) nameCtl.set(QString::fromStdString(record.alias()));
       Loading::success();
       co_await initCata();
-      if (!self) {
-        co_await Loading::dismiss();
-        co_return;
-      }
+      if (!self) co_return;
     }
   }
-  run.end();
-  co_await Loading::dismiss();
 }
 
 }  // namespace qor

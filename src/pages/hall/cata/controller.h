@@ -2,6 +2,7 @@
 // editor, and the entries of the selected category (a placement list).
 #pragma once
 
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/models/logo.h"
 #include "common/widgets/treeview/node.h"
@@ -36,17 +37,27 @@ class CataController : public PlacementController {
   bool statChanged = false;
   const QList<qcata::AdItem>& adItems() const { return items(); }
 
-  // A change of the tree (add, delete, save), from the press until the
-  // reloaded tree shows.
-  Action treeEdit;
-  // A tree change or load is under way; the menu and the save are off.
-  bool treeBusy() const { return _treeBusy > 0 || treeEdit.running(); }
+  // The tree: the editor, the menu's changes and the entries act only while
+  // it shows and is current. A load that failed, also the reload after a
+  // change, shows the failure block with 刷新 in place of the tree, the editor
+  // and the entries.
+  LoadState treeState{this, {QStringLiteral("cata")}};
+  // A change of the tree ("hall.cata", keyed by the category: the one saved
+  // or deleted, the parent of one added, 0 for a top-level one), from the
+  // press until the reloaded tree shows.
+  Action treeEdit{this, {}, QStringLiteral("hall.cata")};
+  // A load or a change of the tree is under way: the menu and the save are
+  // off (a tree that failed is not shown at all).
+  bool treeBusy() const { return treeState.loading() || treeEdit.running(); }
   // Level of the selected node (1 for the top and the root), 0 without one.
   int selectedLevel() const;
   bool anyChange() const { return nameChanged || quickChanged || statChanged; }
-  // Why the tree could not be loaded, while none was: the page shows it in
-  // place of the tree, the editor and the entries. Empty once one came.
-  const QString& treeFailure() const { return _treeFailure; }
+  // Why the last load of the tree failed, one cause per line: the page
+  // shows it in place of the tree, the editor and the entries. Empty once
+  // one came.
+  QString treeFailure() const {
+    return treeState.failed() ? treeState.causes().join(QLatin1Char('\n')) : QString();
+  }
   // The page's "刷新" while the tree failed: the tree, then the entries.
   Task<> reload();
 
@@ -95,9 +106,6 @@ class CataController : public PlacementController {
 
  private:
   Task<> _ready();
-  void _treeCalls(int delta);
-  int _treeBusy = 0;
-  QString _treeFailure;
 };
 
 }  // namespace qor

@@ -51,7 +51,7 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
       QStringLiteral("Cata"), [ctl] {
         if (!ctl) return;
         // Without a tree there are no entries to show: the tree first.
-        if (!ctl->treeFailure().isEmpty()) (void)ctl->reload();
+        if (ctl->treeState.failed()) (void)ctl->reload();
         else ctl->getData();
       }));
 
@@ -141,7 +141,7 @@ CataPage::CataPage(QWidget* parent) : QWidget(parent) {
   body->addWidget(_list, 1);
   _left = left;
 
-  _failed = new FailureBlock({c->treeFailure()}, [ctl] {
+  _failed = new FailureBlock(c->treeState.failed() ? c->treeState.causes() : QStringList{}, [ctl] {
     if (ctl) (void)ctl->reload();
   });
   _failed->setNames(QStringLiteral("CataLoadFailed"), QStringLiteral("CataLoadRetry"));
@@ -220,9 +220,10 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
 
 void CataPage::_sync() {
   if (!_c) return;
-  // No tree came: nothing to edit or press but "刷新".
-  const bool failed = !_c->treeFailure().isEmpty();
-  _failed->setCauses({_c->treeFailure()});
+  // No tree came, or the one shown may have moved on: nothing to edit or
+  // press but "刷新".
+  const bool failed = _c->treeState.failed();
+  _failed->setCauses(failed ? _c->treeState.causes() : QStringList{});
   _left->setVisible(!failed);
   _list->setVisible(!failed);
   _tree->setController(_c->treeCtl);

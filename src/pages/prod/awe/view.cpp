@@ -1,6 +1,7 @@
 #include "pages/prod/awe/view.h"
 
 #include "common/api/channel.h"
+#include "common/extension/ex_action.h"
 #include "common/components/hd/hd_filter_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/view_binding.h"
@@ -80,6 +81,7 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
       if (ctl) (void)ctl->onSave();
     }, {.color = blue});
     last->setObjectName(QStringLiteral("ProdAweSave"));
+    ex::offWhileRunning(last, c->save, c->state, {}, c->gid());
   } else {
     last = new TextWidget(QStringLiteral("申请表数据无法读取, 不能保存"), TextStyle::of(13),
                           {.color = QColor(swatch::red)});

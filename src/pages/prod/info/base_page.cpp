@@ -1,5 +1,6 @@
 #include "pages/prod/info/base_page.h"
 
+#include "common/extension/ex_action.h"
 #include "common/extension/ex_widget.h"
 #include "common/frame/registry.h"
 #include "common/frame/signature.h"
@@ -114,6 +115,7 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
   if (!_granted) return;
   ProdInfoController* c = &Registry::findOrPut<ProdInfoController>(tag, id, tp);
   _c = c;
+  c->setTabShown(true);
   QPointer<ProdInfoController> ctl(c);
 
   auto* lay = new QVBoxLayout(this);
@@ -189,7 +191,9 @@ ProdBasePage::ProdBasePage(const QString& tag, const QString& id, const QString&
 }
 
 ProdBasePage::~ProdBasePage() {
-  if (_c) _c->formKey = nullptr;
+  if (!_c) return;
+  _c->formKey = nullptr;
+  _c->setTabShown(false);
 }
 
 QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
@@ -203,12 +207,17 @@ QWidget* ProdBasePage::_buildAppBar(ProdInfoController* c) {
     if (ctl) (void)ctl->onSave();
   }, {.color = kBlue});
   save->setObjectName(QStringLiteral("ProdSave"));
+  // Off while the record is not shown as current, and from a press of
+  // either until what followed shows (a save of this product from another
+  // tab included).
+  ex::offWhileRunning(save, c->save, c->state, {}, c->saveKey());
   QList<QWidget*> actions{save};
   if (!c->newMode()) {
     auto* del = ButtonWidget::flat(QStringLiteral("delete"), QStringLiteral("删除"), [ctl] {
       if (ctl) (void)ctl->onDel();
     }, {.color = kRed});
     del->setObjectName(QStringLiteral("ProdDel"));
+    ex::offWhileRunning(del, c->save, c->state, {}, c->saveKey());
     actions << del;
   }
   return tabAppBar(name, title, {.actions = actions});
@@ -228,8 +237,8 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
   if (c->loadFailed()) {
     // The stored record did not come: the empty form is no product, and
     // none is offered.
-    auto* failed = new FailureBlock({c->loadFailure()}, [ctl] {
-      if (ctl && !ctl->isLoading()) (void)ctl->initData();
+    auto* failed = new FailureBlock(c->state.causes(), [ctl] {
+      if (ctl && !ctl->state.loading()) (void)ctl->initData();
     });
     failed->setNames(QStringLiteral("ProdLoadFailed"), QStringLiteral("ProdLoadRetry"));
     col->addWidget(failed);
@@ -242,8 +251,24 @@ QWidget* ProdBasePage::_buildForm(ProdInfoController* c) {
   const QString coverKey = (Signature() << c->logo.url() << c->logo.isPicked()
                                         << c->logo.rawBytes().constData()).key();
   if (!_coverTap || coverKey != _coverKey) {
-    auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4});
+    // A tab built again (back from another tab) fetches the stored cover
+    // anew, showing the one shown before meanwhile, and keeps that one when
+    // the fetch fails (the backend away).
+    const QString url = c->logo.url();
+    const bool stored = !c->logo.isPicked();
+    const QImage kept = stored && c->coverShownUrl == url ? c->coverShown : QImage();
+    auto* cover = new AvatarWidget(c->logo, {.size = 120, .cache = false, .radius = 4, .kept = kept});
     cover->setObjectName(QStringLiteral("ProdCover"));
+    if (stored) {
+      QPointer<AvatarWidget> coverW(cover);
+      auto note = [ctl, coverW, url] {
+        if (!ctl || !coverW || coverW->state() != AvatarWidget::State::loaded) return;
+        ctl->coverShownUrl = url;
+        ctl->coverShown = coverW->picture();
+      };
+      note();
+      QObject::connect(cover, &AvatarWidget::settled, cover, note);
+    }
     _coverTap = ex::onTap(cover, [ctl, self] {
       if (ctl) (void)ctl->onChangLogo(self);
     });

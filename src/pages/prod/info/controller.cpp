@@ -1,6 +1,7 @@
 #include "pages/prod/info/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/extension/ex_loading.h"
 #include "common/frame/nav.h"
 #include "common/frame/registry.h"
 #include "common/services/session.h"
@@ -31,7 +32,29 @@ void follow(Obs<QString>& ctl, const QString& before, const QString& stored) {
 }
 }  // namespace
 
-ProdInfoController::ProdInfoController(QString id_, QString tp_) : id(std::move(id_)), tp(std::move(tp_)) {}
+ProdInfoController::ProdInfoController(QString id_, QString tp_) : id(std::move(id_)), tp(std::move(tp_)) {
+  if (!newMode()) gid = id.toLongLong();
+  // A save of this product that another tab (or an editor left) ran has
+  // ended: what it stored shows here once read again, unless edits not yet
+  // saved would be overwritten.
+  connect(&save, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (newMode() || key != gid || _deleted) return;
+    _movedOn = true;
+    _readAgainIfShown();
+  });
+}
+
+void ProdInfoController::setTabShown(bool shown) {
+  _tabsShown += shown ? 1 : -1;
+  _readAgainIfShown();
+}
+
+void ProdInfoController::_readAgainIfShown() {
+  // Edits not yet saved are not overwritten: the save re-reads the record.
+  if (_tabsShown <= 0 || !_movedOn || !state.everShown() || state.loading() || hasUnsavedEdits()) return;
+  _movedOn = false;
+  (void)getData();
+}
 
 QString ProdInfoController::caption(qint64 tp) {
   switch (tp) {
@@ -59,9 +82,8 @@ Task<> ProdInfoController::initData() {
       prod.set_sid(s->sid());
       prod.set_shop(s->shop().toStdString());
     }
-    _loaded = true;
     _saved = _edits();
-    update({QStringLiteral("prod_base")});
+    state.succeed();
     co_return;
   }
   gid = id.toLongLong();
@@ -72,29 +94,30 @@ Task<> ProdInfoController::initData() {
   update({QStringLiteral("prod_base")});
 }
 
-Task<> ProdInfoController::getData() {
+Task<> ProdInfoController::_getData(const ProdFormSnapshot* sent) {
   QPointer<ProdInfoController> self(this);
-  const ProdFormSnapshot before{nameCtl(), tagsCtl(), introCtl(), addrCtl(), bodyCtl(), priceCtl(), tipCtl()};
-  _loading = true;
-  _actEdited = _expEdited = false;
+  const ProdFormSnapshot before = sent ? *sent
+                                       : ProdFormSnapshot{nameCtl(), tagsCtl(), introCtl(), addrCtl(),
+                                                          bodyCtl(), priceCtl(), tipCtl()};
+  // A radio chosen since the save was sent stays chosen.
+  if (!sent) _actEdited = _expEdited = false;
+  state.begin();
   qshop::IDReq req;
   req.set_id(gid);
   auto r = co_await QorProd::to().getProd(req);
   if (!self) co_return;
-  _loading = false;
   if (r && r->code() == 0) {
-    _loaded = true;
-    _loadFailure.clear();
     _apply(r->data(), &before);
+    state.succeed();
   } else {
     // Refused or failed on its way (no connection, a reply too large or
-    // unreadable): said in a toast and above the form, which stays empty
-    // and cannot be saved.
-    _loadFailure = r ? errText(QStringLiteral("获取数据失败"), r->code(), r->msg())
-                     : failText(QStringLiteral("获取数据失败"), r.status());
-    Loading::toast(_loadFailure);
+    // unreadable): said in a toast and in place of the form, which is not
+    // offered (a record shown before may have moved on).
+    const QString why = r ? errText(QStringLiteral("获取数据失败"), r->code(), r->msg())
+                          : failText(QStringLiteral("获取数据失败"), r.status());
+    Loading::toast(why);
+    state.fail(why);
   }
-  update({QStringLiteral("prod_base")});
 }
 
 void ProdInfoController::_apply(const qshop::ProdInfo& p, const ProdFormSnapshot* kept) {
@@ -132,7 +155,7 @@ QStringList ProdInfoController::_edits() const {
 }
 
 bool ProdInfoController::hasUnsavedEdits() const {
-  if (_deleted || !_loaded) return false;
+  if (_deleted || !state.everShown()) return false;
   if (logo.isPicked()) return true;
   for (const auto& l : banners.list)
     if (l.isPicked()) return true;
@@ -201,13 +224,13 @@ void ProdInfoController::onRefreshBanner(const QList<LogoInfo>& list) {
 
 void ProdInfoController::onSelectAct(std::optional<qint64> value) {
   prod.set_act(value.value_or(1));
-  if (_loading) _actEdited = true;
+  if (state.loading() || save.running(saveKey())) _actEdited = true;
   update({QStringLiteral("prod_base")});
 }
 
 void ProdInfoController::onSelectExp(std::optional<qint64> value) {
   prod.set_exp(value.value_or(0));
-  if (_loading) _expEdited = true;
+  if (state.loading() || save.running(saveKey())) _expEdited = true;
   update({QStringLiteral("prod_base")});
 }
 
@@ -221,21 +244,21 @@ void ProdInfoController::preview(const QString& text) {
 QString ProdInfoController::_refusal() const {
   if (_deleted) return QStringLiteral("该商品已删除，不能再保存或删除");
   if (newMode()) return {};
-  if (_loading) return QStringLiteral("商品正在加载，请稍候再试");
-  if (!_loaded) return QStringLiteral("商品未能加载，不能保存或删除");
+  if (state.loading()) return QStringLiteral("商品正在加载，请稍候再试");
+  if (!state.shown()) return QStringLiteral("商品未能加载，不能保存或删除");
   return {};
 }
 
 Task<> ProdInfoController::onSave() {
-  if (_busy) co_return;
+  const Action::Run run = save.start(saveKey());
+  if (!run) co_return;
   if (const QString why = _refusal(); !why.isEmpty()) {
     Loading::toast(why);
     co_return;
   }
   if (formKey && !formKey()) co_return;
   QPointer<ProdInfoController> self(this);
-  _busy = true;
-  Loading::show(QStringLiteral("保存..."));
+  const ex::Progress progress(QStringLiteral("保存..."));
 
   // The carousel's picked pictures, in list order. A replaced picture keeps
   // its name (its old object is still stored under it), a new one whose
@@ -250,10 +273,7 @@ Task<> ProdInfoController::onSave() {
       }
       const bool replaced = _stored.contains(l.fileName());
       co_await l.upload();
-      if (!self) {
-        co_await Loading::dismiss();
-        co_return;
-      }
+      if (!self) co_return;
       if (l.isPicked()) {
         ++failedPictures;
         if (replaced) sent << l;
@@ -289,20 +309,14 @@ Task<> ProdInfoController::onSave() {
     p.set_price(priceCtl().trimmed().toLongLong());
     p.set_tip(tipCtl().trimmed().toLongLong());
     auto r = co_await QorProd::to().addProd(p);
-    if (!self) {
-      co_await Loading::dismiss();
-      co_return;
-    }
+    if (!self) co_return;
     if (!r) failure = failText(kSaveFailed, r.status());
     else if (r->code() != 0) failure = kSaveFailed;
     else {
       const qint64 newId = QString::fromStdString(r->data()).toLongLong();
       if (logo.isPicked()) {
         co_await logo.upload(newId);
-        if (!self) {
-          co_await Loading::dismiss();
-          co_return;
-        }
+        if (!self) co_return;
         if (logo.isPicked()) ++failedPictures;
       }
       closeEditor = true;
@@ -313,10 +327,7 @@ Task<> ProdInfoController::onSave() {
     qshop::IDReq req;
     req.set_id(gid);
     auto rr = co_await QorProd::to().getProd(req);
-    if (!self) {
-      co_await Loading::dismiss();
-      co_return;
-    }
+    if (!self) co_return;
     if (!rr) failure = failText(kSaveFailed, rr.status());
     else if (rr->code() != 0)
       failure = errText(kSaveFailed + QStringLiteral(", 重新读取商品失败"), rr->code(), rr->msg());
@@ -324,10 +335,7 @@ Task<> ProdInfoController::onSave() {
       qshop::ProdInfo p = rr->data();
       fill(p);
       auto r = co_await QorProd::to().setProd(p);
-      if (!self) {
-        co_await Loading::dismiss();
-        co_return;
-      }
+      if (!self) co_return;
       if (!r) failure = failText(kSaveFailed, r.status());
       else if (r->code() != 0) failure = kSaveFailed;
       else {
@@ -336,20 +344,14 @@ Task<> ProdInfoController::onSave() {
         _saved = _edits();
         if (logo.isPicked()) {
           co_await logo.upload();
-          if (!self) {
-            co_await Loading::dismiss();
-            co_return;
-          }
+          if (!self) co_return;
           if (logo.isPicked()) ++failedPictures;
         }
         // The record no longer names them: their objects can go now.
         const QStringList removed = _removed;
         for (const QString& name : removed) {
           const bool gone = co_await removeMio(kBan, name);
-          if (!self) {
-            co_await Loading::dismiss();
-            co_return;
-          }
+          if (!self) co_return;
           if (gone) _removed.removeAll(name);
         }
       }
@@ -364,32 +366,28 @@ Task<> ProdInfoController::onSave() {
   else if (failedPictures > 0)
     Loading::error(QStringLiteral("商品已保存, 但%1张图片上传失败, 请重新保存").arg(failedPictures));
   else Loading::success();
-  _busy = false;
   if (closeEditor) {
     Nav::close(routeKey);
-  } else {
-    update({QStringLiteral("prod_base")});
+    co_return;
   }
-  co_await Loading::dismiss();
+  // The editor stays open on the record as sent.
+  update({QStringLiteral("prod_base")});
 }
 
 Task<> ProdInfoController::onDel() {
-  if (_busy) co_return;
   if (newMode() && !_deleted) co_return;
+  const Action::Run run = save.start(saveKey());
+  if (!run) co_return;
   if (const QString why = _refusal(); !why.isEmpty()) {
     Loading::toast(why);
     co_return;
   }
   QPointer<ProdInfoController> self(this);
-  _busy = true;
-  Loading::show(QStringLiteral("删除商品..."));
+  const ex::Progress progress(QStringLiteral("删除商品..."));
   qshop::IDReq req;
   req.set_id(prod.id());
   auto r = co_await QorProd::to().delProd(req);
-  if (!self) {
-    co_await Loading::dismiss();
-    co_return;
-  }
+  if (!self) co_return;
   if (!r) Loading::error(failText(kDelFailed, r.status()));
   else if (r->code() != 0) Loading::error(errMsg(kDelFailed, r->msg()));
   else {
@@ -397,17 +395,12 @@ Task<> ProdInfoController::onDel() {
     if (ProdIndexController* grid = Registry::tryFind<ProdIndexController>()) {
       QPointer<ProdIndexController> g(grid);
       co_await grid->getData(true);
-      if (!self) {
-        co_await Loading::dismiss();
-        co_return;
-      }
+      if (!self) co_return;
     }
     (void)Nav::to(kNavId, QStringLiteral("/list"));
     Loading::success();
   }
-  _busy = false;
   update({QStringLiteral("prod_base")});
-  co_await Loading::dismiss();
 }
 
 Task<> ProdInfoController::onAddPic(QWidget* context) {

@@ -3,12 +3,15 @@
 // carousel, and the body illustrations.
 #pragma once
 
+#include "common/frame/action.h"
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "common/models/logo.h"
 #include "qorshop.pb.h"
 
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,22 +62,43 @@ class ProdInfoController : public Controller {
   int cropMode = 0;
 
   bool newMode() const { return id == QLatin1String("0"); }
+  // The stored record (a new product's shows at once): edited, saved and
+  // deleted only while it shows and is current. A failed load, also the
+  // reload after a save, shows the failure block with 刷新 in place of the
+  // form.
+  LoadState state{this, {QStringLiteral("prod_base")}};
+  // A save or delete of the product ("prod.save", keyed by the product: the
+  // saves of the publication and application tabs wait for it, and it for
+  // them), from the press until what followed shows. "保存" and "删除" are off
+  // meanwhile.
+  Action save{this, {}, QStringLiteral("prod.save")};
+  // The key of this editor's writes: the product id (0 for a new product).
+  qint64 saveKey() const { return newMode() ? 0 : gid; }
   // A load of the stored record answered Code 0 (always true for a new product).
-  bool isLoaded() const { return _loaded; }
-  bool isLoading() const { return _loading; }
-  // Why the stored record could not be loaded (a refusal or a call that
-  // failed on its way, as its toast reads); empty once it came.
-  const QString& loadFailure() const { return _loadFailure; }
-  // The stored record has not come and its last load failed: the tab shows
-  // why, and nothing to edit, until a load succeeds.
-  bool loadFailed() const { return !_loaded && !_loadFailure.isEmpty(); }
+  bool isLoaded() const { return state.shown(); }
+  bool isLoading() const { return state.loading(); }
+  // Why the stored record could not be loaded, one cause per line; empty
+  // unless the last load failed.
+  QString loadFailure() const { return state.failed() ? state.causes().join(QLatin1Char('\n')) : QString(); }
+  // The last load failed: the tab shows why, and nothing to edit, until a
+  // load succeeds.
+  bool loadFailed() const { return state.failed(); }
   bool isDeleted() const { return _deleted; }
-  bool isBusy() const { return _busy; }
+  // The cover as it was last shown from the store (its URL and picture): a
+  // tab built again shows it while the picture is fetched anew, and keeps
+  // it when the fetch fails.
+  QString coverShownUrl;
+  QImage coverShown;
   // Stored carousel pictures removed from the list, deleted after the next save.
   const QStringList& removedBanners() const { return _removed; }
 
   // The kind caption shown as the tab's title.
   static QString caption(qint64 tp);
+
+  // The basic-data tab is built (true) or gone (false). A save of the
+  // product from another tab that ended meanwhile is read again once the
+  // tab shows.
+  void setTabShown(bool shown);
 
   void onReady() override;
   void onClose() override;
@@ -82,7 +106,7 @@ class ProdInfoController : public Controller {
   bool hasUnsavedEdits() const override;
 
   Task<> initData();
-  Task<> getData();
+  Task<> getData() { return _getData(nullptr); }
   Task<> getBodyPic();
   void onTabTap(int position);
   Task<> onChangLogo(QWidget* context = nullptr);
@@ -101,6 +125,9 @@ class ProdInfoController : public Controller {
   void onSetCrop(int value);
 
  private:
+  // Loads the record; the fields that still hold `sent` (what a save just
+  // sent; none: what they held when the load started) take the stored values.
+  Task<> _getData(const struct ProdFormSnapshot* sent);
   // Why a save or delete of this product cannot be sent now; empty when it can.
   QString _refusal() const;
   void _apply(const qshop::ProdInfo& p, const struct ProdFormSnapshot* kept);
@@ -108,11 +135,10 @@ class ProdInfoController : public Controller {
   // What the form holds, in the order of _saved.
   QStringList _edits() const;
 
-  bool _loaded = false;
-  QString _loadFailure;
-  bool _loading = false;
+  void _readAgainIfShown();
   bool _deleted = false;
-  bool _busy = false;
+  int _tabsShown = 0;
+  bool _movedOn = false;  // written elsewhere while the tab was not shown
   bool _actEdited = false;
   bool _expEdited = false;
   QStringList _removed;

@@ -3,6 +3,7 @@
 #include "pages/prod/prod_stat.h"
 
 #include "common/api/qorgate.h"
+#include "common/extension/ex_loading.h"
 #include "common/build_config.h"
 #include "common/components/cata/cata_tree.h"
 #include "common/frame/fault.h"
@@ -43,7 +44,14 @@ std::optional<qint64> wholeNumber(const QString& text) {
 
 ProdPubController::ProdPubController(QString id, QObject* parent)
     : Controller(parent), prodId(std::move(id)), termDate(QDateTime::currentDateTime()) {
-  connect(&tags, &Action::changed, this, [this] { update({kPart}); });
+  // A write of this product that a tab left ran on has ended: what it wrote
+  // shows here once read again (edits not yet saved stay).
+  connect(&save, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == gid() && !dirty) (void)getData();
+  });
+  connect(&tags, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == gid()) (void)loadCata();
+  });
 }
 
 QString ProdPubController::qrCode1() {
@@ -75,32 +83,35 @@ Task<> ProdPubController::_ready() {
   QPointer<ProdPubController> self(this);
   co_await getData();
   if (!self) co_return;
+  co_await loadCata();
+}
+
+Task<> ProdPubController::loadCata() {
+  if (cataState.loading()) co_return;
+  QPointer<ProdPubController> self(this);
+  cataState.begin();
   co_await getCata();
   if (!self) co_return;
   co_await getTags();
+  if (!self) co_return;
+  cataState.finish();
 }
 
-QStringList ProdPubController::loadFailures() const {
-  QStringList out;
-  for (const QString* f : {&_prodFailure, &_cataFailure, &_tagsFailure})
-    if (!f->isEmpty()) out << *f;
-  return out;
+Task<> ProdPubController::_reloadTags() {
+  QPointer<ProdPubController> self(this);
+  cataState.begin();
+  co_await getTags();
+  if (!self) co_return;
+  cataState.finish();
 }
 
 Task<> ProdPubController::reload() {
-  if (_reloading) co_return;
+  if (state.loading() || cataState.loading()) co_return;
   QPointer<ProdPubController> self(this);
-  _reloading = true;
-  const bool record = !_prodFailure.isEmpty(), tree = !_cataFailure.isEmpty(),
-             tags = !_tagsFailure.isEmpty();
+  const bool record = state.failed(), rows = cataState.failed();
   if (record) co_await getData();
   if (!self) co_return;
-  if (tree) co_await getCata();
-  if (!self) co_return;
-  if (tags) co_await getTags();
-  if (!self) co_return;
-  _reloading = false;
-  update({kPart});
+  if (rows) co_await loadCata();
 }
 
 void ProdPubController::onClose() {
@@ -110,28 +121,30 @@ void ProdPubController::onClose() {
 
 Task<> ProdPubController::getData() {
   QPointer<ProdPubController> self(this);
+  state.begin();
   qshop::IDReq req;
   req.set_id(gid());
   auto r = co_await QorProd::to().getProd(req);
   if (!self) co_return;
   if (!r || r->code() != 0) {
     // The tab says it in its page too: the empty record is no product.
-    _prodFailure = !r ? failText(QStringLiteral("获取数据失败"), r.status())
-                      : errText(QStringLiteral("获取数据失败"), *r);
-    Loading::toast(_prodFailure);
-    update({kPart});
+    const QString why = !r ? failText(QStringLiteral("获取数据失败"), r.status())
+                           : errText(QStringLiteral("获取数据失败"), *r);
+    Loading::toast(why);
+    state.fail(why);
     co_return;
   }
   prod = r->data();
-  _loaded = true;
-  _prodFailure.clear();
   stockCtl.set(QString::number(prod.stock()));
   quotaCtl.set(QString::number(prod.quota()));
   if (prod.term() > 0) {
     hasTerm = true;
     termDate = QDateTime::fromSecsSinceEpoch(prod.term());
+  } else {
+    hasTerm = false;
   }
-  update({kPart});
+  dirty = false;
+  state.succeed();
 }
 
 void ProdPubController::onChanged(const QString&) {
@@ -177,16 +190,17 @@ Task<> ProdPubController::onTimePicker() {
 }
 
 void ProdPubController::onPub(qint64 stat) {
-  if (save.running()) return;
+  if (!state.shown() || save.running(gid())) return;
   prod.set_stat(stat);
   dirty = true;
   update({kPart});
 }
 
 Task<> ProdPubController::onSave() {
-  if (save.running()) co_return;
+  const Action::Run run = save.start(gid());
+  if (!run) co_return;
   const QString what = QStringLiteral("保存失败");
-  if (!_loaded) {
+  if (!state.shown()) {
     // Saving the empty record would overwrite the product.
     Loading::toast(errMsg(what, QStringLiteral("项目数据未加载, 请重新打开")));
     co_return;
@@ -200,18 +214,14 @@ Task<> ProdPubController::onSave() {
     co_return;
   }
   QPointer<ProdPubController> self(this);
-  Action::Run run = save.start();
-  Loading::show(QStringLiteral("保存..."));
+  const ex::Progress progress(QStringLiteral("保存..."));
   qshop::ProdInfo record = prod;
   record.set_quota(*quota);
   record.set_stock(*stock);
   const QString sentQuota = quotaCtl();
   const QString sentStock = stockCtl();
   auto r = co_await QorProd::to().setProd(record);
-  if (!self) {
-    co_await Loading::dismiss();
-    co_return;
-  }
+  if (!self) co_return;
   if (!r) {
     Loading::error(failText(what, r.status()));
   } else if (r->code() != 0) {
@@ -224,8 +234,6 @@ Task<> ProdPubController::onSave() {
     Loading::success();
     update({kPart});
   }
-  run.end();
-  co_await Loading::dismiss();
 }
 
 Task<> ProdPubController::onSaveQrcode(int key) {
@@ -269,17 +277,16 @@ Task<> ProdPubController::getCata() {
   auto r = co_await QorCata::to().getCata(qcata::CataReq());
   if (!self) co_return;
   if (!r) {
-    _cataFailure = failText(QStringLiteral("获取分类数据失败"), r.status());
-    Loading::toast(_cataFailure);
-    update({kPart});
+    const QString why = failText(QStringLiteral("获取分类数据失败"), r.status());
+    Loading::toast(why);
+    cataState.addFailure(why);
     co_return;
   }
-  _cataFailure.clear();
   if (r->code() == 4) co_return;
   if (r->code() != 0) {
-    _cataFailure = errText(QStringLiteral("获取分类数据失败"), *r);
-    Loading::toast(_cataFailure);
-    update({kPart});
+    const QString why = errText(QStringLiteral("获取分类数据失败"), *r);
+    Loading::toast(why);
+    cataState.addFailure(why);
     co_return;
   }
   // Made on a worker, as the hall makes its tree: a reply of many records
@@ -301,7 +308,6 @@ Task<> ProdPubController::getTags() {
   req.set_otp(4);
   auto r = co_await QorCata::to().getTags(req);
   if (!self) co_return;
-  _tagsFailure.clear();
   if (r && r->code() == 0) {
     cataAd.clear();
     for (const qcata::TagItem& t : r->data()) {
@@ -311,11 +317,12 @@ Task<> ProdPubController::getTags() {
     }
     if (!cataAd.isEmpty()) onSelectAd(0);
   } else if (!r) {
-    _tagsFailure = failText(QStringLiteral("获取数据失败"), r.status());
-    Loading::toast(_tagsFailure);
+    // The toast reads as the product's load does; the page names the tags.
+    Loading::toast(failText(QStringLiteral("获取数据失败"), r.status()));
+    cataState.addFailure(failText(QStringLiteral("获取标签失败"), r.status()));
   } else if (r->code() != 4) {
-    _tagsFailure = errText(QStringLiteral("获取数据失败"), *r);
-    Loading::toast(_tagsFailure);
+    Loading::toast(errText(QStringLiteral("获取数据失败"), *r));
+    cataState.addFailure(errText(QStringLiteral("获取标签失败"), *r));
   }
   update({kPart});
 }
@@ -363,8 +370,9 @@ void ProdPubController::onSelectAd(int index) {
 }
 
 Task<> ProdPubController::onDelAd(int index) {
-  if (tagBusy() || index < 0 || index >= cataAd.size()) co_return;
-  const Action::Run run = tags.start();
+  if (!cataState.shown() || index < 0 || index >= cataAd.size()) co_return;
+  const Action::Run run = tags.start(gid());
+  if (!run || _tagBusy > 0) co_return;
   co_await _onDelTag(cataAd.at(index).id());
 }
 
@@ -394,7 +402,7 @@ Task<bool> ProdPubController::_onAddTag(qint64 cid, qint64 tp) {
     Loading::toast(errText(QStringLiteral("添加标签失败"), *r));
   } else {
     added = true;
-    co_await getTags();
+    co_await _reloadTags();
     if (!self) co_return false;
   }
   _tagCalls(-1);
@@ -417,7 +425,7 @@ Task<bool> ProdPubController::_onDelTag(qint64 id) {
     gone = true;
     co_await removeMio(QStringLiteral("qortag"), QString::number(id) + QStringLiteral(".jpg"));
     if (!self) co_return false;
-    co_await getTags();
+    co_await _reloadTags();
     if (!self) co_return false;
   }
   _tagCalls(-1);
@@ -425,8 +433,9 @@ Task<bool> ProdPubController::_onDelTag(qint64 id) {
 }
 
 Task<> ProdPubController::onAddCata() {
-  if (tagBusy() || !pickerCanAdd()) co_return;
-  const Action::Run run = tags.start();
+  if (!cataState.shown() || !pickerCanAdd()) co_return;
+  const Action::Run run = tags.start(gid());
+  if (!run || _tagBusy > 0) co_return;
   QPointer<ProdPubController> self(this);
   const qint64 cid = treeCtl().selectedKey().value_or(QString()).toLongLong();
   co_await _onAddTag(cid, 0);
@@ -440,8 +449,9 @@ Task<> ProdPubController::onAddCata() {
 }
 
 Task<> ProdPubController::onSetCataAd() {
-  if (tagBusy() || adIndex < 0 || adIndex >= cataAd.size()) co_return;
-  const Action::Run run = tags.start();
+  if (!cataState.shown() || adIndex < 0 || adIndex >= cataAd.size()) co_return;
+  const Action::Run run = tags.start(gid());
+  if (!run || _tagBusy > 0) co_return;
   QPointer<ProdPubController> self(this);
   const bool next = !isCataAd;
   const qint64 id = cataAd.at(adIndex).id();
@@ -468,8 +478,9 @@ Task<> ProdPubController::onSetCataAd() {
 }
 
 Task<> ProdPubController::_onSetSlot(qint64 cid) {
-  if (tagBusy()) co_return;
-  const Action::Run run = tags.start();
+  if (!cataState.shown()) co_return;
+  const Action::Run run = tags.start(gid());
+  if (!run || _tagBusy > 0) co_return;
   QPointer<ProdPubController> self(this);
   if (!slotOn(cid)) {
     co_await _onAddTag(cid, 2);

@@ -5,6 +5,7 @@
 
 #include "common/frame/action.h"
 #include "common/frame/controller.h"
+#include "common/frame/load_state.h"
 #include "common/frame/obs.h"
 #include "common/frame/task.h"
 #include "common/models/logo.h"
@@ -44,18 +45,29 @@ class ProdPubController : public Controller {
   Obs<QString> stockCtl{QStringLiteral("0")};
   bool hasTerm = false;
   QDateTime termDate;
-  // The product was loaded (a save needs it); a save is under way.
-  bool loaded() const { return _loaded; }
+  // The product record: stock, quota, deadline, shelf state and the codes
+  // are shown and saved only while it shows as loaded.
+  LoadState state{this, {QStringLiteral("prod_pub")}};
+  // The category tree and the product's tags, loaded after the record: when
+  // they fail only the category and promotion rows say so, the rest works.
+  LoadState cataState{this, {QStringLiteral("prod_pub")}};
+  bool loaded() const { return state.shown(); }
   bool hasUnsavedEdits() const override { return dirty; }
   // Why the tab's loads failed, one cause per failed load (the product, the
   // category tree, the product's tags); empty while none failed.
-  QStringList loadFailures() const;
-  bool loadFailed() const { return !loadFailures().isEmpty(); }
+  QStringList loadFailures() const { return state.causes() + cataState.causes(); }
+  // The product did not come: the tab says so in place of everything.
+  bool loadFailed() const { return state.failed(); }
+  // The tree or the tags did not come: the category rows say so.
+  bool cataFailed() const { return cataState.failed(); }
   // The page's "刷新": the loads that failed, again.
   Task<> reload();
-  // The save, from the press until the saved state shows; "上架"/"下架" and
-  // "保存" are off meanwhile.
-  Action save;
+  // The tree and the tags, loaded again (the category rows' "刷新").
+  Task<> loadCata();
+  // The save of the product record ("prod.save", keyed by the product: the
+  // basic-data tab's save of it waits too), from the press until the saved
+  // state shows; "上架"/"下架" and "保存" are off meanwhile.
+  Action save{this, {QStringLiteral("prod_pub")}, QStringLiteral("prod.save")};
 
   // The two codes' texts: fixed at their first use.
   QString qrCode1();
@@ -106,11 +118,11 @@ class ProdPubController : public Controller {
   LogoInfo quick8Logo{QorOss::tag, 0};
   qint64 idQuick8 = 0;
 
-  // A tag's add, delete or change, from the press until the reloaded tags
-  // show.
-  Action tags;
+  // A tag's add, delete or change ("prod.tags", keyed by the product), from
+  // the press until the reloaded tags show.
+  Action tags{this, {QStringLiteral("prod_pub")}, QStringLiteral("prod.tags")};
   // A tag call is under way: the chips, boxes and pictures are off.
-  bool tagBusy() const { return _tagBusy > 0 || tags.running(); }
+  bool tagBusy() const { return _tagBusy > 0 || tags.running(gid()) || !cataState.shown(); }
   // The picker's selected node is of level 3 ("添加" acts).
   bool pickerCanAdd() const;
 
@@ -147,11 +159,8 @@ class ProdPubController : public Controller {
   void _setSlot(qint64 cid, bool on, qint64 id);
   void _tagCalls(int delta);
 
-  bool _loaded = false;
-  bool _reloading = false;
-  QString _prodFailure;
-  QString _cataFailure;
-  QString _tagsFailure;
+  // The tags again after a write of them: their failure is the rows'.
+  Task<> _reloadTags();
   int _tagBusy = 0;
   std::optional<QString> _qr1;
   std::optional<QString> _qr2;

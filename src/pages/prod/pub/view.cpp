@@ -61,7 +61,7 @@ QWidget* appBar(ProdPubController* c) {
                 : ButtonWidget::flat(QStringLiteral("download"), QStringLiteral("下架"),
                                      [ctl] { if (ctl) ctl->onPub(0); }, {.color = tabBarAccent()});
   shelf->setObjectName(QStringLiteral("PubShelf"));
-  ex::offWhileRunning(shelf, c->save);
+  ex::offWhileRunning(shelf, c->save, c->state, {}, c->gid());
   // "保存" shows only with changes; its place stays when it does not.
   QWidget* save = ex::sizedBox(80, 0);
   if (c->dirty) {
@@ -69,7 +69,7 @@ QWidget* appBar(ProdPubController* c) {
                               [ctl] { if (ctl) ctl->onSave(); },
                               {.color = QColor(swatch::blue), .width = 80});
     save->setObjectName(QStringLiteral("PubSave"));
-    ex::offWhileRunning(save, c->save);
+    ex::offWhileRunning(save, c->save, c->state, {}, c->gid());
   }
   return tabAppBar(QStringLiteral("PubAppBar"), title,
                    {.actions = {new TextWidget(QStringLiteral("当前状态: "),
@@ -213,9 +213,23 @@ void ProdPubPage::_build() {
   auto* rowsBox = new QWidget;
   auto* rl = new QVBoxLayout(rowsBox);
   rl->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> rowsHolder(rowsBox);
-  auto syncRows = [ctl, rowsHolder, shown] {
-    if (!ctl || !rowsHolder) return;
+  // The tree or the tags did not come: the rows say so in their place, with
+  // "刷新"; stock, shelf state, save and codes work all the same.
+  auto* cataFailed = new FailureBlock(c.cataState.causes(), [ctl] {
+    if (ctl) (void)ctl->loadCata();
+  });
+  cataFailed->setNames(QStringLiteral("PubCataLoadFailed"), QStringLiteral("PubCataLoadRetry"));
+  rl->addWidget(cataFailed);
+  auto* rowsInner = new QWidget;
+  rowsInner->setLayout(new QVBoxLayout);
+  rowsInner->layout()->setContentsMargins(0, 0, 0, 0);
+  rl->addWidget(rowsInner);
+  QPointer<FailureBlock> cataFailedW(cataFailed);
+  QPointer<QWidget> rowsHolder(rowsInner);
+  auto syncRows = [ctl, rowsHolder, cataFailedW, shown] {
+    if (!ctl || !rowsHolder || !cataFailedW) return;
+    cataFailedW->setCauses(ctl->cataState.failed() ? ctl->cataState.causes() : QStringList{});
+    rowsHolder->setVisible(!ctl->cataState.failed());
     if (rowsHolder->layout()->count() == 0) shown->forget();
     if (shown->same(cataRowsState(ctl))) return;
     ex::clearLayout(rowsHolder->layout());
@@ -239,7 +253,7 @@ void ProdPubPage::_build() {
   lay->addWidget(scroll, 1);
 
   // While a load has failed the tab says so, with "刷新", in place of its rows.
-  auto* failed = new FailureBlock(c.loadFailures(), [ctl] {
+  auto* failed = new FailureBlock(c.state.causes(), [ctl] {
     if (ctl) (void)ctl->reload();
   });
   failed->setNames(QStringLiteral("PubLoadFailed"), QStringLiteral("PubLoadRetry"));
@@ -248,7 +262,8 @@ void ProdPubPage::_build() {
   QPointer<QScrollArea> scrollW(scroll);
   auto syncFailure = [ctl, failedW, scrollW] {
     if (!ctl || !failedW || !scrollW) return;
-    failedW->setCauses(ctl->loadFailures());
+    // In place of the whole tab: every load that failed, each on its line.
+    failedW->setCauses(ctl->state.failed() ? ctl->loadFailures() : QStringList{});
     scrollW->setVisible(!ctl->loadFailed());
   };
   syncFailure();

@@ -1,6 +1,7 @@
 #include "pages/prod/star/controller.h"
 
 #include "common/api/qorgate.h"
+#include "common/extension/ex_loading.h"
 #include "common/i18n/translation.h"
 #include "common/utils/loading.h"
 #include "common/utils/err_text.h"
@@ -24,7 +25,12 @@ Task<Reply<qshop::GetStarsResp>> fetchStars(qshop::KeyPageReq req) {
 
 void ProdStarController::setFetchForTest(Fetch fetch) { fetcher() = std::move(fetch); }
 
-ProdStarController::ProdStarController(QString id_) : id(std::move(id_)) {}
+ProdStarController::ProdStarController(QString id_) : id(std::move(id_)) {
+  // A delete that a tab left ran on has ended: the list moved on.
+  connect(&del, &Action::endedElsewhere, this, [this](qint64 key) {
+    if (key == gid()) (void)getData();
+  });
+}
 
 void ProdStarController::onReady() { (void)getData(); }
 
@@ -74,17 +80,14 @@ void ProdStarController::onSelect(qint64 starId) {
 }
 
 Task<> ProdStarController::onDel(qint64 starId) {
-  Action::Run run = del.start();
+  const Action::Run run = del.start(gid());
   if (!run) co_return;
   QPointer<ProdStarController> self(this);
-  Loading::show(QStringLiteral("删除..."));
+  const ex::Progress progress(QStringLiteral("删除..."));
   qshop::IDReq req;
   req.set_id(starId);
   auto r = co_await QorStar::to().delStar(req);
-  if (!self) {
-    co_await Loading::dismiss();
-    co_return;
-  }
+  if (!self) co_return;
   if (!r) {
     Loading::error(failText(QStringLiteral("删除失败"), r.status()));
   } else if (r->code() != 0) {
@@ -92,14 +95,9 @@ Task<> ProdStarController::onDel(qint64 starId) {
   } else {
     Loading::success();
     co_await getData();
-    if (!self) {
-      co_await Loading::dismiss();
-      co_return;
-    }
+    if (!self) co_return;
     update({QStringLiteral("prod_star")});
   }
-  run.end();
-  co_await Loading::dismiss();
 }
 
 }  // namespace qor

@@ -37,8 +37,10 @@ class ProdStarController : public Controller {
   Task<> onRefresh();
   Task<bool> onLoading();
   Task<> onDel(qint64 starId);
-  // A delete, from the press until the reloaded list shows.
-  Action del;
+  // A delete of one of the product's reviews ("prod.star", keyed by the
+  // product), from the press until the reloaded list shows.
+  Action del{this, {QStringLiteral("prod_star")}, QStringLiteral("prod.star")};
+  qint64 gid() const { return id.toLongLong(); }
   void onSelect(qint64 starId);
 
   // Where the list comes from: the Star service unless replaced; tests only.

@@ -81,7 +81,7 @@ ProdStarPage::ProdStarPage(const QString& tag, const QString& id, QWidget* paren
     auto* row = new StarItemWidget(s, ctl->selected.value_or(0), [ctl](qint64 starId) {
       if (ctl) (void)ctl->onDel(starId);
     });
-    ex::offWhileRunning(row->deleteButton(), ctl->del);
+    ex::offWhileRunning(row->deleteButton(), ctl->del, {}, ctl->gid());
     const qint64 starId = s.id();
     // A (left) tap on a row selects its review; the delete button takes its own.
     ex::tapOn(row, [ctl, starId] {
