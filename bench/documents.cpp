@@ -139,7 +139,7 @@ int banner(shelltest::Shell& shell, int entries) {
   waitFor([] { return false; }, 1000);  // the tiles' downloads fail meanwhile
   watch.step("save");
   area.click("ProdSave");
-  if (!waitFor([&] { return shelltest::Shell::quiet() && !c->isBusy(); }, 120000)) {
+  if (!waitFor([&] { return shelltest::Shell::quiet() && !c->save.running(); }, 120000)) {
     std::fprintf(stderr, "the save did not end\n");
     return 1;
   }
