@@ -10,8 +10,12 @@ namespace qor::test {
 class DevHost {
  public:
   // Starts the backend (fresh demo data) and its front; false when it did not come up.
+  // A dev host still up when the program ends, however it ends, is stopped.
   static bool start();
   static void stop();
+  // The dev host's state folder: the program's own (QOR_DEVHOST_STATE).
+  static QString stateDir();
+  static void setStateDir(const char* dir);
   // Folder of the front's files (buckets, "/file/").
   static QString dataDir();
   // The failure rules the backend answers from now on (its faults.json, see
@@ -56,6 +60,13 @@ QJsonObject chainFault(const QString& method, qint64 rows);
 // A rule: calls of `method` (whose request has the fields of `match`) get
 // their own reply `ms` milliseconds late.
 QJsonObject delayFault(const QString& method, int ms, const QJsonObject& match = {});
+
+#ifdef QOR_DEVHOST_STATE
+// Each test program has a state folder of its own, named at its build.
+namespace {
+[[maybe_unused]] const bool kDevHostStateSet = (DevHost::setStateDir(QOR_DEVHOST_STATE), true);
+}
+#endif
 
 // Starts the dev host for the lifetime of a scope.
 class DevHostScope {
