@@ -90,6 +90,9 @@ void Loading::show(const QString& status) {
 
 Task<> Loading::dismiss() {
   const quint64 epoch = core().epoch;
+  // A progress shown after this dismissal was asked for is another
+  // action's: it is not taken away with this one's.
+  const quint64 shown = core().shows;
   if (QCoreApplication::instance()) {
     QTimer timer;
     timer.setSingleShot(true);
@@ -98,7 +101,7 @@ Task<> Loading::dismiss() {
     co_await timer;
   }
   auto& c = core();
-  if (c.epoch != epoch) co_return;
+  if (c.epoch != epoch || c.shows != shown) co_return;
   c.state = LoadingState{};
   ++c.display;
   ++c.shows;

@@ -238,6 +238,24 @@ class TstLoading : public QObject {
     }
   }
 
+  // A save whose fade is still running when the next one starts: the first
+  // dismissal leaves the second save's progress up, blocking, and the second
+  // dismissal takes it away.
+  void earlierDismissSparesALaterProgress() {
+    Loading::show();
+    Loading::success();
+    auto first = Loading::dismiss();
+    QTest::qWait(int(scaled(1000)));
+    Loading::show(QStringLiteral("保存..."));
+    test::await(std::move(first));
+    QCOMPARE(Loading::state().kind, Kind::progress);
+    QCOMPARE(Loading::state().text, QStringLiteral("保存..."));
+    QVERIFY(Loading::state().inputBlocked());
+    test::await(Loading::dismiss());
+    QVERIFY(!Loading::state().visible());
+    QVERIFY(!Loading::state().inputBlocked());
+  }
+
   // Nothing cancels a delay: a success asked for after the dismissal still shows.
   void successAfterDismissStillShows() {
     Loading::show();

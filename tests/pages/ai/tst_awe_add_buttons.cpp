@@ -80,6 +80,14 @@ class TstAweAddButtons : public QObject {
       QVERIFY2(window.contains(onWindow), qPrintable(where + " " + name + " outside the window"));
     }
   }
+  // Nobody answers offline: once the controller's load has ended, its
+  // record is taken as arrived (empty), as a load that came back shows it.
+  template <class C>
+  static void asArrived(C* c) {
+    QTRY_VERIFY_WITH_TIMEOUT(!c->state.loading(), 15000);
+    c->state.begin();
+    c->state.succeed();
+  }
   static void settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
@@ -103,6 +111,7 @@ class TstAweAddButtons : public QObject {
     // The body-part bank, with a topic on a body part.
     auto* body = Registry::tryFind<AiBodyController>();
     QVERIFY(body);
+    asArrived(body);
     body->onTapCode(101);
     body->onAddTopic(TopicTp::main);
     checkButtons(QStringLiteral("body bank"));
@@ -112,6 +121,7 @@ class TstAweAddButtons : public QObject {
     QTest::mouseClick(aiArea()->rail()->destination(1), Qt::LeftButton);
     QTRY_VERIFY(Registry::tryFind<AiCheckController>());
     auto* check = Registry::tryFind<AiCheckController>();
+    asArrived(check);
     check->onNewTpl();
     check->onAddTopic(TopicTp::main);
     checkButtons(QStringLiteral("templates"));

@@ -240,6 +240,9 @@ class TstSmallWindow : public QObject {
     c->tops = {t};
     c->topIndex = 0;
     c->aweIndex = 0;
+    // As a load that arrived shows it (nobody answers here).
+    c->state.begin();
+    c->state.succeed();
     c->update({c->partId()});
     test::drainEvents();
     QWidget* page = area->findChild<AiCheckPage*>();
