@@ -258,33 +258,55 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
 
   // The state badge in the cover's top right corner.
   const QColor bc = badgeColor(_item.stat());
-  const QString badge = badgeText(_item.stat());
   static const QFont bf = pxFont(10, QFont::Bold);
   static const QFont nf = pxFont(15, QFont::Medium);
   static const QFont cf = pxFont(12, QFont::Normal);
   const QFontMetrics bfm(bf);
-  const int bw = bfm.horizontalAdvance(badge) + 8;
+  const QFontMetrics nfm(nf);
+  const QFontMetrics cfm(cf);
+  const int textW = int(card.width() - 12);
+  // Laid out once (the name again when the width changes): a paint only draws.
+  auto laidOut = [](QStaticText& t, const QString& text, const QFont& f) {
+    t.setTextFormat(Qt::PlainText);
+    t.setText(text);
+    t.prepare(QTransform(), f);
+  };
+  if (!_textsLaidOut) {
+    laidOut(_badgeText, badgeText(_item.stat()), bf);
+    laidOut(_countsText, countsText(), cf);
+    _textsLaidOut = true;
+  }
+  if (_nameWidth != textW) {
+    laidOut(_nameText, nfm.elidedText(alias(), Qt::ElideRight, textW), nf);
+    _nameWidth = textW;
+  }
+  // Where a text of `size` stands in `box` as aligned by `align`.
+  auto placed = [](const QRectF& box, const QSizeF& size, Qt::Alignment align) {
+    const qreal x = align & Qt::AlignRight     ? box.right() - size.width()
+                    : align & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
+                                               : box.left();
+    return QPointF(x, box.top() + (box.height() - size.height()) / 2);
+  };
+  const int bw = bfm.horizontalAdvance(_badgeText.text()) + 8;
   const QRectF br(cover.right() - bw, cover.top(), bw, bfm.height() + 4);
   p.fillRect(br, Qt::white);
   p.setPen(QPen(bc, 1));
   p.drawLine(br.topLeft(), br.bottomLeft());
   p.drawLine(br.bottomLeft(), br.bottomRight());
   p.setFont(bf);
-  p.drawText(br, Qt::AlignCenter, badge);
+  p.drawStaticText(placed(br, _badgeText.size(), Qt::AlignCenter), _badgeText);
 
   // The name and the counts.
   const qreal y = cover.bottom() + 4;
   p.setPen(AppColors::onSurface());
   p.setFont(nf);
-  const QFontMetrics nfm(nf);
-  const int textW = int(card.width() - 12);
-  p.drawText(QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             nfm.elidedText(alias(), Qt::ElideRight, textW));
+  p.drawStaticText(placed(QRectF(card.left() + 6, y, textW, nfm.height()), _nameText.size(), Qt::AlignLeft),
+                   _nameText);
   p.setFont(cf);
   p.setPen(AppColors::scheme().onSurfaceVariant);
-  const QFontMetrics cfm(cf);
-  p.drawText(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight | Qt::AlignVCenter,
-             countsText());
+  p.drawStaticText(placed(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()),
+                          _countsText.size(), Qt::AlignRight),
+                   _countsText);
 
   if (hasFocus()) {
     ex::paintFocusRing(p, QRectF(card), kRadius);
