@@ -721,7 +721,9 @@ void PagedList::_fill(int budgetMs, bool now) {
 void PagedList::_scheduleFill() {
   if (_fillPending) return;
   _fillPending = true;
-  QTimer::singleShot(0, this, [this] {
+  // Rows built ahead later come in short slices with the event loop's other
+  // work (timers, input, paints) between them.
+  QTimer::singleShot(_aheadLater ? 2 : 0, Qt::PreciseTimer, this, [this] {
     _fillPending = false;
     _fill(_aheadLater ? 8 : 30);
     _noteFooter();
