@@ -265,48 +265,56 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
   const QFontMetrics nfm(nf);
   const QFontMetrics cfm(cf);
   const int textW = int(card.width() - 12);
-  // Laid out once (the name again when the width changes): a paint only draws.
-  auto laidOut = [](QStaticText& t, const QString& text, const QFont& f) {
-    t.setTextFormat(Qt::PlainText);
-    t.setText(text);
-    t.prepare(QTransform(), f);
+  // Laid out once (the name again when the width changes): a paint only draws,
+  // where and as drawText() would.
+  auto laidOut = [this](const QString& text, const QFont& f) {
+    auto layout = std::make_unique<QTextLayout>(text, f, this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+      line.setLineWidth(0x01000000);
+      line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
   };
-  if (!_textsLaidOut) {
-    laidOut(_badgeText, badgeText(_item.stat()), bf);
-    laidOut(_countsText, countsText(), cf);
-    _textsLaidOut = true;
+  if (!_badgeText) {
+    _badgeText = laidOut(badgeText(_item.stat()), bf);
+    _countsText = laidOut(countsText(), cf);
   }
-  if (_nameWidth != textW) {
-    laidOut(_nameText, nfm.elidedText(alias(), Qt::ElideRight, textW), nf);
+  if (_nameWidth != textW || !_nameText) {
+    _nameText = laidOut(nfm.elidedText(alias(), Qt::ElideRight, textW), nf);
     _nameWidth = textW;
   }
-  // Where a text of `size` stands in `box` as aligned by `align`.
-  auto placed = [](const QRectF& box, const QSizeF& size, Qt::Alignment align) {
-    const qreal x = align & Qt::AlignRight     ? box.right() - size.width()
-                    : align & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
-                                               : box.left();
-    return QPointF(x, box.top() + (box.height() - size.height()) / 2);
+  // The one line of `layout` in `box`, centred vertically and aligned by `align`.
+  auto draw = [&p](const QTextLayout& layout, const QRectF& box, Qt::Alignment align) {
+    if (layout.lineCount() == 0) return;
+    const QTextLine line = layout.lineAt(0);
+    const qreal advance = line.horizontalAdvance();
+    const qreal x = align & Qt::AlignRight     ? box.width() - advance
+                    : align & Qt::AlignHCenter ? (box.width() - advance) / 2
+                                               : 0;
+    line.draw(&p, QPointF(box.x() + x, box.y() + (box.height() - (line.ascent() + line.descent())) / 2));
   };
-  const int bw = bfm.horizontalAdvance(_badgeText.text()) + 8;
+  const int bw = bfm.horizontalAdvance(badgeText(_item.stat())) + 8;
   const QRectF br(cover.right() - bw, cover.top(), bw, bfm.height() + 4);
   p.fillRect(br, Qt::white);
   p.setPen(QPen(bc, 1));
   p.drawLine(br.topLeft(), br.bottomLeft());
   p.drawLine(br.bottomLeft(), br.bottomRight());
-  p.setFont(bf);
-  p.drawStaticText(placed(br, _badgeText.size(), Qt::AlignCenter), _badgeText);
+  draw(*_badgeText, br, Qt::AlignHCenter);
 
   // The name and the counts.
   const qreal y = cover.bottom() + 4;
   p.setPen(AppColors::onSurface());
-  p.setFont(nf);
-  p.drawStaticText(placed(QRectF(card.left() + 6, y, textW, nfm.height()), _nameText.size(), Qt::AlignLeft),
-                   _nameText);
-  p.setFont(cf);
+  draw(*_nameText, QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft);
   p.setPen(AppColors::scheme().onSurfaceVariant);
-  p.drawStaticText(placed(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()),
-                          _countsText.size(), Qt::AlignRight),
-                   _countsText);
+  draw(*_countsText, QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight);
 
   if (hasFocus()) {
     ex::paintFocusRing(p, QRectF(card), kRadius);

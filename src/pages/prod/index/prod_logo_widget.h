@@ -10,10 +10,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace qor {
 
@@ -69,9 +70,8 @@ class ProdLogoWidget : public QWidget {
   bool _pressed = false;
   // The texts as laid out for the last paint: the name elided to `_nameWidth`,
   // the counts and the badge (laid out once, drawn at each paint).
-  QStaticText _nameText, _countsText, _badgeText;
+  std::unique_ptr<QTextLayout> _nameText, _countsText, _badgeText;
   int _nameWidth = -1;
-  bool _textsLaidOut = false;
 };
 
 }  // namespace qor
