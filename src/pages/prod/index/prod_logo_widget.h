@@ -10,11 +10,10 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
-#include <QTextLayout>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 namespace qor {
 
@@ -70,8 +69,14 @@ class ProdLogoWidget : public QWidget {
   bool _pressed = false;
   // The texts as laid out for the last paint: the name elided to `_nameWidth`,
   // the counts and the badge (laid out once, drawn at each paint).
-  std::unique_ptr<QTextLayout> _nameText, _countsText, _badgeText;
+  struct Text {
+    QStaticText text;
+    qreal advance = 0;  // the line's advance
+    qreal height = 0;   // the line's ascent and descent
+  };
+  Text _nameText, _countsText, _badgeText;
   int _nameWidth = -1;
+  bool _textsLaidOut = false;
 };
 
 }  // namespace qor
