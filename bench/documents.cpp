@@ -24,8 +24,10 @@
 //
 // The UI thread is watched with a 10 ms timer from the opening to the end of
 // the save (its largest gap is the worst stall, with the step it fell in);
-// the process's peak resident memory is read from /proc at the end. Each run
-// checks that the save wrote back what was stored.
+// beside it, the most CPU time the UI thread spent between two ticks (on a
+// loaded machine a long gap can be the thread waiting for a core, which this
+// figure leaves out). The process's peak resident memory is read from /proc
+// at the end. Each run checks that the save wrote back what was stored.
 //
 //   bench_documents banner [entries] | stars [entries] | body [kilobytes] | check [kilobytes]
 //   (under unshare -n)
@@ -48,6 +50,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -75,29 +78,48 @@ class Steps {
   void report() {
     _note();
     _tick.stop();
-    std::printf("total %lld ms, longest UI stall %lld ms (in: %s), peak memory %ld MB\n",
+    std::printf("total %lld ms, longest UI stall %lld ms (in: %s), most UI-thread CPU between ticks "
+                "%.0f ms, peak memory %ld MB\n",
                 static_cast<long long>(_clock.elapsed()), static_cast<long long>(_worst),
-                _worstStep, peakMb());
-    for (const auto& [name, worst] : _steps)
-      std::printf("  %-18s longest stall %lld ms\n", name, static_cast<long long>(worst));
+                _worstStep, _worstCpu, peakMb());
+    for (const auto& st : _steps)
+      std::printf("  %-18s longest stall %lld ms, CPU %.0f ms\n", st.name, static_cast<long long>(st.worst),
+                  st.cpu);
   }
 
  private:
+  static double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  }
   void _note() {
     const qint64 now = _clock.elapsed();
+    const double cpu = cpuMs();
     if (now - _last > _worst) {
       _worst = now - _last;
       _worstStep = _step;
     }
-    if (!_steps.empty()) _steps.back().second = std::max(_steps.back().second, now - _last);
+    _worstCpu = std::max(_worstCpu, cpu - _lastCpu);
+    if (!_steps.empty()) {
+      _steps.back().worst = std::max(_steps.back().worst, now - _last);
+      _steps.back().cpu = std::max(_steps.back().cpu, cpu - _lastCpu);
+    }
     _last = now;
+    _lastCpu = cpu;
   }
+  struct Step {
+    const char* name;
+    qint64 worst;
+    double cpu = 0;
+  };
   QElapsedTimer _clock;
   QTimer _tick;
   qint64 _last = 0, _worst = 0;
+  double _lastCpu = cpuMs(), _worstCpu = 0;
   const char* _step = "start";
   const char* _worstStep = "start";
-  std::vector<std::pair<const char*, qint64>> _steps;
+  std::vector<Step> _steps;
 };
 
 // With BENCH_SHOT=folder, a picture of `w` as shown is kept there.

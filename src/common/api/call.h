@@ -157,8 +157,9 @@ class Reply {
 };
 
 // One unary call on the wire. The request is encoded here and the reply decoded
-// here, so that a reply that does not decode is reported as a failed call
-// (the typed callback stubs would hand it over as an OK status).
+// here (on the thread where the call finished), so that a reply that does not
+// decode is reported as a failed call (the typed callback stubs would hand it
+// over as an OK status).
 template <class Req, class Resp>
 class UnaryCall {
  public:
@@ -188,6 +189,14 @@ class UnaryCall {
     callgate::open();
     auto resume = [st](grpc::Status status) mutable {
       st->status = std::move(status);
+      // Decoded here, off the application thread: a large reply takes a while.
+      if (st->status.ok()) {
+        Resp out;
+        if (grpc::SerializationTraits<Resp>::Deserialize(&st->resp, &out).ok())
+          st->out = std::move(out);
+        else
+          st->status = grpc::Status(grpc::StatusCode::INTERNAL, "reply does not decode");
+      }
       // The callback runs on a gRPC thread (or inline); resuming always goes
       // through the event loop of the application thread. The state holds
       // the context and the stub, and so the channel: its last reference
@@ -220,12 +229,8 @@ class UnaryCall {
   }
 
   Reply<Resp> await_resume() {
-    if (!_st->status.ok()) return Reply<Resp>(_st->status);
-    Resp out;
-    grpc::Status decoded = grpc::SerializationTraits<Resp>::Deserialize(&_st->resp, &out);
-    if (!decoded.ok())
-      return Reply<Resp>(grpc::Status(grpc::StatusCode::INTERNAL, "reply does not decode"));
-    return Reply<Resp>(std::move(out));
+    if (!_st->status.ok() || !_st->out) return Reply<Resp>(_st->status);
+    return Reply<Resp>(std::move(*_st->out));
   }
 
  private:
@@ -233,6 +238,7 @@ class UnaryCall {
     grpc::ClientContext ctx;
     grpc::ByteBuffer req;
     grpc::ByteBuffer resp;
+    std::optional<Resp> out;  // the reply, decoded where the call finished
     grpc::Status encoded;
     grpc::Status status;
     std::coroutine_handle<> handle;

@@ -12,24 +12,48 @@ std::string quoted(const char* key) { return std::string("\"") + key + "\""; }
   throw ModelError(quoted(key) + " must be " + expected);
 }
 
+// The library's tree builder, refusing documents nested deeper than
+// kMaxDepth: it stops at the first container that would be that deep. (The
+// library's parser with a callback would do the same, but it looks through
+// the whole enclosing array at the end of each object, which makes an array
+// of many objects take quadratic time.)
+class DepthLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  using nlohmann::detail::json_sax_dom_parser<Json>::json_sax_dom_parser;
+  bool tooDeep = false;
+
+  bool start_object(std::size_t n) { return _enter() && json_sax_dom_parser::start_object(n); }
+  bool start_array(std::size_t n) { return _enter() && json_sax_dom_parser::start_array(n); }
+  bool end_object() {
+    --_depth;
+    return json_sax_dom_parser::end_object();
+  }
+  bool end_array() {
+    --_depth;
+    return json_sax_dom_parser::end_array();
+  }
+
+ private:
+  bool _enter() {
+    if (_depth >= kMaxDepth) {
+      tooDeep = true;
+      return false;
+    }
+    ++_depth;
+    return true;
+  }
+  int _depth = 0;
+};
+
 }  // namespace
 
 std::optional<Json> parse(const QString& text, QString* error) {
   const QByteArray bytes = text.toUtf8();
-  bool tooDeep = false;
-  Json::parser_callback_t depthCheck = [&tooDeep](int depth, Json::parse_event_t event,
-                                                  Json&) {
-    if ((event == Json::parse_event_t::object_start ||
-         event == Json::parse_event_t::array_start) &&
-        depth >= kMaxDepth) {
-      tooDeep = true;
-      return false;
-    }
-    return !tooDeep;
-  };
   try {
-    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), depthCheck);
-    if (tooDeep) {
+    Json value;
+    DepthLimitedBuilder builder(value);
+    const bool read = Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &builder);
+    if (!read || builder.tooDeep) {
       if (error) *error = QStringLiteral("JSON nested too deeply");
       return std::nullopt;
     }

@@ -692,7 +692,7 @@ void PagedList::_append(int n) {
     return;
   }
   _body->target = n;
-  _fill(40);
+  _fill(40, true);
   _body->relayout();
 }
 
@@ -705,22 +705,24 @@ constexpr int kAheadViews = 2;
 
 }  // namespace
 
-bool PagedList::_fillWanted() const {
+bool PagedList::_fillWanted(bool now) const {
   if (_body->painted() || _body->items.size() >= _body->target) return false;
   if (!isVisible()) return false;  // built once shown
-  if (_body->items.size() < kEagerRows) return true;
   const int vh = std::max(1, _scroll->viewport()->height());
-  const int viewBottom = _scroll->verticalScrollBar()->value() + vh;
-  return _body->builtBottom() < viewBottom + kAheadViews * vh;
+  const int top = _scroll->verticalScrollBar()->value();
+  // What the view shows at its tallest: it may not be laid out yet.
+  if (now && _aheadLater) return _body->builtBottom() < top + std::max(vh, window()->height());
+  if (_body->items.size() < kEagerRows) return true;
+  return _body->builtBottom() < top + vh + kAheadViews * vh;
 }
 
-void PagedList::_fill(int budgetMs) {
+void PagedList::_fill(int budgetMs, bool now) {
   QElapsedTimer clock;
   clock.start();
   auto& items = _body->items;
   const bool wasComplete = _body->complete();
   ++_quiet;
-  while (_fillWanted()) {
+  while (_fillWanted(now)) {
     // A few rows at a time, then a look at the time and the view.
     const int upTo = std::min<int>(_body->target, int(items.size()) + 8);
     for (int i = int(items.size()); i < upTo; ++i) _buildRow(i);
@@ -756,9 +758,11 @@ void PagedList::_buildTo(int last) {
 void PagedList::_scheduleFill() {
   if (_fillPending) return;
   _fillPending = true;
-  QTimer::singleShot(0, this, [this] {
+  // Rows built ahead later come in short slices with the event loop's other
+  // work (timers, input, paints) between them.
+  QTimer::singleShot(_aheadLater ? 2 : 0, Qt::PreciseTimer, this, [this] {
     _fillPending = false;
-    _fill(30);
+    _fill(_aheadLater ? 8 : 30);
     _noteFooter();
   });
 }
@@ -827,7 +831,8 @@ void PagedList::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // Rows are built here, once the list is in place: a row built and shown
   // before would be styled again at every level its list is wrapped in.
-  if (_fillWanted()) _fill(40);
+  if (_fillWanted(true)) _fill(40, true);
+  if (_fillWanted()) _scheduleFill();
   _noteFooter();
 }
 

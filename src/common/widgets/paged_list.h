@@ -142,6 +142,11 @@ class PagedList : public QWidget {
   int currentRow() const;
   // Makes `index` the keyboard's row and scrolls it into view.
   void setCurrentRow(int index);
+  // For a list made anew often (at each tap of a screen rebuilt whole): the
+  // rows built at once, with the rows and when the list shows, are only
+  // those its view can show at its tallest (its window's height); the rows
+  // ahead of the view come from the event loop, in short slices.
+  void setBuildAheadLater(bool on) { _aheadLater = on; }
   // Space between rows (list mode).
   void setSpacing(int px);
   // Grid mode with these tiles; none: one row per line (the default).
@@ -207,10 +212,11 @@ class PagedList : public QWidget {
   void _append(int count);
   void _reuse(int count, bool toTop);
   // Builds rows up to the target while they are near the view, for at most
-  // `budgetMs`; schedules the rest.
-  void _fill(int budgetMs);
+  // `budgetMs`; schedules the rest. `now`: built at once (see
+  // setBuildAheadLater).
+  void _fill(int budgetMs, bool now = false);
   void _scheduleFill();
-  bool _fillWanted() const;
+  bool _fillWanted(bool now = false) const;
   void _requestMore();
   bool _footerInView() const;
   // Remembers whether the footer is in view, without asking for anything.
@@ -258,6 +264,7 @@ class PagedList : public QWidget {
   bool _refreshing = false;  // a fresh load was asked for and not answered
   bool _end = false;
   bool _fillPending = false;
+  bool _aheadLater = false;
   bool _footerSeen = false;  // the footer was in view at the last look
   int _quiet = 0;            // scroll changes made by the list itself
 };

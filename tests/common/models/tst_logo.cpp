@@ -18,6 +18,7 @@
 using qor::LogoInfo;
 using qor::LogosInfo;
 using qor::QorOss;
+namespace json = qor::json;
 
 Q_DECLARE_METATYPE(QorOss)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -345,6 +346,52 @@ class TstLogo : public QObject {
     QString error;
     QVERIFY(!LogosInfo::decode(QorOss::ban, text, &error));
     QVERIFY(!error.isEmpty());
+  }
+
+  // Stored lists are read to kMaxDepth levels of nesting (arrays and objects,
+  // the list itself the first); one level more is refused.
+  void listNestingLimit_data() {
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << json::kMaxDepth << true;
+    QTest::newRow("one past it") << json::kMaxDepth + 1 << false;
+    QTest::newRow("far past it") << 4 * json::kMaxDepth << false;
+  }
+  void listNestingLimit() {
+    QFETCH(int, levels);
+    QFETCH(bool, read);
+    // The list and its element are two levels; the rest nest under "x".
+    const int inner = levels - 2;
+    const QString text = R"([{"file":"a.jpg","x":)" + QString("[").repeated(inner) +
+                         QString("]").repeated(inner) + "}]";
+    QString error;
+    const auto logos = LogosInfo::decode(QorOss::ban, text, &error);
+    QCOMPARE(bool(logos), read);
+    if (read) {
+      QCOMPARE(logos->list.first().fileName(), QString("a.jpg"));
+      QCOMPARE(logos->encode(), text);
+    } else {
+      QVERIFY(!error.isEmpty());
+    }
+  }
+
+  // A long stored list: every entry read in order with its own keys, and
+  // written back as read, unchanged or after an edit near its end.
+  void longListReadWhole() {
+    QStringList entries;
+    for (int i = 0; i < 5000; ++i)
+      entries << QStringLiteral(R"({"file": "p-%1.jpg", "n": %1})").arg(i);
+    const QString stored = "[" + entries.join(", ") + "]";
+    auto logos = LogosInfo::decode(QorOss::ban, stored);
+    QVERIFY(logos);
+    QCOMPARE(logos->list.size(), 5000);
+    QCOMPARE(logos->list.at(0).fileName(), QString("p-0.jpg"));
+    QCOMPARE(logos->list.at(4999).fileName(), QString("p-4999.jpg"));
+    QCOMPARE(logos->encode(), stored);
+    logos->list.removeAt(4998);
+    const QString after = logos->encode();
+    QVERIFY(after.endsWith(R"({"file":"p-4997.jpg","n":4997},{"file":"p-4999.jpg","n":4999}])"));
+    QVERIFY(after.startsWith(R"([{"file":"p-0.jpg","n":0},{"file":"p-1.jpg","n":1},)"));
   }
 
   void listEncodes() {

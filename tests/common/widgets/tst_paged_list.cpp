@@ -118,6 +118,8 @@ class TstPagedList : public QObject {
   void reloadKeepsRowsUntilItsReply();
   void updaterKeepsUnchangedRows();
   void hugePageIsBuiltInSlices();
+  void rowsAheadComeLaterWhenAsked_data();
+  void rowsAheadComeLaterWhenAsked();
   void failedNextPageIsAskedAgain_data();
   void failedNextPageIsAskedAgain();
   void tileFooterIsAFocusStop();
@@ -585,6 +587,38 @@ void TstPagedList::hugePageIsBuiltInSlices() {
   QVERIFY(list.builtCount() > before);
   QVERIFY(list.builtCount() < 1000);
   QCOMPARE(o.loadMores, 0);  // the end of the built rows is not the footer
+}
+
+// A list made anew at each tap builds at once only the rows its window can
+// show, and those ahead of the view from the event loop; by default the
+// first 60 rows are built at once whatever the view.
+void TstPagedList::rowsAheadComeLaterWhenAsked_data() {
+  QTest::addColumn<bool>("aheadLater");
+  QTest::newRow("ahead later") << true;
+  QTest::newRow("by default") << false;
+}
+void TstPagedList::rowsAheadComeLaterWhenAsked() {
+  QFETCH(bool, aheadLater);
+  PagedList list([](int) { return fixedRow(30); });
+  list.setBuildAheadLater(aheadLater);
+  list.setRefreshButtonVisible(false);
+  list.setSpacing(8);
+  list.resize(300, 380);
+  list.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&list));
+  list.setCount(1000);
+  const int atOnce = list.builtCount();
+  const int inWindow = 380 / 38 + 1;
+  if (aheadLater) {
+    QVERIFY2(atOnce >= inWindow && atOnce <= inWindow + 8, qPrintable(QString::number(atOnce)));
+    QCOMPARE(list.itemAt(0)->y(), 0);
+    // The view and two views below it, once the event loop has come round.
+    QTRY_VERIFY(list.builtCount() >= 3 * inWindow - 3);
+  } else {
+    QVERIFY2(atOnce >= 60, qPrintable(QString::number(atOnce)));
+  }
+  settle();
+  QVERIFY(list.builtCount() < 200);
 }
 
 // A next page that failed on its way is no end of the data: the footer says

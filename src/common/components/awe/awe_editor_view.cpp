@@ -218,9 +218,12 @@ QWidget* panel(const QString& name, QWidget* head, QWidget* body) {
 
 // Rows `kRowGap` apart at the top of a scrolling list that builds the rows
 // near its view only: a stored questionnaire of many thousand topics or items
-// costs what is in sight, on every rebuild.
+// costs what is in sight, on every rebuild. The editor is made anew at each
+// tap: the tap builds the rows in sight, those ahead follow from the event
+// loop.
 QWidget* lazyRows(int count, PagedList::Builder build) {
   auto* list = new PagedList(std::move(build));
+  list->setBuildAheadLater(true);
   list->setRefreshButtonVisible(false);
   list->setEmptyText(QString());
   list->setSpacing(kRowGap);

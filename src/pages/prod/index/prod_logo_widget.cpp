@@ -11,12 +11,14 @@
 #include "common/widgets/image_cache.h"
 
 #include <QCache>
+#include <cmath>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QHash>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QThreadPool>
 
 namespace qor {
@@ -105,6 +107,29 @@ QPixmap cardPixmap(const QSize& size, qreal dpr) {
 
 QRectF cardRect(const QRect& r) {
   return QRectF(r).adjusted(kShadow, kShadow - 1, -kShadow, -kShadow - 1);
+}
+
+// The card of a tile of `size`: its inside, opaque, is filled, and only its
+// edges and shadow are blended from the shared picture (blending the whole
+// picture cost most of a tile's paint).
+void drawCard(QPainter& p, const QSize& size, qreal dpr) {
+  const QPixmap pm = cardPixmap(size, dpr);
+  const QColor fill = AppColors::background();
+  const int inset = int(std::ceil(kRadius)) + 1;
+  const QRect inner = cardRect(QRect(QPoint(0, 0), size)).toRect().adjusted(inset, inset, -inset, -inset);
+  if (inner.isEmpty() || fill.alpha() != 255 || dpr != std::floor(dpr)) {
+    p.drawPixmap(0, 0, pm);
+    return;
+  }
+  p.fillRect(inner, fill);
+  auto part = [&](const QRect& r) {
+    if (!r.isEmpty()) p.drawPixmap(r, pm, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  };
+  const int w = size.width(), h = size.height();
+  part(QRect(0, 0, w, inner.top()));
+  part(QRect(0, inner.bottom() + 1, w, h - inner.bottom() - 1));
+  part(QRect(0, inner.top(), inner.left(), inner.height()));
+  part(QRect(inner.right() + 1, inner.top(), w - inner.right() - 1, inner.height()));
 }
 
 QRectF coverRect(const QRectF& card) {
@@ -250,7 +275,7 @@ void ProdLogoWidget::_repaintIfSeen() {
 
 void ProdLogoWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawPixmap(0, 0, cardPixmap(size(), devicePixelRatioF()));
+  drawCard(p, size(), devicePixelRatioF());
   const QRectF card = cardRect(rect());
   const QRectF cover = coverRect(card);
   const QPixmap pm = _coverPixmap(cover.size());
@@ -258,33 +283,62 @@ void ProdLogoWidget::paintEvent(QPaintEvent*) {
 
   // The state badge in the cover's top right corner.
   const QColor bc = badgeColor(_item.stat());
-  const QString badge = badgeText(_item.stat());
   static const QFont bf = pxFont(10, QFont::Bold);
   static const QFont nf = pxFont(15, QFont::Medium);
   static const QFont cf = pxFont(12, QFont::Normal);
   const QFontMetrics bfm(bf);
-  const int bw = bfm.horizontalAdvance(badge) + 8;
+  const QFontMetrics nfm(nf);
+  const QFontMetrics cfm(cf);
+  const int textW = int(card.width() - 12);
+  // Laid out once (the name again when the width changes): a paint only draws,
+  // where drawText() would.
+  auto laidOut = [this](Text& t, const QString& text, const QFont& f) {
+    QTextLayout layout(text, f, this);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(0x01000000);
+    layout.endLayout();
+    t.advance = line.isValid() ? line.horizontalAdvance() : 0;
+    // The line's height, as drawText() centres it (the static text's own
+    // size may differ by a fraction where a fallback font draws some of it).
+    t.height = line.isValid() ? line.ascent() + line.descent() : 0;
+    t.text.setTextFormat(Qt::PlainText);
+    t.text.setText(text);
+    t.text.prepare(QTransform(), f);
+  };
+  if (!_textsLaidOut) {
+    laidOut(_badgeText, badgeText(_item.stat()), bf);
+    laidOut(_countsText, countsText(), cf);
+    _textsLaidOut = true;
+  }
+  if (_nameWidth != textW) {
+    laidOut(_nameText, nfm.elidedText(alias(), Qt::ElideRight, textW), nf);
+    _nameWidth = textW;
+  }
+  // `t` in `box`, centred vertically and aligned by `align`.
+  auto draw = [&p](const Text& t, const QRectF& box, Qt::Alignment align) {
+    const qreal x = align & Qt::AlignRight     ? box.width() - t.advance
+                    : align & Qt::AlignHCenter ? (box.width() - t.advance) / 2
+                                               : 0;
+    p.drawStaticText(QPointF(box.x() + x, box.y() + (box.height() - t.height) / 2), t.text);
+  };
+  const int bw = bfm.horizontalAdvance(badgeText(_item.stat())) + 8;
   const QRectF br(cover.right() - bw, cover.top(), bw, bfm.height() + 4);
   p.fillRect(br, Qt::white);
   p.setPen(QPen(bc, 1));
   p.drawLine(br.topLeft(), br.bottomLeft());
   p.drawLine(br.bottomLeft(), br.bottomRight());
   p.setFont(bf);
-  p.drawText(br, Qt::AlignCenter, badge);
+  draw(_badgeText, br, Qt::AlignHCenter);
 
   // The name and the counts.
   const qreal y = cover.bottom() + 4;
   p.setPen(AppColors::onSurface());
   p.setFont(nf);
-  const QFontMetrics nfm(nf);
-  const int textW = int(card.width() - 12);
-  p.drawText(QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-             nfm.elidedText(alias(), Qt::ElideRight, textW));
-  p.setFont(cf);
+  draw(_nameText, QRectF(card.left() + 6, y, textW, nfm.height()), Qt::AlignLeft);
   p.setPen(AppColors::scheme().onSurfaceVariant);
-  const QFontMetrics cfm(cf);
-  p.drawText(QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight | Qt::AlignVCenter,
-             countsText());
+  p.setFont(cf);
+  draw(_countsText, QRectF(card.left() + 6, y + nfm.height() + 2, textW, cfm.height()), Qt::AlignRight);
 
   if (hasFocus()) {
     ex::paintFocusRing(p, QRectF(card), kRadius);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,16 @@ class ProdLogoWidget : public QWidget {
   QSize _scalingPx;
   qint64 _scalingKey = -1;
   bool _pressed = false;
+  // The texts as laid out for the last paint: the name elided to `_nameWidth`,
+  // the counts and the badge (laid out once, drawn at each paint).
+  struct Text {
+    QStaticText text;
+    qreal advance = 0;  // the line's advance
+    qreal height = 0;   // the line's ascent and descent
+  };
+  Text _nameText, _countsText, _badgeText;
+  int _nameWidth = -1;
+  bool _textsLaidOut = false;
 };
 
 }  // namespace qor
