@@ -80,11 +80,12 @@ class TstAweAddButtons : public QObject {
       QVERIFY2(window.contains(onWindow), qPrintable(where + " " + name + " outside the window"));
     }
   }
-  // Nobody answers offline: once the controller's load has ended, its
-  // record is taken as arrived (empty), as a load that came back shows it.
+  // Nobody answers offline: once the controller's load has failed (not
+  // merely not yet begun), its record is taken as arrived (empty), as a load
+  // that came back shows it.
   template <class C>
   static void asArrived(C* c) {
-    QTRY_VERIFY_WITH_TIMEOUT(!c->state.loading(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(c->state.failed(), 15000);
     c->state.begin();
     c->state.succeed();
   }

@@ -350,7 +350,7 @@ class ItstRequInfo : public QObject {
     test::DevHost::setFaults({rule});
     QVERIFY(openDetail(5002, true, int(calls.size())));
     QTest::qWait(100);
-    QCOMPARE(requtest::methods(from), calls);
+    QCOMPARE(requtest::methods(from).join(','), calls.join(','));
     QCOMPARE(shell.toasts(), toast.isEmpty() ? QStringList{} : QStringList{toast});
     QTRY_VERIFY(shelltest::Shell::quiet());
     if (rule.contains("requ")) {
@@ -379,7 +379,7 @@ class ItstRequInfo : public QObject {
   void emptyDue() {
     QVERIFY(openDetail(5016, true, 2));
     QTest::qWait(100);
-    QCOMPARE(requtest::methods(from), (QStringList{"GetRequ", "GetActLog"}));
+    QCOMPARE(requtest::methods(from).join(','), QString("GetRequ,GetActLog"));
     QVERIFY(find("RequBaseCard"));
     QVERIFY(!find("RequUserCard"));
     QVERIFY(!find("RequHealthCards"));

@@ -6,6 +6,8 @@
 #include "pages/system/shell_fixture.h"
 #include "common/frame/nav.h"
 #include "common/utils/file.h"
+#include "common/frame/registry.h"
+#include "pages/dash/index/controller.h"
 #include "pages/requ/index/controller.h"
 #include "pages/requ/index/view.h"
 #include "pages/system/main/nav.h"
@@ -64,6 +66,20 @@ struct Area {
       return false;
     auto* rail = shell.find<qor::NaviRail>("NaviRail");
     const int index = sid == 0 ? 1 : 0;
+    // The platform opens on the dashboard: its loads have ended before the
+    // applications are opened, so none of them goes out under a later check.
+    if (sid == 0 && !QTest::qWaitFor(
+                        [] {
+                          auto* d = qor::Registry::tryFind<qor::DashController>();
+                          if (!d) return false;
+                          const auto ended = [](const qor::LoadState& l) {
+                            return l.phase() != qor::LoadState::Phase::none && !l.loading();
+                          };
+                          // The best sellers follow the figures, unless those failed.
+                          return ended(d->kpiState) && (d->kpiState.failed() || ended(d->topState));
+                        },
+                        10000))
+      return false;
     QTest::mouseClick(rail->rail()->destination(index), Qt::LeftButton);
     return QTest::qWaitFor(
         [&] {
