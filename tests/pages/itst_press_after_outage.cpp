@@ -42,7 +42,7 @@ bool attemptJustFailed(grpc::Channel& ch) {
   return false;
 }
 
-enum class Press { search, enterInKeyword, dashRetry, adToggle };
+enum class Press { search, enterInKeyword, dashRetry, dashF5, adToggle };
 
 }  // namespace
 
@@ -91,6 +91,7 @@ class ItstPressAfterOutage : public QObject {
         return area("申请管理") && QTest::qWaitFor([this] { return listShown(); }, 10000) &&
                shows("RequSearchButton");
       case Press::dashRetry:
+      case Press::dashF5:
         // Opened while the backend is away: its load fails and says so.
         return area("经营指标") && shows("DashLoadRetry", 15000);
       case Press::adToggle:
@@ -124,6 +125,15 @@ class ItstPressAfterOutage : public QObject {
       case Press::dashRetry:
         QTest::mouseClick(shownNamed("DashLoadRetry"), Qt::LeftButton);
         break;
+      case Press::dashF5: {
+        // F5 where the keyboard is: on the block's 刷新.
+        QWidget* retry = shownNamed("DashLoadRetry");
+        QVERIFY(retry);
+        retry->setFocus();
+        QTRY_VERIFY(retry->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        break;
+      }
       case Press::adToggle:
         QTest::mouseClick(shownNamed("toggle"), Qt::LeftButton);
         break;
@@ -143,6 +153,7 @@ class ItstPressAfterOutage : public QObject {
     QTest::newRow("搜索") << Press::search << "/qcart.Requ/GetRequByShop";
     QTest::newRow("Enter in the keyword") << Press::enterInKeyword << "/qcart.Requ/GetRequByShop";
     QTest::newRow("the dashboard's 刷新") << Press::dashRetry << "/qcart.Dash/GetKPI";
+    QTest::newRow("F5 on the dashboard's failure") << Press::dashF5 << "/qcart.Dash/GetKPI";
     QTest::newRow("a placement's 下线") << Press::adToggle << "/qcart.Dash/ActBan";
   }
   void firstPressReachesTheBackend() {
@@ -151,7 +162,7 @@ class ItstPressAfterOutage : public QObject {
     QVERIFY(test::DevHost::start());
     auto& s = shell.fresh();
     QVERIFY(shelltest::enter(s, kRoot, 0, QStringLiteral("平台")));
-    const bool openedAway = press == Press::dashRetry;
+    const bool openedAway = press == Press::dashRetry || press == Press::dashF5;
     if (!openedAway) QVERIFY(open(press));
 
     // The backend goes; one call finds it gone, and the channel then tries

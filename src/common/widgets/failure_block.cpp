@@ -5,6 +5,9 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/text_widget.h"
 
+#include "common/api/channel.h"
+
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -20,6 +23,8 @@ FailureBlock::FailureBlock(const QStringList& causes, std::function<void()> onRe
   QSizePolicy tp(QSizePolicy::Expanding, QSizePolicy::Preferred);
   tp.setHeightForWidth(true);
   _text->setSizePolicy(tp);
+  // The button asks for the retry as every 刷新 does; F5 the same way.
+  _onRetry = Grpc::retrying(onRetry);
   _retry = ButtonWidget::refresh(std::move(onRetry));
   setNames(QStringLiteral("FailureText"), QStringLiteral("FailureRetry"));
   auto* lay = new QVBoxLayout(this);
@@ -52,5 +57,14 @@ void FailureBlock::setNames(const QString& text, const QString& retry) {
 }
 
 QString FailureBlock::text() const { return _text->text(); }
+
+void FailureBlock::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_F5 && e->modifiers() == Qt::NoModifier && _onRetry) {
+    e->accept();
+    _onRetry();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
 
 }  // namespace qor

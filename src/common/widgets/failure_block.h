@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace qor {
 
 class ButtonWidget;
@@ -38,7 +40,12 @@ class FailureBlock : public QWidget {
   TextWidget* label() const { return _text; }
   ButtonWidget* retryButton() const { return _retry; }
 
+ protected:
+  // F5 where the keyboard is in the block is its "刷新", as in the lists.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
+  std::function<void()> _onRetry;
   TextWidget* _text = nullptr;
   ButtonWidget* _retry = nullptr;
 };
