@@ -14,6 +14,7 @@
 #include "pages/prod/info/controller.h"
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
+#include "pages/window_steps.h"
 
 #include <QToolButton>
 
@@ -104,13 +105,13 @@ bool shownWhole(TextWidget* t, QString* why) {
 
 Q_DECLARE_METATYPE(Screen)
 
-class ItstFailedLoads : public QObject {
+class ItstFailedLoads : public QObject, shelltest::WindowSteps {
   Q_OBJECT
   shelltest::BackendShell env;
   shelltest::Shell& shell = env.shell;
   bool _stopped = false;
 
-  QWidget* window() const { return shell.window(); }
+  QWidget* window() const override { return shell.window(); }
 
   // Every text a person sees in the window now.
   QStringList shownTexts() const {
@@ -150,38 +151,12 @@ class ItstFailedLoads : public QObject {
     return shelltest::shown<W>(window(), name);
   }
 
-  // Taps the rail entry (of the main window, or of an area's own rail).
-  bool tapDestination(const QString& label) {
-    NaviDestination* d = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-              for (auto* x : window()->findChildren<NaviDestination*>())
-                if (x->isVisible() && x->label() == label) d = x;
-              return d != nullptr;
-            },
-            5000))
-      return false;
-    QTest::mouseClick(d, Qt::LeftButton);
-    return true;
-  }
-  bool tap(const QString& name) {
-    QWidget* w = nullptr;
-    if (!QTest::qWaitFor([&] { return (w = shownNamed(name)) != nullptr; }, 5000)) return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    return true;
-  }
   // Waits for `done`, then forgets what the overlay showed so far: what the
   // screen opened next shows is its own.
   bool after(const std::function<bool()>& done) {
     if (!QTest::qWaitFor(done, 10000)) return false;
     shell.displays.frames.clear();
     return true;
-  }
-  // The main window, then the area of `label`.
-  bool area(const QString& label) {
-    Nav::offAll("/");
-    window()->show();
-    return tapDestination(label);
   }
 
   // Opens `s` as a person does, from the main window (or the chooser).

@@ -18,6 +18,7 @@
 #include "common/widgets/title_input_widget.h"
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
+#include "pages/window_steps.h"
 #include "support/devhost.h"
 #include "support/testing.h"
 
@@ -43,54 +44,13 @@ enum class Write { requApprove, aclSave, actorDelete, userBan, invite };
 Q_DECLARE_METATYPE(Screen)
 Q_DECLARE_METATYPE(Write)
 
-class ItstPeopleRecords : public QObject {
+class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
   Q_OBJECT
   shelltest::BackendShell env;
   shelltest::Shell& shell = env.shell;
 
-  QWidget* window() const { return shell.window(); }
+  QWidget* window() const override { return shell.window(); }
 
-  // The shown widget named `name`, in the window or a dialog over it.
-  QWidget* shownNamed(const QString& name) const {
-    if (QWidget* w = shelltest::shown<QWidget>(window(), name)) return w;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != window() && top->isVisible())
-        if (QWidget* w = shelltest::shown<QWidget>(top, name)) return w;
-    return nullptr;
-  }
-  bool enabledNamed(const QString& name) const {
-    QWidget* w = shownNamed(name);
-    return w && w->isEnabled();
-  }
-  bool tap(const QString& name) {
-    QWidget* w = nullptr;
-    if (!QTest::qWaitFor([&] { return (w = shownNamed(name)) != nullptr; }, 5000)) return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    return true;
-  }
-  bool tapDestination(const QString& label) {
-    NaviDestination* d = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-              for (auto* x : window()->findChildren<NaviDestination*>())
-                if (x->isVisible() && x->label() == label) d = x;
-              return d != nullptr;
-            },
-            5000))
-      return false;
-    QTest::mouseClick(d, Qt::LeftButton);
-    return true;
-  }
-  bool area(const QString& label) {
-    Nav::offAll("/");
-    window()->show();
-    return tapDestination(label);
-  }
-  bool listShown() const {
-    for (auto* l : window()->findChildren<PagedList*>())
-      if (l->isVisible() && !l->isLoading() && l->count() > 0) return true;
-    return false;
-  }
   // A list in view that says its load failed, with "刷新", and shows no row.
   bool listFailed() const {
     for (auto* l : window()->findChildren<PagedList*>())

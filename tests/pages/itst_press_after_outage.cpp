@@ -10,6 +10,7 @@
 #include "pages/hall/cata/controller.h"
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
+#include "pages/window_steps.h"
 #include "support/devhost.h"
 #include "support/testing.h"
 
@@ -48,37 +49,13 @@ enum class Press { search, enterInKeyword, dashRetry, dashF5, adToggle };
 
 Q_DECLARE_METATYPE(Press)
 
-class ItstPressAfterOutage : public QObject {
+class ItstPressAfterOutage : public QObject, shelltest::WindowSteps {
   Q_OBJECT
   shelltest::BackendShell env;
   shelltest::Shell& shell = env.shell;
 
-  QWidget* window() const { return shell.window(); }
-  QWidget* shownNamed(const QString& name) const { return shelltest::shown<QWidget>(window(), name); }
+  QWidget* window() const override { return shell.window(); }
 
-  bool tapDestination(const QString& label) {
-    NaviDestination* d = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-          for (auto* x : window()->findChildren<NaviDestination*>())
-            if (x->isVisible() && x->label() == label) d = x;
-          return d != nullptr;
-        },
-        5000);
-    if (!d) return false;
-    QTest::mouseClick(d, Qt::LeftButton);
-    return true;
-  }
-  bool area(const QString& label) {
-    Nav::offAll("/");
-    window()->show();
-    return tapDestination(label);
-  }
-  bool listShown() const {
-    for (auto* l : window()->findChildren<PagedList*>())
-      if (l->isVisible() && !l->isLoading() && l->count() > 0) return true;
-    return false;
-  }
   bool shows(const QString& name, int ms = 10000) {
     return QTest::qWaitFor([&] { return shownNamed(name) != nullptr; }, ms);
   }

@@ -12,6 +12,7 @@
 #include "pages/hall/cata/controller.h"
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
+#include "pages/window_steps.h"
 #include "support/devhost.h"
 #include "support/testing.h"
 
@@ -32,50 +33,13 @@ enum class Screen { requInfo, hallAd, prodPub, prodStar, actorList, actorAcl, sh
 
 Q_DECLARE_METATYPE(Screen)
 
-class ItstRepeatedPress : public QObject {
+class ItstRepeatedPress : public QObject, shelltest::WindowSteps {
   Q_OBJECT
   shelltest::BackendShell env;
   shelltest::Shell& shell = env.shell;
 
-  QWidget* window() const { return shell.window(); }
+  QWidget* window() const override { return shell.window(); }
 
-  // The shown widget named `name`, in the window or in a dialog over it.
-  QWidget* shownNamed(const QString& name) const {
-    if (QWidget* w = shelltest::shown<QWidget>(window(), name)) return w;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != window() && top->isVisible())
-        if (QWidget* w = shelltest::shown<QWidget>(top, name)) return w;
-    return nullptr;
-  }
-  // What `find` gives once it gives something (up to 5 s), clicked.
-  static bool clickOnce(const std::function<QWidget*()>& find) {
-    QWidget* w = nullptr;
-    if (!QTest::qWaitFor([&] { return (w = find()) != nullptr; }, 5000)) return false;
-    QTest::mouseClick(w, Qt::LeftButton);
-    return true;
-  }
-  // The rail entry of `label` (the main window's, or an area's own rail).
-  bool tapDestination(const QString& label) {
-    return clickOnce([&]() -> QWidget* {
-      for (auto* x : window()->findChildren<NaviDestination*>())
-        if (x->isVisible() && x->label() == label) return x;
-      return nullptr;
-    });
-  }
-  bool tap(const QString& name) {
-    return clickOnce([&] { return shownNamed(name); });
-  }
-  bool area(const QString& label) {
-    Nav::offAll("/");
-    window()->show();
-    return tapDestination(label);
-  }
-  // A list in view whose first rows have arrived.
-  bool listShown() const {
-    for (auto* l : window()->findChildren<PagedList*>())
-      if (l->isVisible() && !l->isLoading() && l->count() > 0) return true;
-    return false;
-  }
   void type(const QString& field, const QString& text) {
     auto* f = shelltest::shown<TitleInputWidget>(window(), field);
     QVERIFY2(f, qPrintable(field));
