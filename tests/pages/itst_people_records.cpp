@@ -424,11 +424,13 @@ class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
     const int writes = count(c.write);
     const int said = int((shell.toasts() + shell.errors()).size());
     press(c.steps);
-    // The result shows: its toast (or error), and input is free again.
+    // The result shows: its toast (or error), and input is free again while
+    // the toast still shows: the press goes through the overlay.
     QTRY_VERIFY_WITH_TIMEOUT(int((shell.toasts() + shell.errors()).size()) > said, 10000);
     QElapsedTimer t;
     t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(enabledNamed(c.steps.first()) && shelltest::Shell::quiet(), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(enabledNamed(c.steps.first()) && !Loading::state().inputBlocked(), 1000);
+    QVERIFY(Loading::state().visible());
     press(c.steps);
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(count(c.write) - writes, 2, 5000);

@@ -2,11 +2,13 @@
 //
 //   Loading::show();                   // progress ("Loading..."), input blocked
 //   ... the call ...
-//   Loading::success();                // 500 ms later: the toast "Success"
-//   co_await Loading::dismiss();       // 2 s later: hidden, input free
+//   Loading::success();                // 500 ms later: the toast "Success", input free
+//   co_await Loading::dismiss();       // 2 s later: hidden
 //
 // `show` switches blocking mode on and `dismiss` switches it off; in blocking
-// mode whatever shows (progress or a toast) blocks input while it is visible.
+// mode the progress blocks input while it is visible, and the toast that
+// replaces it does not: a press on a control that looks live is never
+// swallowed once the result shows.
 // Toasts hide themselves 2 s after they show. A new display replaces what
 // shows. Nothing cancels a delay once asked for: a success asked for just
 // before a dismiss still shows, and the dismissal removes it.
@@ -36,7 +38,10 @@ struct LoadingState {
   bool blocking = false;  // blocking mode: from show() to the end of dismiss()
 
   bool visible() const { return kind != Kind::none; }
-  bool inputBlocked() const { return blocking && visible(); }
+  // Input waits while the progress shows; the toast that says how it ended
+  // lets it through: what it followed has ended, and a control that looks
+  // live acts (its action's guard refuses what must not run twice).
+  bool inputBlocked() const { return blocking && kind == Kind::progress; }
 };
 
 // The overlay's look and its display time, set once at start-up.

@@ -134,16 +134,19 @@ class TstLoading : public QObject {
   }
 
   // Without a dismiss, the toast hides itself 2 s after it showed; blocking
-  // mode stays on, so input is free only while nothing shows, and the next
-  // toast blocks again until a dismiss.
+  // mode stays on until a dismiss, but only a progress blocks input: the
+  // toasts that say how a call ended let it through.
   void toastWithoutDismissHidesItself() {
     Loading::show();
+    QVERIFY(Loading::state().inputBlocked());
     Loading::success();
     QTRY_COMPARE(rec.kinds(), (QList<Kind>{Kind::progress, Kind::success, Kind::none}));
     QVERIFY(rec.frames[2].at - rec.frames[1].at >= scaled(2000));
     QVERIFY(Loading::state().blocking);
     QVERIFY(!Loading::state().inputBlocked());
     Loading::toast("t");
+    QVERIFY(!Loading::state().inputBlocked());
+    Loading::show();
     QVERIFY(Loading::state().inputBlocked());
     test::await(Loading::dismiss());
     QVERIFY(!Loading::state().blocking);
@@ -231,7 +234,9 @@ class TstLoading : public QObject {
       QCOMPARE(rec.kinds(), (QList<Kind>{Kind::progress, Kind::none}));
     } else {
       Loading::toast("told");
-      QVERIFY(Loading::state().inputBlocked());
+      // The toast says how it ended: input goes through from now on.
+      QVERIFY(Loading::state().blocking);
+      QVERIFY(!Loading::state().inputBlocked());
       QTRY_VERIFY(!Loading::state().blocking);
       QCOMPARE(Loading::state().text, QString("told"));
       QVERIFY(!Loading::state().inputBlocked());
