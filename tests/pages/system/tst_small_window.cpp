@@ -32,6 +32,19 @@
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "pages/user/index/user_item_widget.h"
+#include "pages/actor/index/controller.h"
+#include "pages/ai/body/controller.h"
+#include "pages/ai/body/view.h"
+#include "pages/dash/index/controller.h"
+#include "pages/hall/cata/controller.h"
+#include "pages/requ/index/controller.h"
+#include "pages/shop/index/controller.h"
+#include "common/models/shop_argument.h"
+#include "common/widgets/navi_destination.h"
+#include "pages/user/card/controller.h"
+#include "pages/user/card/view.h"
+#include "pages/user/passwd/controller.h"
+#include "pages/user/passwd/view.h"
 #include "support/offline_console.h"
 #include "support/testing.h"
 
@@ -103,7 +116,12 @@ QStringList cutTexts(QWidget* root) {
     if (!t->isVisible() || t->text().isEmpty()) continue;
     const bool all = t->visibleLines().join(QString()) == QString(t->shownText()).remove('\n');
     if (!all || t->height() < t->heightForWidth(t->width()) || !wholeAcross(t))
-      out << QString("%1 (lines %2, %3 high)").arg(t->text(), t->visibleLines().join('|')).arg(t->height());
+      out << QString("%1 (lines %2, %3 of %4 high, %5 wide, at %6)")
+                 .arg(t->text(), t->visibleLines().join('|'))
+                 .arg(t->height())
+                 .arg(t->heightForWidth(t->width()))
+                 .arg(t->width())
+                 .arg(describe(inWindow(t)));
   }
   for (QLabel* l : root->findChildren<QLabel*>())
     if (!l->text().isEmpty()) check(l, l->text(), l->sizeHint().width());
@@ -200,6 +218,120 @@ class TstSmallWindow : public QObject {
   void theme(bool dark) {
     AppTheme::apply(dark);
     QCOMPARE(AppTheme::isDark(), dark);
+  }
+
+  // As a load that arrived shows it (nobody answers here).
+  static void arrived(LoadState& s) {
+    s.begin();
+    s.succeed();
+  }
+  // Opens `screen` with the main rail as asked; its page once shown.
+  QWidget* openScreen(const QString& screen, bool railOpen) {
+    auto area = [&](const QString& label) {
+      QWidget* a = openArea(label);
+      if (a) setRail(railOpen);
+      return a;
+    };
+    auto wait = [](QWidget* root, const char* name) -> QWidget* {
+      QWidget* w = nullptr;
+      QTest::qWaitFor([&] { return (w = shown<QWidget>(root, name)) != nullptr; });
+      return w;
+    };
+    if (screen == "dashboard") {
+      QWidget* a = area(QStringLiteral("经营指标"));
+      if (auto* c = Registry::tryFind<DashController>()) {
+        arrived(c->kpiState);
+        arrived(c->topState);
+      }
+      return a ? wait(a->window(), "DashPage") : nullptr;
+    }
+    if (screen == "applications") {
+      QWidget* a = area(QStringLiteral("申请管理"));
+      if (auto* c = Registry::tryFind<RequIndexController>()) arrived(c->listState);
+      return a ? wait(a, "RequIndexPage") : nullptr;
+    }
+    if (screen == "products") {
+      QWidget* a = area(QStringLiteral("项目管理"));
+      return a ? wait(a, "ProdIndexPage") : nullptr;
+    }
+    if (screen.startsWith("product ")) {
+      QWidget* a = area(QStringLiteral("项目管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(3, QStringLiteral("/info/2003/2"));
+      auto* editor = qobject_cast<ProdInfoPage*>(wait(a, "ProdInfoPage"));
+      if (!editor) return nullptr;
+      const QString tab = screen.mid(8);
+      editor->showTab(int(ProdInfoPage::tabsFor("2003", "2").indexOf(tab)));
+      const char* name = tab == QStringLiteral("基本资料") ? "ProdBasePage"
+                         : tab == QStringLiteral("申请填报") ? "ProdAwePage" : "ProdStarPage";
+      return wait(editor, name);
+    }
+    if (screen.startsWith("hall ")) {
+      QWidget* a = area(QStringLiteral("发布管理"));
+      if (!a) return nullptr;
+      const QString label = screen.mid(5);
+      for (auto* d : a->findChildren<NaviDestination*>("HallDestination"))
+        if (d->label() == label) d->click();
+      if (auto* c = Registry::tryFind<CataController>()) arrived(c->treeState);
+      const char* name = label == QStringLiteral("分类管理") ? "CataPage"
+                         : label == QStringLiteral("头条区") ? "BannerPage"
+                         : label == QStringLiteral("金刚区") ? "King2Page" : "King8Page";
+      return wait(a, name);
+    }
+    if (screen == "症状题库") {
+      QWidget* a = area(QStringLiteral("健康助手"));
+      if (!a || !QTest::qWaitFor([a] { return a->findChild<AiNav*>() != nullptr; })) return nullptr;
+      a->findChild<AiNav*>()->select(0);
+      auto* page = qobject_cast<AiBodyPage*>(wait(a, "AiBodyPage"));
+      if (page) arrived(page->controller()->state);
+      return page;
+    }
+    if (screen == "members") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      return a ? wait(a, "UserIndexPage") : nullptr;
+    }
+    if (screen == "health card") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(7, QStringLiteral("/card"), QVariantMap{{"id", 7001}});
+      auto* page = qobject_cast<UserCardPage*>(wait(a, "UserCardPage"));
+      if (page) arrived(page->controller()->state);
+      return page;
+    }
+    if (screen == "invitation") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(7, QStringLiteral("/add"));
+      return wait(a, "UserAddPage");
+    }
+    if (screen == "staff" || screen == "rights" || screen == "staff add") {
+      QWidget* a = area(QStringLiteral("权限管理"));
+      if (!a) return nullptr;
+      if (auto* c = Registry::tryFind<ActorIndexController>()) arrived(c->state);
+      if (screen == "staff") return wait(a, "ActorIndexPage");
+      if (screen == "staff add") {
+        (void)Nav::to(6, QStringLiteral("/opa"));
+        return wait(a, "ActorPage");
+      }
+      qshop::ActorItem item;
+      item.set_id(777);
+      item.set_uid(42);
+      item.set_nick("周");
+      item.set_acct("13911112222");
+      item.set_acl("1");
+      (void)Nav::to(6, QStringLiteral("/acl"), {{"actor", ActorIndexController::actorArgument(item)}});
+      return wait(a, "ActorAclPage");
+    }
+    if (screen == "organisations" || screen == "organisation editor") {
+      QWidget* a = area(QStringLiteral("商家管理"));
+      if (!a) return nullptr;
+      if (screen == "organisations") return wait(a, "ShopIndexPage");
+      qshop::ShopInfo shop;
+      shop.set_id(-1);
+      (void)Nav::to(5, QStringLiteral("/info"), {{"shop", shopArgument(shop)}});
+      return wait(a, "ShopInfoPage");
+    }
+    return nullptr;
   }
 
  private slots:
@@ -440,6 +572,62 @@ class TstSmallWindow : public QObject {
       QVERIFY2(row.cellRect(col).adjusted(0, -100, 10, 100).contains(b->geometry()),
                qPrintable(describe(b->geometry()) + " in " + describe(row.cellRect(col))));
     }
+  }
+
+  // Every screen of a work area, the main rail collapsed and extended: each
+  // inside the window, its texts whole, nothing scrolling sideways.
+  void everyScreenShowsWhole_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("railOpen");
+    for (const char* screen : {"dashboard", "applications", "products", "product 基本资料", "product 申请填报",
+                               "product 反馈", "hall 分类管理", "hall 头条区", "hall 金刚区", "hall 瓷片区",
+                               "症状题库", "members", "health card", "invitation", "staff", "rights",
+                               "staff add", "organisations", "organisation editor"})
+      for (bool open : {false, true})
+        QTest::newRow(qPrintable(QString("%1, %2").arg(screen, open ? "rail extended" : "rail collapsed")))
+            << QString(screen) << open;
+  }
+  void everyScreenShowsWhole() {
+    QFETCH(QString, screen);
+    QFETCH(bool, railOpen);
+    QWidget* page = openScreen(screen, railOpen);
+    QVERIFY2(page, qPrintable(screen));
+    test::drainEvents();
+    const QRect window = WindowUtil::window()->rect();
+    QVERIFY2(window.contains(inWindow(page)), qPrintable(describe(inWindow(page))));
+    showsWhole(page);
+  }
+
+  // The screens in a small window of their own: the login, the organisation
+  // chooser and the password reset fit on the screen, every text whole.
+  void fixedWindowsShowWhole_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("login") << "/login" << "LoginPage";
+    QTest::newRow("organisation chooser") << "/domain" << "DomainPage";
+    QTest::newRow("password reset") << "/passwd" << "UserPwdPage";
+  }
+  void fixedWindowsShowWhole() {
+    QFETCH(QString, route);
+    QFETCH(QString, name);
+    if (route == "/passwd") {
+      Nav::offAll("/login");
+      (void)Nav::to(route, {{"acct", "13800000002"}});
+    } else {
+      Nav::offAll(route);
+    }
+    QMainWindow* w = WindowUtil::window();
+    QTRY_VERIFY(shown<QWidget>(w, name));
+    QWidget* page = shown<QWidget>(w, name);
+    if (auto* p = qobject_cast<UserPwdPage*>(page)) {
+      p->controller()->state.begin();
+      p->controller()->state.succeed();
+    }
+    test::drainEvents();
+    const QRect avail = w->screen()->availableGeometry();
+    QVERIFY2(avail.contains(w->frameGeometry()), qPrintable(describe(w->frameGeometry())));
+    QVERIFY2(w->rect().contains(inWindow(page)), qPrintable(describe(inWindow(page))));
+    showsWhole(page);
   }
 };
 
