@@ -32,6 +32,9 @@
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "pages/user/index/user_item_widget.h"
+#include "pages/user/index/controller.h"
+#include "pages/user/index/view.h"
+#include "pages/prod/index/controller.h"
 #include "pages/actor/index/controller.h"
 #include "pages/ai/body/controller.h"
 #include "pages/ai/body/view.h"
@@ -225,6 +228,13 @@ class TstSmallWindow : public QObject {
     s.begin();
     s.succeed();
   }
+  // As a first page that arrived shows `rows`.
+  template <class T>
+  static void rowsArrived(Controller* c, Pager<T>& pager, const QList<T>& rows, const QString& part) {
+    const quint64 g = pager.refresh();
+    pager.append(g, rows);
+    c->update({part});
+  }
   // Opens `screen` with the main rail as asked; its page once shown.
   QWidget* openScreen(const QString& screen, bool railOpen) {
     auto area = [&](const QString& label) {
@@ -252,6 +262,23 @@ class TstSmallWindow : public QObject {
     }
     if (screen == "products") {
       QWidget* a = area(QStringLiteral("项目管理"));
+      if (auto* c = Registry::tryFind<ProdIndexController>()) {
+        QList<qshop::ProdItem> rows;
+        for (int i = 0; i < 6; ++i) {
+          qshop::ProdItem p;
+          p.set_id(2001 + i);
+          p.set_tp(i % 3);
+          p.set_shop("康宁健康管理中心");
+          p.set_alias(i % 2 ? "中医推拿理疗（肩颈腰背舒缓套餐）" : "年度体检");
+          p.set_tags("理疗,中医,推拿");
+          p.set_intro("资深理疗师一对一推拿，舒缓肩颈腰背");
+          p.set_stock(120);
+          p.set_sale(86);
+          p.set_stat(i % 4);
+          rows << p;
+        }
+        rowsArrived(c, c->pager, rows, QStringLiteral("prod_index"));
+      }
       return a ? wait(a, "ProdIndexPage") : nullptr;
     }
     if (screen.startsWith("product ")) {
@@ -288,7 +315,24 @@ class TstSmallWindow : public QObject {
     }
     if (screen == "members") {
       QWidget* a = area(QStringLiteral("用户管理"));
-      return a ? wait(a, "UserIndexPage") : nullptr;
+      auto* page = a ? qobject_cast<UserIndexPage*>(wait(a, "UserIndexPage")) : nullptr;
+      if (page) {
+        QList<quser::UserItem> rows;
+        for (int i = 0; i < 4; ++i) {
+          quser::UserItem m;
+          m.set_id(101 + i);
+          m.set_nick(i ? "张三丰" : "liu.mei");
+          m.set_acct(i ? "13366472024" : "13800000002");
+          m.set_gender(i % 3);
+          m.set_stat(i - 1);
+          m.set_inviter(i % 2);
+          m.set_createat(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)).toSecsSinceEpoch());
+          m.set_last(QDateTime(QDate(2026, 12, 28), QTime(20, 8, 48)).toSecsSinceEpoch());
+          rows << m;
+        }
+        rowsArrived(page->controller(), page->controller()->pager, rows, QStringLiteral("user_index"));
+      }
+      return page;
     }
     if (screen == "health card") {
       QWidget* a = area(QStringLiteral("用户管理"));
@@ -307,7 +351,20 @@ class TstSmallWindow : public QObject {
     if (screen == "staff" || screen == "rights" || screen == "staff add") {
       QWidget* a = area(QStringLiteral("权限管理"));
       if (!a) return nullptr;
-      if (auto* c = Registry::tryFind<ActorIndexController>()) arrived(c->state);
+      if (auto* c = Registry::tryFind<ActorIndexController>()) {
+        c->actors.clear();
+        for (int i = 0; i < 3; ++i) {
+          qshop::ActorItem item;
+          item.set_id(770 + i);
+          item.set_uid(42 + i);
+          item.set_nick(i ? "周" : "欧阳明月");
+          item.set_acct(i ? "13911112222" : "ouyang.mingyue@example.com");
+          item.set_acl(i ? "1" : "11111111111111111");
+          c->actors << item;
+        }
+        arrived(c->state);
+        c->update({QStringLiteral("actor_list")});
+      }
       if (screen == "staff") return wait(a, "ActorIndexPage");
       if (screen == "staff add") {
         (void)Nav::to(6, QStringLiteral("/opa"));
@@ -325,7 +382,23 @@ class TstSmallWindow : public QObject {
     if (screen == "organisations" || screen == "organisation editor") {
       QWidget* a = area(QStringLiteral("商家管理"));
       if (!a) return nullptr;
-      if (screen == "organisations") return wait(a, "ShopIndexPage");
+      if (screen == "organisations") {
+        if (auto* c = Registry::tryFind<ShopIndexController>()) {
+          QList<qshop::ShopInfo> rows;
+          for (int i = 0; i < 3; ++i) {
+            qshop::ShopInfo shop;
+            shop.set_id(1001 + i);
+            shop.set_tp(i % 2);
+            shop.set_alias(i ? "康宁健康管理中心" : "锦江社区卫生中心");
+            shop.set_info(R"({"name":"锦江区社区卫生服务中心","addr":"四川省成都市锦江区春熙路一段108号","phone":"028-86660000"})");
+            shop.set_stat(1);
+            shop.set_createat(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)).toSecsSinceEpoch());
+            rows << shop;
+          }
+          rowsArrived(c, c->pager, rows, QStringLiteral("shop_list"));
+        }
+        return wait(a, "ShopIndexPage");
+      }
       qshop::ShopInfo shop;
       shop.set_id(-1);
       (void)Nav::to(5, QStringLiteral("/info"), {{"shop", shopArgument(shop)}});
