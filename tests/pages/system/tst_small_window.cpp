@@ -32,6 +32,22 @@
 #include "pages/ai/check/controller.h"
 #include "pages/ai/check/view.h"
 #include "pages/user/index/user_item_widget.h"
+#include "pages/user/index/controller.h"
+#include "pages/user/index/view.h"
+#include "pages/prod/index/controller.h"
+#include "pages/actor/index/controller.h"
+#include "pages/ai/body/controller.h"
+#include "pages/ai/body/view.h"
+#include "pages/dash/index/controller.h"
+#include "pages/hall/cata/controller.h"
+#include "pages/requ/index/controller.h"
+#include "pages/shop/index/controller.h"
+#include "common/models/shop_argument.h"
+#include "common/widgets/navi_destination.h"
+#include "pages/user/card/controller.h"
+#include "pages/user/card/view.h"
+#include "pages/user/passwd/controller.h"
+#include "pages/user/passwd/view.h"
 #include "support/offline_console.h"
 #include "support/testing.h"
 
@@ -103,7 +119,12 @@ QStringList cutTexts(QWidget* root) {
     if (!t->isVisible() || t->text().isEmpty()) continue;
     const bool all = t->visibleLines().join(QString()) == QString(t->shownText()).remove('\n');
     if (!all || t->height() < t->heightForWidth(t->width()) || !wholeAcross(t))
-      out << QString("%1 (lines %2, %3 high)").arg(t->text(), t->visibleLines().join('|')).arg(t->height());
+      out << QString("%1 (lines %2, %3 of %4 high, %5 wide, at %6)")
+                 .arg(t->text(), t->visibleLines().join('|'))
+                 .arg(t->height())
+                 .arg(t->heightForWidth(t->width()))
+                 .arg(t->width())
+                 .arg(describe(inWindow(t)));
   }
   for (QLabel* l : root->findChildren<QLabel*>())
     if (!l->text().isEmpty()) check(l, l->text(), l->sizeHint().width());
@@ -200,6 +221,190 @@ class TstSmallWindow : public QObject {
   void theme(bool dark) {
     AppTheme::apply(dark);
     QCOMPARE(AppTheme::isDark(), dark);
+  }
+
+  // As a load that arrived shows it (nobody answers here).
+  static void arrived(LoadState& s) {
+    s.begin();
+    s.succeed();
+  }
+  // As a first page that arrived shows `rows`.
+  template <class T>
+  static void rowsArrived(Controller* c, Pager<T>& pager, const QList<T>& rows, const QString& part) {
+    const quint64 g = pager.refresh();
+    pager.append(g, rows);
+    c->update({part});
+  }
+  // Opens `screen` with the main rail as asked; its page once shown.
+  QWidget* openScreen(const QString& screen, bool railOpen) {
+    auto area = [&](const QString& label) {
+      QWidget* a = openArea(label);
+      if (a) setRail(railOpen);
+      return a;
+    };
+    auto wait = [](QWidget* root, const char* name) -> QWidget* {
+      QWidget* w = nullptr;
+      QTest::qWaitFor([&] { return (w = shown<QWidget>(root, name)) != nullptr; });
+      return w;
+    };
+    if (screen == "dashboard") {
+      QWidget* a = area(QStringLiteral("经营指标"));
+      if (auto* c = Registry::tryFind<DashController>()) {
+        arrived(c->kpiState);
+        arrived(c->topState);
+      }
+      return a ? wait(a->window(), "DashPage") : nullptr;
+    }
+    if (screen == "applications") {
+      QWidget* a = area(QStringLiteral("申请管理"));
+      if (auto* c = Registry::tryFind<RequIndexController>()) arrived(c->listState);
+      return a ? wait(a, "RequIndexPage") : nullptr;
+    }
+    if (screen == "products") {
+      QWidget* a = area(QStringLiteral("项目管理"));
+      if (auto* c = Registry::tryFind<ProdIndexController>()) {
+        QList<qshop::ProdItem> rows;
+        for (int i = 0; i < 6; ++i) {
+          qshop::ProdItem p;
+          p.set_id(2001 + i);
+          p.set_tp(i % 3);
+          p.set_shop("康宁健康管理中心");
+          p.set_alias(i % 2 ? "中医推拿理疗（肩颈腰背舒缓套餐）" : "年度体检");
+          p.set_tags("理疗,中医,推拿");
+          p.set_intro("资深理疗师一对一推拿，舒缓肩颈腰背");
+          p.set_stock(120);
+          p.set_sale(86);
+          p.set_stat(i % 4);
+          rows << p;
+        }
+        rowsArrived(c, c->pager, rows, QStringLiteral("prod_index"));
+      }
+      return a ? wait(a, "ProdIndexPage") : nullptr;
+    }
+    if (screen.startsWith("product ")) {
+      QWidget* a = area(QStringLiteral("项目管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(3, QStringLiteral("/info/2003/2"));
+      auto* editor = qobject_cast<ProdInfoPage*>(wait(a, "ProdInfoPage"));
+      if (!editor) return nullptr;
+      const QString tab = screen.mid(8);
+      editor->showTab(int(ProdInfoPage::tabsFor("2003", "2").indexOf(tab)));
+      const char* name = tab == QStringLiteral("基本资料") ? "ProdBasePage"
+                         : tab == QStringLiteral("申请填报") ? "ProdAwePage" : "ProdStarPage";
+      return wait(editor, name);
+    }
+    if (screen.startsWith("hall ")) {
+      QWidget* a = area(QStringLiteral("发布管理"));
+      if (!a) return nullptr;
+      const QString label = screen.mid(5);
+      for (auto* d : a->findChildren<NaviDestination*>("HallDestination"))
+        if (d->label() == label) d->click();
+      if (auto* c = Registry::tryFind<CataController>()) arrived(c->treeState);
+      const char* name = label == QStringLiteral("分类管理") ? "CataPage"
+                         : label == QStringLiteral("头条区") ? "BannerPage"
+                         : label == QStringLiteral("金刚区") ? "King2Page" : "King8Page";
+      return wait(a, name);
+    }
+    if (screen == "症状题库") {
+      QWidget* a = area(QStringLiteral("健康助手"));
+      if (!a || !QTest::qWaitFor([a] { return a->findChild<AiNav*>() != nullptr; })) return nullptr;
+      a->findChild<AiNav*>()->select(0);
+      auto* page = qobject_cast<AiBodyPage*>(wait(a, "AiBodyPage"));
+      if (page) arrived(page->controller()->state);
+      return page;
+    }
+    if (screen == "members") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      auto* page = a ? qobject_cast<UserIndexPage*>(wait(a, "UserIndexPage")) : nullptr;
+      if (page) {
+        QList<quser::UserItem> rows;
+        for (int i = 0; i < 4; ++i) {
+          quser::UserItem m;
+          m.set_id(101 + i);
+          m.set_nick(i ? "张三丰" : "liu.mei");
+          m.set_acct(i ? "13366472024" : "13800000002");
+          m.set_gender(i % 3);
+          m.set_stat(i - 1);
+          m.set_inviter(i % 2);
+          m.set_createat(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)).toSecsSinceEpoch());
+          m.set_last(QDateTime(QDate(2026, 12, 28), QTime(20, 8, 48)).toSecsSinceEpoch());
+          rows << m;
+        }
+        rowsArrived(page->controller(), page->controller()->pager, rows, QStringLiteral("user_index"));
+      }
+      return page;
+    }
+    if (screen == "health card") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(7, QStringLiteral("/card"), QVariantMap{{"id", 7001}});
+      auto* page = qobject_cast<UserCardPage*>(wait(a, "UserCardPage"));
+      if (page) arrived(page->controller()->state);
+      return page;
+    }
+    if (screen == "invitation") {
+      QWidget* a = area(QStringLiteral("用户管理"));
+      if (!a) return nullptr;
+      (void)Nav::to(7, QStringLiteral("/add"));
+      return wait(a, "UserAddPage");
+    }
+    if (screen == "staff" || screen == "rights" || screen == "staff add") {
+      QWidget* a = area(QStringLiteral("权限管理"));
+      if (!a) return nullptr;
+      if (auto* c = Registry::tryFind<ActorIndexController>()) {
+        c->actors.clear();
+        for (int i = 0; i < 3; ++i) {
+          qshop::ActorItem item;
+          item.set_id(770 + i);
+          item.set_uid(42 + i);
+          item.set_nick(i ? "周" : "欧阳明月");
+          item.set_acct(i ? "13911112222" : "ouyang.mingyue@example.com");
+          item.set_acl(i ? "1" : "11111111111111111");
+          c->actors << item;
+        }
+        arrived(c->state);
+        c->update({QStringLiteral("actor_list")});
+      }
+      if (screen == "staff") return wait(a, "ActorIndexPage");
+      if (screen == "staff add") {
+        (void)Nav::to(6, QStringLiteral("/opa"));
+        return wait(a, "ActorPage");
+      }
+      qshop::ActorItem item;
+      item.set_id(777);
+      item.set_uid(42);
+      item.set_nick("周");
+      item.set_acct("13911112222");
+      item.set_acl("1");
+      (void)Nav::to(6, QStringLiteral("/acl"), {{"actor", ActorIndexController::actorArgument(item)}});
+      return wait(a, "ActorAclPage");
+    }
+    if (screen == "organisations" || screen == "organisation editor") {
+      QWidget* a = area(QStringLiteral("商家管理"));
+      if (!a) return nullptr;
+      if (screen == "organisations") {
+        if (auto* c = Registry::tryFind<ShopIndexController>()) {
+          QList<qshop::ShopInfo> rows;
+          for (int i = 0; i < 3; ++i) {
+            qshop::ShopInfo shop;
+            shop.set_id(1001 + i);
+            shop.set_tp(i % 2);
+            shop.set_alias(i ? "康宁健康管理中心" : "锦江社区卫生中心");
+            shop.set_info(R"({"name":"锦江区社区卫生服务中心","addr":"四川省成都市锦江区春熙路一段108号","phone":"028-86660000"})");
+            shop.set_stat(1);
+            shop.set_createat(QDateTime(QDate(2026, 12, 17), QTime(23, 58, 59)).toSecsSinceEpoch());
+            rows << shop;
+          }
+          rowsArrived(c, c->pager, rows, QStringLiteral("shop_list"));
+        }
+        return wait(a, "ShopIndexPage");
+      }
+      qshop::ShopInfo shop;
+      shop.set_id(-1);
+      (void)Nav::to(5, QStringLiteral("/info"), {{"shop", shopArgument(shop)}});
+      return wait(a, "ShopInfoPage");
+    }
+    return nullptr;
   }
 
  private slots:
@@ -440,6 +645,62 @@ class TstSmallWindow : public QObject {
       QVERIFY2(row.cellRect(col).adjusted(0, -100, 10, 100).contains(b->geometry()),
                qPrintable(describe(b->geometry()) + " in " + describe(row.cellRect(col))));
     }
+  }
+
+  // Every screen of a work area, the main rail collapsed and extended: each
+  // inside the window, its texts whole, nothing scrolling sideways.
+  void everyScreenShowsWhole_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("railOpen");
+    for (const char* screen : {"dashboard", "applications", "products", "product 基本资料", "product 申请填报",
+                               "product 反馈", "hall 分类管理", "hall 头条区", "hall 金刚区", "hall 瓷片区",
+                               "症状题库", "members", "health card", "invitation", "staff", "rights",
+                               "staff add", "organisations", "organisation editor"})
+      for (bool open : {false, true})
+        QTest::newRow(qPrintable(QString("%1, %2").arg(screen, open ? "rail extended" : "rail collapsed")))
+            << QString(screen) << open;
+  }
+  void everyScreenShowsWhole() {
+    QFETCH(QString, screen);
+    QFETCH(bool, railOpen);
+    QWidget* page = openScreen(screen, railOpen);
+    QVERIFY2(page, qPrintable(screen));
+    test::drainEvents();
+    const QRect window = WindowUtil::window()->rect();
+    QVERIFY2(window.contains(inWindow(page)), qPrintable(describe(inWindow(page))));
+    showsWhole(page);
+  }
+
+  // The screens in a small window of their own: the login, the organisation
+  // chooser and the password reset fit on the screen, every text whole.
+  void fixedWindowsShowWhole_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("login") << "/login" << "LoginPage";
+    QTest::newRow("organisation chooser") << "/domain" << "DomainPage";
+    QTest::newRow("password reset") << "/passwd" << "UserPwdPage";
+  }
+  void fixedWindowsShowWhole() {
+    QFETCH(QString, route);
+    QFETCH(QString, name);
+    if (route == "/passwd") {
+      Nav::offAll("/login");
+      (void)Nav::to(route, {{"acct", "13800000002"}});
+    } else {
+      Nav::offAll(route);
+    }
+    QMainWindow* w = WindowUtil::window();
+    QTRY_VERIFY(shown<QWidget>(w, name));
+    QWidget* page = shown<QWidget>(w, name);
+    if (auto* p = qobject_cast<UserPwdPage*>(page)) {
+      p->controller()->state.begin();
+      p->controller()->state.succeed();
+    }
+    test::drainEvents();
+    const QRect avail = w->screen()->availableGeometry();
+    QVERIFY2(avail.contains(w->frameGeometry()), qPrintable(describe(w->frameGeometry())));
+    QVERIFY2(w->rect().contains(inWindow(page)), qPrintable(describe(inWindow(page))));
+    showsWhole(page);
   }
 };
 

@@ -87,13 +87,13 @@ class ItstUserIndex : public QObject {
     QCOMPARE(header->cellTexts(), UserItemWidget::headers());
   }
 
-  // One "刷新", the app bar's. In a window narrower than the table (a 1280
-  // wide window less the rail) the app bar and its actions stay in view and
-  // the table scrolls sideways with its header.
+  // One "刷新", the app bar's. In a window narrower than the table at its
+  // columns' floors the app bar and its actions stay in view and the table
+  // scrolls sideways with its header.
   void narrowWindowScrollsTheTable() {
     QVERIFY(!page()->list()->refreshButton() || !page()->list()->refreshButton()->isVisible());
     shelltest::snap(area.page.get(), "user_index", QSize());
-    area.page->resize(1100, 620);
+    area.page->resize(1000, 620);
     auto* wide = area.find<QScrollArea>("UserTableScroll");
     QVERIFY(wide);
     QTRY_VERIFY(wide->horizontalScrollBar()->maximum() > 0);

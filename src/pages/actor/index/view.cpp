@@ -14,6 +14,8 @@
 #include "pages/actor/index/controller.h"
 #include "common/components/area/area_app_bar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -100,7 +102,9 @@ ActorItemWidget::ActorItemWidget(const qshop::ActorItem& item, std::function<voi
   auto* acct = new TextWidget(QString::fromStdString(item.acct()), style,
                               {.overflow = TextOverflow::ellipsis});
   acct->setObjectName(QStringLiteral("ActorAcct"));
-  acct->setFixedWidth(120);
+  // A mobile number in its column; a longer account (an e-mail) takes its
+  // text's width, the chips beside it giving way.
+  acct->setFixedWidth(std::max(120, acct->sizeHint().width()));
   row->addWidget(acct, 0, Qt::AlignVCenter);
 
   _chips = new AclChipsWidget(QString::fromStdString(item.acl()));

@@ -52,8 +52,10 @@ const QList<int>& UserItemWidget::widths() {
 
 const QList<int>& UserItemWidget::floors() {
   // The picture and "审核通过" keep their widths; the times keep room for
-  // "yyyy-MM-dd HH:mm:ss" in the cells' type.
-  static const QList<int> f{52, 100, 40, 130, 70, 120, 55, 165, 165, 45, 90};
+  // "yyyy-MM-dd HH:mm:ss" in the cells' type, the account for a mobile
+  // number; a long nickname gives way first. At the floors the table fits
+  // a 1280 wide window beside the extended rail.
+  static const QList<int> f{52, 60, 40, 100, 70, 120, 55, 165, 165, 40, 90};
   return f;
 }
 
