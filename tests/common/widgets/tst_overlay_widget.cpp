@@ -79,16 +79,19 @@ class TstOverlayWidget : public QObject {
     QTest::mouseClick(overlay, Qt::LeftButton);
     QVERIFY(overlay->isVisible());
 
+    // The toast that says how it ended lets input through while it shows.
     Loading::success();
     QTRY_COMPARE(text()->text(), QString("Success"));
-    QVERIFY(overlay->isBlockingInput());
-    test::await(Loading::dismiss());
-    QVERIFY(!overlay->isVisible());
     QVERIFY(!overlay->isBlockingInput());
     click();
     QTest::keyClicks(edit, "ok");
     QCOMPARE(clicks, 1);
     QCOMPARE(edit->text(), QString("ok"));
+    test::await(Loading::dismiss());
+    QVERIFY(!overlay->isVisible());
+    QVERIFY(!overlay->isBlockingInput());
+    click();
+    QCOMPARE(clicks, 2);
   }
 
   void toastOutsideBlockingModeLetsInputThrough() {
