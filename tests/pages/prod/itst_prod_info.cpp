@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 
 using namespace qor;
 using shelltest::calls;
@@ -483,6 +485,35 @@ class ItstProdInfo : public QObject {
       QCOMPARE(shell.toasts().last(), QString("宽高比不是数字, 比如: 0.2, 0.5, 1, 2, 3"));
       c->onSetCrop(0);
       c->ratioCtl.set("1");
+    }
+
+    // One change of the illustrations at a time: while an upload is under
+    // way, a second add uploads nothing, a drop removes nothing, and the add
+    // control is off until the first has ended.
+    {
+      int tries = 0;
+      LogoInfo::setUploaderForTest([&tries](QString, QString, QByteArray) -> Task<int> {
+        ++tries;
+        QTimer late;
+        late.setSingleShot(true);
+        late.start(500);
+        co_await late;
+        co_return kMioStored;
+      });
+      auto first = c->onAddPic();
+      QTRY_COMPARE(tries, 1);
+      QVERIFY(c->pics.running(c->gid));
+      auto* add = shelltest::shown<QWidget>(shell.window(), "ProdBodyPicAdd");
+      QVERIFY(add && !add->isEnabled());
+      const int removes0 = calls(kMioRemove).size();
+      test::await(c->onAddPic());
+      test::await(c->onDropPic(QStringLiteral("2002-302.jpg")));
+      QCOMPARE(tries, 1);
+      QCOMPARE(calls(kMioRemove).size(), removes0);
+      test::await(std::move(first));
+      QVERIFY(!c->pics.running(c->gid));
+      QTRY_VERIFY(shelltest::shown<QWidget>(shell.window(), "ProdBodyPicAdd") &&
+                  shelltest::shown<QWidget>(shell.window(), "ProdBodyPicAdd")->isEnabled());
     }
 
     // A failed listing: nothing is uploaded.

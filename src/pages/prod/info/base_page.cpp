@@ -410,6 +410,7 @@ QWidget* ProdBasePage::_buildBodyPic(ProdInfoController* c) {
                                 .width = 36,
                                 .height = 36});
   add->setObjectName(QStringLiteral("ProdBodyPicAdd"));
+  ex::offWhileRunning(add, c->pics, {}, c->gid);
   QWidget* crop = radios<int>(QStringLiteral("ProdCrop"),
                               {{QStringLiteral("源图"), 0}, {QStringLiteral("裁剪"), 1}}, c->cropMode,
                               [ctl](const int& v) {

@@ -404,19 +404,20 @@ Task<> ProdInfoController::onDel() {
 }
 
 Task<> ProdInfoController::onAddPic(QWidget* context) {
-  if (_picBusy || newMode()) co_return;
+  if (newMode()) co_return;
   if (!listingOk) {
     Loading::toast(QStringLiteral("插图列表未能读取, 暂不能添加插图"));
     co_return;
   }
+  // One change of the product's illustrations at a time, from any screen.
+  const Action::Run run = pics.start(gid);
+  if (!run) co_return;
   QPointer<ProdInfoController> self(this);
-  _picBusy = true;
   LogoInfo pic(QorOss::ban, gid);
   bodyPic = pic;
   const bool picked = co_await pic.changeFile();
   if (!self) co_return;
   if (!picked) {
-    _picBusy = false;
     update({QStringLiteral("prod_base")});
     co_return;
   }
@@ -425,7 +426,6 @@ Task<> ProdInfoController::onAddPic(QWidget* context) {
     double ratio = ratioCtl().trimmed().toDouble(&number);
     if (!number) {  // not a number: nothing is uploaded, and the user learns why
       Loading::toast(QStringLiteral("宽高比不是数字, 比如: 0.2, 0.5, 1, 2, 3"));
-      _picBusy = false;
       update({QStringLiteral("prod_base")});
       co_return;
     }
@@ -446,7 +446,6 @@ Task<> ProdInfoController::onAddPic(QWidget* context) {
     selectedBodyPic = pic.fileName();
     bodyPic = pic;
   }
-  _picBusy = false;
   update({QStringLiteral("prod_base")});
 }
 
@@ -457,9 +456,9 @@ void ProdInfoController::onSelectPic(const QString& name) {
 }
 
 Task<> ProdInfoController::onDropPic(QString name) {
-  if (_picBusy) co_return;
+  const Action::Run run = pics.start(gid);
+  if (!run) co_return;
   QPointer<ProdInfoController> self(this);
-  _picBusy = true;
   const bool done = co_await removeMio(kBan, name);
   if (!self) co_return;
   if (!done) Loading::toast(QStringLiteral("删除插图失败"));
@@ -470,7 +469,6 @@ Task<> ProdInfoController::onDropPic(QString name) {
     bodyPic = LogoInfo(QorOss::ban, 0);
   }
   // Unlike a reload of the product, the form keeps what was typed.
-  _picBusy = false;
   update({QStringLiteral("prod_base")});
 }
 

@@ -72,6 +72,9 @@ class ProdInfoController : public Controller {
   // them), from the press until what followed shows. "保存" and "删除" are off
   // meanwhile.
   Action save{this, {}, QStringLiteral("prod.save")};
+  // Adding or dropping a body illustration, keyed by the product: its
+  // controls are off while one runs.
+  Action pics{this, {QStringLiteral("prod_base")}, QStringLiteral("prod.pic")};
   // The key of this editor's writes: the product id (0 for a new product).
   qint64 saveKey() const { return newMode() ? 0 : gid; }
   // A load of the stored record answered Code 0 (always true for a new product).
@@ -143,7 +146,6 @@ class ProdInfoController : public Controller {
   bool _expEdited = false;
   QStringList _removed;
   QSet<QString> _stored;  // carousel names whose objects are stored
-  bool _picBusy = false;
   QStringList _saved;  // _edits() of the record as loaded or last saved
 };
 
