@@ -22,6 +22,7 @@ struct Core {
   quint64 epoch = 0;    // changed by resetForTest: voids the delays still running
   quint64 shows = 0;    // counts shows and what ends them: a hold ends only its own show
   int holdMs = 0;       // 0: Loading::kHoldMs
+  int pending = 0;      // delays asked for that have not run yet (this epoch)
 };
 
 Core& core() {
@@ -39,8 +40,11 @@ void afterExactly(int ms, std::function<void()> fn) {
   auto* app = QCoreApplication::instance();
   if (!app) return;
   const quint64 epoch = core().epoch;
+  ++core().pending;
   QTimer::singleShot(ms, Qt::PreciseTimer, app, [epoch, fn = std::move(fn)] {
-    if (core().epoch == epoch) fn();
+    if (core().epoch != epoch) return;
+    --core().pending;
+    fn();
   });
 }
 
@@ -139,9 +143,12 @@ LoadingView* Loading::view() { return core().view; }
 void Loading::setTimeScaleForTest(double scale) { core().scale = scale > 0 ? scale : 1.0; }
 void Loading::setHoldForTest(int ms) { core().holdMs = std::max(0, ms); }
 
+int Loading::pendingForTest() { return core().pending; }
+
 void Loading::resetForTest() {
   auto& c = core();
   ++c.epoch;
+  c.pending = 0;
   c.state = LoadingState{};
   ++c.display;
   render();

@@ -101,6 +101,9 @@ class Loading {
   static void setTimeScaleForTest(double scale);
   // The hold in ms (0: kHoldMs); tests only.
   static void setHoldForTest(int ms);
+  // How many of the delays asked for (holds, toasts' hiding, delayed toasts)
+  // have not run yet; tests wait for them to have run instead of for a time.
+  static int pendingForTest();
   // Hides everything, blocking off, and voids the delays still running; tests only.
   static void resetForTest();
 };

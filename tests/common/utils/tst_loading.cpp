@@ -55,6 +55,7 @@ class TstLoading : public QObject {
   void cleanup() {
     Loading::setView(nullptr);
     Loading::setHoldForTest(0);
+    Loading::setStyle();
   }
 
   void defaultStyle() {
@@ -208,27 +209,35 @@ class TstLoading : public QObject {
   void holdSparesWhatCameInTime() {
     QFETCH(QString, then);
     Loading::setHoldForTest(kHold);
+    if (then == "toast") {
+      // A toast that still shows when the hold ends: a short hold, a long toast.
+      Loading::setHoldForTest(scaled(500));
+      LoadingStyle longer = Loading::style();
+      longer.displayMs = 20000;
+      Loading::setStyle(longer);
+    }
     Loading::show("first");
-    // Late enough that a toast asked for now still shows when the hold ends.
-    QTest::qWait(then == "toast" ? kHold - 100 : kHold / 2);
     if (then == "dismiss") {
       Loading::success();
       test::await(Loading::dismiss());  // 200 ms on the scaled clock: within the hold
       QVERIFY(!Loading::state().visible());
-      QTest::qWait(kHold);
+      QTRY_COMPARE(Loading::pendingForTest(), 0);  // the hold has run
       QVERIFY(!Loading::state().visible());
       QVERIFY(!Loading::state().blocking);
     } else if (then == "show") {
+      // The second show holds twice as long: the first hold ends within it.
+      Loading::setHoldForTest(2 * kHold);
       Loading::show("second");
-      QTest::qWait(kHold * 3 / 4);  // past the first show's hold, within the second's
+      QCOMPARE(Loading::pendingForTest(), 2);
+      QTRY_COMPARE(Loading::pendingForTest(), 1);  // the first show's hold has run
       QCOMPARE(Loading::state().kind, Kind::progress);
       QCOMPARE(Loading::state().text, QString("second"));
       QVERIFY(Loading::state().inputBlocked());
-      QTRY_VERIFY(!Loading::state().blocking);
+      QTRY_VERIFY_WITH_TIMEOUT(!Loading::state().blocking, 4 * kHold);
       QCOMPARE(Loading::state().text, Loading::stillWaitingText());
     } else if (then == "hide") {
       Loading::hideProgress();
-      QTest::qWait(kHold);
+      QTRY_COMPARE(Loading::pendingForTest(), 0);  // the hold has run
       QVERIFY(!Loading::state().visible());
       QVERIFY(!Loading::state().blocking);
       QCOMPARE(rec.kinds(), (QList<Kind>{Kind::progress, Kind::none}));
@@ -250,7 +259,9 @@ class TstLoading : public QObject {
     Loading::show();
     Loading::success();
     auto first = Loading::dismiss();
-    QTest::qWait(int(scaled(1000)));
+    // The first save's toast shows, its fade still running: the next save.
+    QTRY_COMPARE(Loading::state().kind, Kind::success);
+    QVERIFY(!first.isReady());
     Loading::show(QStringLiteral("保存..."));
     test::await(std::move(first));
     QCOMPARE(Loading::state().kind, Kind::progress);
