@@ -320,13 +320,10 @@ class ItstFailedLoads : public QObject, shelltest::WindowSteps {
     QVERIFY2(shownWhole(text, &why), qPrintable(why));
     QWidget* page = shownNamed(b.page);
     QVERIFY(page);
-    for (QWidget* stop : ex::tabStops(page)) {
-      QWidget* w = stop;
-      while (w && w != page && w->objectName() != b.retry && !b.alsoPressable.contains(w->objectName()))
-        w = w->parentWidget();
-      QVERIFY2(w && w != page, qPrintable("offered while the load failed: " + stop->objectName() +
-                                          " (" + stop->metaObject()->className() + ")"));
-    }
+    const QWidget* offered = offeredBesides(page, b.retry, b.alsoPressable);
+    QVERIFY2(!offered, qPrintable(offered ? "offered while the load failed: " + offered->objectName() + " (" +
+                                                offered->metaObject()->className() + ")"
+                                          : QString()));
   }
 
  private slots:

@@ -513,7 +513,7 @@ class ItstGoodsRecords : public QObject {
       }
     }
     QTRY_VERIFY(!running(write));
-    QTest::qWait(kLateMs / 3);
+    shelltest::callsLogged();  // every call the presses made is in the log
     QCOMPARE(aitest::count(method(write)) - n0, write == Write::tplSort ? 3 : 1);
   }
 
@@ -742,7 +742,7 @@ class ItstGoodsRecords : public QObject {
       press(write);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!running(write), 10000);
-    QTest::qWait(kLateMs / 3);
+    shelltest::callsLogged();  // every call the presses made is in the log
     QCOMPARE(aitest::count(method(write)) - n0, perPress);
   }
 
@@ -867,7 +867,7 @@ class ItstGoodsRecords : public QObject {
       }
     }
     QTRY_VERIFY_WITH_TIMEOUT(!running(write), 10000);
-    QTest::qWait(kLateMs / 3);
+    shelltest::callsLogged();  // every call the presses made is in the log
     QCOMPARE(aitest::count(method(write)), n0 + 1);
   }
 };

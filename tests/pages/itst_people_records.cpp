@@ -59,17 +59,6 @@ class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
         return true;
     return false;
   }
-  void type(const QString& field, const QString& text) {
-    auto* f = shelltest::shown<TitleInputWidget>(window(), field);
-    QVERIFY2(f, qPrintable(field));
-    QWidget* edit = f->field()->lineEdit();
-    QVERIFY(edit);
-    edit->setFocus();
-    for (const QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(edit, &press);
-    }
-  }
   // Fresh demo data, signed in to organisation `sid`.
   void begin(qint64 sid) {
     QVERIFY(test::DevHost::start());
@@ -263,12 +252,8 @@ class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
     // Nothing of a record to press: only "刷新" and the way back.
     QWidget* page = shownNamed(b.page);
     QVERIFY(page);
-    for (QWidget* stop : ex::tabStops(page)) {
-      QWidget* w = stop;
-      while (w && w != page && w->objectName() != b.retry && !b.alsoPressable.contains(w->objectName()))
-        w = w->parentWidget();
-      QVERIFY2(w && w != page, qPrintable("offered while the load failed: " + stop->objectName()));
-    }
+    const QWidget* offered = offeredBesides(page, b.retry, b.alsoPressable);
+    QVERIFY2(!offered, qPrintable("offered while the load failed: " + (offered ? offered->objectName() : QString())));
     QVERIFY(test::DevHost::setFaults({}));
     QVERIFY(tap(b.retry));
     QTRY_VERIFY_WITH_TIMEOUT(shownNamed(b.loaded), 10000);
@@ -367,8 +352,9 @@ class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
       test::drainEvents();
       press(c.steps);
     }
-    QTest::qWait(kLateMs + 500);
-    QTRY_VERIFY(shelltest::Shell::quiet());
+    // The write, its late step and the overlay all over; then every call the
+    // presses made is in the log.
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::Shell::quiet(), 10000);
     shelltest::callsLogged();
     QCOMPARE(count(c.write) - writes, 1);
   }
@@ -467,8 +453,7 @@ class ItstPeopleRecords : public QObject, shelltest::WindowSteps {
       QTRY_VERIFY_WITH_TIMEOUT(count(c.reload) > loads, 10000);
       QTRY_VERIFY_WITH_TIMEOUT(!shownNamed("RequApprove"), 10000);
     }
-    QTest::qWait(3000);
-    QTRY_VERIFY(shelltest::Shell::quiet());
+    QTRY_VERIFY_WITH_TIMEOUT(shelltest::Shell::quiet(), 10000);
     shelltest::callsLogged();
     QCOMPARE(count(c.write) - writes, 1);
   }

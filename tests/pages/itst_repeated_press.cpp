@@ -40,17 +40,6 @@ class ItstRepeatedPress : public QObject, shelltest::WindowSteps {
 
   QWidget* window() const override { return shell.window(); }
 
-  void type(const QString& field, const QString& text) {
-    auto* f = shelltest::shown<TitleInputWidget>(window(), field);
-    QVERIFY2(f, qPrintable(field));
-    QWidget* edit = f->field()->lineEdit();
-    QVERIFY(edit);
-    edit->setFocus();
-    for (const QChar ch : text) {
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-      QApplication::sendEvent(edit, &press);
-    }
-  }
 
   // Opens `s` as a person does and waits until it shows what it loaded.
   bool open(Screen s) {

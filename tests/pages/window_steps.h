@@ -8,12 +8,17 @@
 //     QVERIFY(area("申请管理") && tap("RequSearchButton"));
 #pragma once
 
+#include "common/extension/ex_focus.h"
 #include "common/frame/nav.h"
+#include "common/widgets/text_field.h"
+#include "common/widgets/title_input_widget.h"
 #include "common/widgets/paged_list.h"
 #include "pages/system/main/nav.h"
 #include "pages/system/shell_fixture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <functional>
@@ -61,6 +66,30 @@ class WindowSteps {
     qor::Nav::offAll("/");
     window()->show();
     return tapDestination(label);
+  }
+  // Types `text` into the field `field` key by key, as a person does.
+  void type(const QString& field, const QString& text) const {
+    auto* f = shelltest::shown<qor::TitleInputWidget>(window(), field);
+    QVERIFY2(f, qPrintable(field));
+    QWidget* edit = f->field()->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    for (const QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+  }
+  // The first control of `page` the keyboard reaches that is neither
+  // `retry` nor in `alsoPressable` (nor inside one of them); none when the
+  // page offers nothing else, as a failed load's page must.
+  static QWidget* offeredBesides(QWidget* page, const QString& retry, const QStringList& alsoPressable) {
+    for (QWidget* stop : qor::ex::tabStops(page)) {
+      QWidget* w = stop;
+      while (w && w != page && w->objectName() != retry && !alsoPressable.contains(w->objectName()))
+        w = w->parentWidget();
+      if (!w || w == page) return stop;
+    }
+    return nullptr;
   }
   // A list in view whose first rows have arrived.
   bool listShown() const {
