@@ -244,7 +244,7 @@ class TstSmallWindow : public QObject {
     };
     auto wait = [](QWidget* root, const char* name) -> QWidget* {
       QWidget* w = nullptr;
-      QTest::qWaitFor([&] { return (w = shown<QWidget>(root, name)) != nullptr; });
+      (void)QTest::qWaitFor([&] { return (w = shown<QWidget>(root, name)) != nullptr; });
       return w;
     };
     if (screen == "dashboard") {
