@@ -81,11 +81,4 @@ void Grpc::retry() {
   if (slot->isSet()) slot->reconnect(kRetryWait);
 }
 
-std::function<void()> Grpc::retrying(std::function<void()> then) {
-  return [then = std::move(then)] {
-    retry();
-    if (then) then();
-  };
-}
-
 }  // namespace qor

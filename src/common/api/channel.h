@@ -35,8 +35,6 @@ class Grpc {
   // it here as well does no harm. Never blocks; nothing before the channel is
   // built.
   static void retry();
-  // retry(), then `then` (the "刷新" controls, from before every call did it).
-  static std::function<void()> retrying(std::function<void()> then);
   // How long calls wait at most for that connection.
   static constexpr std::chrono::milliseconds kRetryWait = ChannelSlot::kReconnectWait;
 

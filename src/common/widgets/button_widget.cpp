@@ -117,8 +117,7 @@ ButtonWidget* ButtonWidget::flat(QAnyStringView glyphName, const QString& text,
 }
 
 ButtonWidget* ButtonWidget::refresh(std::function<void()> onPressed, const ButtonFlatOptions& o) {
-  return flat(QStringLiteral("refresh"), QStringLiteral("刷新"), Grpc::retrying(std::move(onPressed)),
-              o);
+  return flat(QStringLiteral("refresh"), QStringLiteral("刷新"), std::move(onPressed), o);
 }
 
 ButtonWidget* ButtonWidget::iconText(QWidget* icon, const QString& text,

@@ -67,8 +67,8 @@ class ButtonWidget : public detail::RaisedButton {
                             const ButtonFlatOptions& o = {});
   static ButtonWidget* flat(QAnyStringView glyphName, const QString& text,
                             std::function<void()> onPressed, const ButtonFlatOptions& o = {});
-  // The flat "刷新": a load the user asks for again, which does not wait out
-  // the channel's reconnect back-off (Grpc::retrying).
+  // The flat "刷新": a load the user asks for again (its call, like every
+  // call, does not wait out the channel's reconnect back-off).
   static ButtonWidget* refresh(std::function<void()> onPressed, const ButtonFlatOptions& o = {});
   // 30 high: the icon, 5 to its right the text, in `color` or on-primary-container.
   static ButtonWidget* iconText(QWidget* icon, const QString& text, std::function<void()> onPressed,

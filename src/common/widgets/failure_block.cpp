@@ -5,8 +5,6 @@
 #include "common/widgets/button_widget.h"
 #include "common/widgets/text_widget.h"
 
-#include "common/api/channel.h"
-
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -23,8 +21,7 @@ FailureBlock::FailureBlock(const QStringList& causes, std::function<void()> onRe
   QSizePolicy tp(QSizePolicy::Expanding, QSizePolicy::Preferred);
   tp.setHeightForWidth(true);
   _text->setSizePolicy(tp);
-  // The button asks for the retry as every 刷新 does; F5 the same way.
-  _onRetry = Grpc::retrying(onRetry);
+  _onRetry = onRetry;
   _retry = ButtonWidget::refresh(std::move(onRetry));
   setNames(QStringLiteral("FailureText"), QStringLiteral("FailureRetry"));
   auto* lay = new QVBoxLayout(this);

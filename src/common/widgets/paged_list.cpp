@@ -614,7 +614,6 @@ void PagedList::rebuild() {
 }
 
 void PagedList::refresh() {
-  Grpc::retry();
   _scroll->verticalScrollBar()->setValue(0);
   // Asked for by the user: back to the top, the keyboard's row too.
   _return = {};
@@ -797,8 +796,6 @@ void PagedList::_updateState() {
 
 void PagedList::_requestMore() {
   if (!_onLoadMore || _end || _loading || _asked || _refreshing || count() == 0) return;
-  // After a failed page the footer offers it again: the user's retry.
-  if (!_failure.isEmpty()) Grpc::retry();
   _asked = true;
   _updateState();
   auto fn = _onLoadMore;

@@ -14,7 +14,7 @@ namespace qor {
 QWidget* aiAppBar(const QString& title, const QString& name, std::function<void()> onSync,
                   std::function<void()> onSave) {
   auto* sync = named(new ButtonWidget(ButtonWidgetType::icon,
-                                      {.onPressed = Grpc::retrying(std::move(onSync)),
+                                      {.onPressed = std::move(onSync),
                                        .icon = IconWidget::glyph(QStringLiteral("sync"), 20,
                                                                  AppColors::primary()),
                                        .width = 30,

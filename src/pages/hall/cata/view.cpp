@@ -212,9 +212,9 @@ QMenu* CataPage::makeMenu(QWidget* parent) {
   }
   menu->addSeparator();
   add("sync", swatch::green, QStringLiteral("刷新"), QStringLiteral("CataReload"),
-      Grpc::retrying([ctl] {
+      [ctl] {
         if (ctl) ctl->initCata();
-      }));
+      });
   return menu;
 }
 

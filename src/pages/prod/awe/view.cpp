@@ -68,9 +68,9 @@ QWidget* ProdAwePage::_buildAppBar(ProdAweController* c) {
   QPointer<ProdAweController> ctl(c);
   const QColor blue(swatch::blue);
   auto* refresh = new ButtonWidget(ButtonWidgetType::icon,
-                                   {.onPressed = Grpc::retrying([ctl] {
+                                   {.onPressed = [ctl] {
                                       if (ctl) (void)ctl->getData();
-                                    }),
+                                    },
                                     .icon = IconWidget::glyph(QStringLiteral("refresh"), 20, blue),
                                     .width = 30,
                                     .height = 30});

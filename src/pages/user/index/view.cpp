@@ -55,9 +55,9 @@ UserIndexPage::UserIndexPage(QWidget* parent) : QWidget(parent) {
     return b;
   };
   auto* refresh = iconButton(QStringLiteral("refresh"), QStringLiteral("UserRefresh"),
-                             Grpc::retrying([ctl] {
+                             [ctl] {
                                if (ctl) ctl->onRefresh();
-                             }));
+                             });
   auto* add = iconButton(QStringLiteral("person_add"), QStringLiteral("UserAdd"), [ctl] {
     if (ctl) ctl->onAddUser();
   });
